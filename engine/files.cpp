@@ -1,0 +1,172 @@
+#include "engine/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace lw {
+
+namespace {
+constexpr size_t kReadChunk = 64 * 1024;
+constexpr size_t kWriteChunk = 64 * 1024;
+}  // namespace
+
+InputFile::~InputFile() { Close(); }
+
+bool InputFile::Open(const std::string& path) {
+  Close();
+  failed_ = false;
+  eof_ = false;
+  pos_ = end_ = 0;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  fd_ = fd;
+  length_ = static_cast<int64_t>(st.st_size);
+  buf_.resize(kReadChunk);
+  return true;
+}
+
+void InputFile::Close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  pos_ = end_ = 0;
+}
+
+bool InputFile::Fill() {
+  if (fd_ < 0 || failed_ || eof_) return false;
+  pos_ = 0;
+  end_ = 0;
+  for (;;) {
+    ssize_t n = ::read(fd_, buf_.data(), buf_.size());
+    if (n > 0) {
+      end_ = static_cast<size_t>(n);
+      return true;
+    }
+    if (n == 0) {
+      eof_ = true;
+      return false;
+    }
+    if (errno == EINTR) continue;
+    failed_ = true;
+    return false;
+  }
+}
+
+bool InputFile::AtEnd() {
+  if (pos_ < end_) return false;
+  return !Fill();
+}
+
+bool InputFile::ReadLineCR(std::string& line) {
+  for (;;) {
+    if (pos_ >= end_ && !Fill()) return false;
+    const char* start = buf_.data() + pos_;
+    const void* cr = std::memchr(start, '\r', end_ - pos_);
+    if (cr == nullptr) {
+      line.append(start, end_ - pos_);
+      pos_ = end_;
+      continue;
+    }
+    size_t len = static_cast<const char*>(cr) - start;
+    line.append(start, len);
+    pos_ += len + 1;
+    // The byte after the CR (normally LF) is consumed whatever it is.
+    if (pos_ >= end_ && !Fill()) return false;
+    ++pos_;
+    return true;
+  }
+}
+
+size_t InputFile::Read(char* dst, size_t n) {
+  size_t done = 0;
+  while (done < n) {
+    if (pos_ >= end_ && !Fill()) break;
+    size_t take = std::min(n - done, end_ - pos_);
+    std::memcpy(dst + done, buf_.data() + pos_, take);
+    pos_ += take;
+    done += take;
+  }
+  return done;
+}
+
+OutputFile::~OutputFile() { Close(); }
+
+bool OutputFile::Open(const std::string& path, bool append) {
+  Close();
+  failed_ = false;
+  error_.clear();
+  buf_.clear();
+  int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  int fd = ::open(path.c_str(), flags, 0644);
+  if (fd < 0) {
+    error_ = std::strerror(errno);
+    return false;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void OutputFile::Write(const char* data, size_t n) {
+  if (fd_ < 0) {
+    failed_ = true;
+    if (error_.empty()) error_ = "the file is not open";
+    return;
+  }
+  buf_.append(data, n);
+  if (buf_.size() >= kWriteChunk) Flush();
+}
+
+void OutputFile::WriteLine(const std::string& text) {
+  Write(text.data(), text.size());
+  Write("\r\n", 2);
+}
+
+bool OutputFile::Flush() {
+  if (fd_ < 0) return !failed_;
+  size_t done = 0;
+  while (!failed_ && done < buf_.size()) {
+    ssize_t n = ::write(fd_, buf_.data() + done, buf_.size() - done);
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      failed_ = true;
+      error_ = n < 0 ? std::strerror(errno) : "nothing could be written";
+    }
+  }
+  buf_.clear();
+  return !failed_;
+}
+
+bool OutputFile::Close() {
+  if (fd_ < 0) return !failed_;
+  Flush();
+  if (::close(fd_) != 0 && !failed_) {
+    failed_ = true;
+    error_ = std::strerror(errno);
+  }
+  fd_ = -1;
+  return !failed_;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+}  // namespace lw

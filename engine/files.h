@@ -1,0 +1,90 @@
+// The run's two files. Both buffer internally (no system call per byte) and
+// keep a sticky failure flag, so a full disk or a vanished input shows up as
+// a failure the run control can report instead of being lost.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lw {
+
+// The input file, read front to back.
+class InputFile {
+ public:
+  InputFile() = default;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+  ~InputFile();
+
+  // Opens for reading; false when the file cannot be opened. Length() is the
+  // size at this moment.
+  bool Open(const std::string& path);
+  void Close();  // closing a file that is not open does nothing
+  bool IsOpen() const { return fd_ >= 0; }
+  int64_t Length() const { return length_; }
+
+  // True when every byte has been consumed, the file is not open, or reading
+  // failed (nothing more can come).
+  bool AtEnd();
+
+  // Appends the bytes up to the next CR to `line`, consumes the CR and the one
+  // byte after it. False when the file ends first (a line without its line end,
+  // or a CR as the very last byte) or a read fails; `line` then holds what was
+  // read of the line.
+  bool ReadLineCR(std::string& line);
+
+  // Reads up to n bytes; returns how many were read (0 at the end or on failure).
+  size_t Read(char* dst, size_t n);
+
+  bool Failed() const { return failed_; }
+
+ private:
+  bool Fill();  // refills the buffer; false at the end or on failure
+
+  int fd_ = -1;
+  int64_t length_ = 0;
+  bool failed_ = false;
+  bool eof_ = false;
+  std::vector<char> buf_;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+};
+
+// The output file (and, while unconverted input is saved, the leftover file).
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  ~OutputFile();
+
+  // Opens for appending or creates anew (an existing file is emptied).
+  bool Open(const std::string& path, bool append);
+  // Flushes and closes; false when any write since Open failed. Closing a file
+  // that is not open does nothing and returns true.
+  bool Close();
+  bool IsOpen() const { return fd_ >= 0; }
+
+  void Write(const char* data, size_t n);
+  void Write(const std::string& text) { Write(text.data(), text.size()); }
+  void WriteLine(const std::string& text);  // text, then CR LF
+  // Pushes buffered bytes to the file; false once any write has failed.
+  bool Flush();
+  bool Failed() const { return failed_; }
+  const std::string& ErrorText() const { return error_; }
+
+ private:
+  int fd_ = -1;
+  bool failed_ = false;
+  std::string error_;
+  std::string buf_;
+};
+
+// True when both paths name the same existing file (same device and inode),
+// however their texts are spelled.
+bool SameFile(const std::string& a, const std::string& b);
+bool FileExists(const std::string& path);
+
+}  // namespace lw

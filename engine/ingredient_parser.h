@@ -1,0 +1,25 @@
+// Splitting an ingredient line into amount, unit and text, and unfolding
+// two-column ingredient blocks into one ingredient a line.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lw {
+
+struct ConversionRun;
+class MeasureList;
+
+struct IngredientParts {
+  std::string Amount;          // always 8 characters: right-aligned in 7, then a blank
+  std::string UnitCode;        // at least 2 characters; "zz" when the unit word is unknown
+  std::string UnitWord;        // as written, or "ts" for a lone "t"; empty when none
+  std::string IngredientText;  // squeezed and trimmed
+};
+
+IngredientParts ParseIngredientLine(const MeasureList& measures, std::string_view text);
+
+// Works on run.Posting at run.Cursor and leaves Cursor where it found it.
+void SplitTwoColumnIngredients(ConversionRun& run);
+
+}  // namespace lw

@@ -1,0 +1,130 @@
+// The whole working state of a conversion run: one ConversionRun with its
+// line buffers, its two files and the collaborators it talks to. Every engine
+// and run-control operation works on it in place.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/files.h"
+#include "engine/word_tables.h"
+
+namespace lw {
+
+class MainWindowPort;
+class IngredientTable;
+
+// Bits of a line's flag word.
+enum LineFlag : int {
+  TitleLine = 1,
+  CategoryLine = 2,
+  YieldLine = 4,
+  IngredientLine = 8,
+  BlankLine = 16,
+  PostingEnd = 32,
+};
+
+// Nominal room of each buffer. The reader stops a posting at kPostingLineLimit
+// lines and the segmenter refuses a posting that reaches it; the buffers
+// themselves grow past kBufferSlots so that a two-column split or a long
+// posting's output never loses a line.
+inline constexpr int kBufferSlots = 500;
+inline constexpr int kPostingLineLimit = 499;
+
+// Lines with a flag word each, numbered from 1. Slot 0 and every slot past the
+// last stored one read as an empty line with flags 0.
+class FlaggedLines {
+ public:
+  const std::string& Line(int i) const;
+  int Flags(int i) const;
+  void SetLine(int i, std::string text);  // grows as needed; i >= 1
+  void SetFlags(int i, int flags);        // grows as needed; i >= 1
+  // Empties every slot.
+  void Clear();
+  // Moves slots [i+1, end] down by one (the slot past the end reads empty).
+  void RemoveAt(int i);
+  // Moves slots [i, end] up by one; slot i keeps its old content.
+  void OpenAt(int i);
+  // Number of slots that may hold something (beyond it everything is empty).
+  int Extent() const { return static_cast<int>(lines_.size()) - 1; }
+
+ private:
+  void Grow(int i);
+  std::vector<std::string> lines_{std::string()};  // slot 0 is never written
+  std::vector<int> flags_{0};
+};
+
+using PostingBuffer = FlaggedLines;  // PostingLines and LineFlags
+using RecipeBuffer = FlaggedLines;   // RecipeLines and RecipeFlags
+
+// The Meal-Master text produced for the current posting, numbered from 1.
+class OutputBuffer {
+ public:
+  const std::string& Line(int i) const;
+  void SetLine(int i, std::string text);  // grows as needed
+  void Clear();
+ private:
+  std::vector<std::string> lines_{std::string()};
+};
+
+// Title, categories and yield of the current recipe.
+struct RecipeFields {
+  std::string Title;
+  std::string Categories;
+  std::string Yield;
+};
+
+struct ConversionRun {
+  // Flags of -1 (yes) / 0 (no), as the run control and the engine test them.
+  int16_t StopForEdit = 0;
+  bool Cancelled = false;
+  bool InvalidAmountFound = false;
+  int16_t Reconverting = 0;
+  int16_t IsMealMaster = 0;
+
+  int32_t LineCount = 0;  // lines in Posting; line LineCount is the end line
+  int32_t Cursor = 0;     // current line of Posting (or of Recipe while parsing)
+  int32_t NextStart = 0;  // first Posting line of the next recipe range
+  int32_t RecipeLineCount = 0;
+  int64_t BytesRead = 0;  // line text read so far, line ends not counted
+  int64_t InputLength = 0;
+  std::string InputPath;
+  std::string OutputPath;  // the leftover file's path while it is saved
+  int OutputMode = 0;      // 1: append, 2: create anew
+  // ix of the next ingredient row of the current recipe; counts on past 255.
+  int IngredientIndex = 0;
+  std::string Separator;
+  uint8_t Aborted = 0;  // 1 once the input turned out unreadable
+  std::string CarryOver;
+  int32_t OutputLineCount = 1;  // next free slot of Output
+
+  PostingBuffer Posting;
+  RecipeBuffer Recipe;
+  OutputBuffer Output;
+  RecipeFields Fields;
+
+  InputFile InFile;
+  OutputFile OutFile;  // output file, or the leftover file while it is saved
+
+  // Reference tables, loaded once from the database.
+  WordList Words;
+  MeasureList Measures;
+
+  // Collaborators; both must be set before any operation runs.
+  MainWindowPort* Port = nullptr;
+  IngredientTable* Ingredients = nullptr;
+
+  // Set when writing the output (or leftover) file failed; the run then ends
+  // with this text instead of reporting success.
+  std::string WriteError;
+};
+
+// Removes Posting line Cursor; the following lines move up, Cursor unchanged.
+void DeleteLine(ConversionRun& run);
+// Opens room at Posting line Cursor (1..LineCount+1); LineCount grows by one.
+void InsertLineAt(ConversionRun& run);
+// Empties the output buffer (OutputLineCount 1).
+void ClearOutputBuffer(ConversionRun& run);
+
+}  // namespace lw

@@ -1,0 +1,63 @@
+// The keyword list and the unit list that drive line recognition, held in
+// memory after loading from the database's WORDLIST and MEASURE tables.
+//
+// Layout of both lists: the table's rows in their order, then one empty row,
+// then the terminator row "END". Every scan starts at the first row and ends at
+// the first row whose word is "END" (so a table row "END" ends the list there).
+// The empty row is a working entry of the unit list: an empty unit word finds
+// it and gets the empty code.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lw {
+
+// Kinds of WordList rows.
+enum KeywordKind : int {
+  NotTitlePrefix = 1,
+  CategoryKeyword = 2,
+  YieldKeyword = 4,
+  TitleKeyword = 8,
+};
+
+struct WordRow {
+  std::string word;
+  int kind = 0;  // 0: no kind (the empty row); never matched
+};
+
+struct MeasureRow {
+  std::string word;  // upper case, as compared
+  std::string code;  // Meal-Master unit code
+};
+
+inline constexpr const char* kListTerminator = "END";
+
+class WordList {
+ public:
+  WordList();  // an empty table: the empty row and "END"
+  explicit WordList(const std::vector<WordRow>& table_rows);
+  const std::vector<WordRow>& Rows() const { return rows_; }
+ private:
+  std::vector<WordRow> rows_;
+};
+
+class MeasureList {
+ public:
+  MeasureList();
+  explicit MeasureList(const std::vector<MeasureRow>& table_rows);
+  const std::vector<MeasureRow>& Rows() const { return rows_; }
+ private:
+  std::vector<MeasureRow> rows_;
+};
+
+// 0 when no keyword of the kind was accepted, otherwise the 1-based position
+// just past the accepted keyword in `text` (see the rules in the .cpp).
+int FindKeyword(const WordList& words, int kind, std::string_view text);
+
+// The code of the first row whose word equals `word` byte for byte.
+std::optional<std::string> FindUnitCode(const MeasureList& measures, std::string_view word);
+
+}  // namespace lw

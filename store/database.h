@@ -1,0 +1,2 @@
+// The database file beside the program and its reference tables.
+#pragma once

@@ -1,0 +1,45 @@
+// The working ingredient table as the engine and the run control see it.
+// Plain C++: the SQLite-backed implementation (and the grid's model) live in
+// sqlite_ingredient_table.*, which is the only place that knows about Qt.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lw {
+
+class MainWindowPort;
+
+// One row of INGREDIENT. A field without a value (nullopt) is distinct from an
+// empty text all the way to the writer, which pads the two differently.
+struct IngredientRow {
+  std::optional<std::string> amount;
+  std::optional<std::string> measure;
+  std::optional<std::string> ingredient;
+  // The order key. Rows the engine stores are numbered 0, 1, 2 ... and keep
+  // counting past 255, so a long recipe never loses an ingredient.
+  std::optional<int> ix;
+
+  bool operator==(const IngredientRow&) const = default;
+};
+
+class IngredientTable {
+ public:
+  virtual ~IngredientTable() = default;
+
+  // Deletes every row; afterwards there is no current row.
+  virtual void ClearIngredients() = 0;
+  // Appends and stores one row at once; it becomes the current row.
+  virtual void AddIngredientRow(const IngredientRow& row) = 0;
+  // The current row as stored, or nullopt when there is none.
+  virtual std::optional<IngredientRow> CurrentRow() = 0;
+  // Re-reads the table and gives its rows in listing order: stored order until
+  // the first insert, ascending ix (rows without ix first) from then on.
+  virtual std::vector<IngredientRow> ListIngredientRows() = 0;
+  // Opens a row before the current one, renumbering every row; the new row has
+  // only ix set and becomes current. Uses the port for status and pointer.
+  virtual void InsertIngredientRow(MainWindowPort& port) = 0;
+};
+
+}  // namespace lw

@@ -1,0 +1,97 @@
+// Everything the conversion engine, the run control and the working ingredient
+// table need from a user interface. The main window is the reference
+// implementation; the console converter and the tests have their own.
+//
+// Texts cross this boundary as 8-bit bytes (std::string); an implementation
+// that shows them converts for display and back without losing a byte.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace lw {
+
+// Button sets of ShowMessage, by their numbers.
+enum ButtonSet : int {
+  kButtonsOk = 0,                   // OK alone
+  kButtonsYesNo = 4,                // Yes and No
+  kButtonsOkExclamation = 48,       // OK with an exclamation icon
+  kButtonsYesNoCancelQuestion = 291 // Yes, No, Cancel, question icon, No the default
+};
+
+// Answers of ShowMessage, by their numbers.
+enum Answer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
+
+// The application title; a message box without a title of its own shows it.
+inline constexpr const char* kAppTitle = "LadleWix Converter";
+inline constexpr const char* kAppVersion = "2.00";
+
+enum class PointerKind { Default, Hourglass };
+
+// The four text boxes of the main window addressed by GetFieldText/SetFieldText.
+enum class Field { TitleBox, CategoriesBox, YieldBox, DirectionBox };
+
+// The controls addressed by SetControlEnabled.
+enum class Control { TitleBox, CategoriesBox, YieldBox, DirectionBox, IngredientsBox };
+
+// Keys of the eight option switches (also their keys in the settings store).
+namespace option {
+inline constexpr const char* kNoTitle = "NoTitle";
+inline constexpr const char* kNoCategories = "NoCategories";
+inline constexpr const char* kInvalidAmount = "InvalidAmount";
+inline constexpr const char* kRemoveComment = "RemoveComment";
+inline constexpr const char* kRemoveNo = "RemoveNo";
+inline constexpr const char* kRemoveRecFoodRecipes = "RemoveRecFoodRecipes";
+inline constexpr const char* kAutoCompact = "AutoCompact";
+inline constexpr const char* kEditMealMaster = "EditMealMaster";
+// In settings-table order.
+inline constexpr const char* kAll[] = {kNoTitle,  kNoCategories,         kInvalidAmount,
+                                       kRemoveComment, kRemoveNo, kRemoveRecFoodRecipes,
+                                       kAutoCompact,   kEditMealMaster};
+}  // namespace option
+
+class MainWindowPort {
+ public:
+  virtual ~MainWindowPort() = default;
+
+  // Public members of the main window that the run reads and writes.
+  std::string seperator = "========";  // the posting separator in force
+  int16_t completed = 0;              // -1 once a run has ended, 0 while one runs
+
+  virtual void SetStatusText(const std::string& text) = 0;    // panel "Status"
+  virtual void SetLineSeeText(const std::string& text) = 0;   // panel "LineSee"
+  virtual void SetProgress(int percent) = 0;                  // 0..100
+  // Modal box; an empty title shows kAppTitle. Returns an Answer.
+  virtual int ShowMessage(const std::string& prompt, int buttons,
+                          const std::string& title = std::string()) = 0;
+  virtual void PumpEvents() = 0;
+  virtual void SetWindowPointer(PointerKind kind) = 0;
+  virtual void SetScreenPointer(PointerKind kind) = 0;
+  virtual std::string GetFieldText(Field field) = 0;
+  virtual void SetFieldText(Field field, const std::string& text) = 0;
+  virtual void SetControlEnabled(Control control, bool on) = 0;
+  virtual bool IsEditRecipeChecked() = 0;
+  virtual bool IsSkipEnabled() = 0;
+  virtual void SetSkipEnabled(bool on) = 0;
+  // Asked afresh at every use: a switch changed during a pause counts at once.
+  virtual bool OptionOn(const std::string& key) = 0;
+  virtual void SetCaption(const std::string& text) = 0;
+  // File dialogs with the filter "Text (*.txt)". The file name is emptied
+  // first; no title keeps the title of the previous call. nullopt: cancelled.
+  virtual std::optional<std::string> ShowOpenDialog(
+      const std::optional<std::string>& title) = 0;
+  virtual std::optional<std::string> ShowSaveDialog(
+      const std::optional<std::string>& title) = 0;
+  // The text of the original-posting window.
+  virtual void ClearPostingView() = 0;
+  virtual void AppendPostingView(const std::string& text) = 0;
+  virtual std::string GetPostingViewText() = 0;
+  // The enable sets; the recipe sets let pending events run afterwards.
+  virtual void DisableFileCommands() = 0;
+  virtual void EnableFileCommands() = 0;
+  virtual void DisableRecipeCommands() = 0;
+  virtual void EnableRecipeCommands() = 0;
+};
+
+}  // namespace lw
