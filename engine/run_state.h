@@ -68,6 +68,13 @@ class OutputBuffer {
   std::vector<std::string> lines_{std::string()};
 };
 
+// Figures of a run, for the batch converter's summary.
+struct RunStats {
+  int64_t PostingsRead = 0;      // postings read from the input file
+  int64_t RecipesWritten = 0;    // recipes written by the recipe writer
+  int64_t MealMasterCopied = 0;  // Meal-Master recipes copied through unchanged
+};
+
 // Title, categories and yield of the current recipe.
 struct RecipeFields {
   std::string Title;
@@ -103,6 +110,7 @@ struct ConversionRun {
   RecipeBuffer Recipe;
   OutputBuffer Output;
   RecipeFields Fields;
+  RunStats Stats;
 
   InputFile InFile;
   OutputFile OutFile;  // output file, or the leftover file while it is saved
