@@ -40,6 +40,9 @@ class IngredientTable {
   // Opens a row before the current one, renumbering every row; the new row has
   // only ix set and becomes current. Uses the port for status and pointer.
   virtual void InsertIngredientRow(MainWindowPort& port) = 0;
+  // Makes every row stored so far durable; the run control calls it where a
+  // run pauses and where it ends. A table without pending writes does nothing.
+  virtual void Commit() {}
 };
 
 }  // namespace lw
