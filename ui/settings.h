@@ -1,2 +1,59 @@
-// The per-user settings store: the separator and the eight switches.
+// The per-user settings store: the posting separator and the eight switches,
+// kept through QSettings (native format, user scope, organisation and
+// application "LadleWix", group "Startup"), every value as text. The
+// separator's bytes are stored as Latin-1 characters, so all of them
+// round-trip. Callers pass the QSettings object, so tests point the store at a
+// temporary folder.
 #pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+class QSettings;
+
+namespace lw {
+
+inline constexpr const char* kRegistryName = "LadleWix";
+inline constexpr const char* kRegistrySub = "Startup";
+inline constexpr const char* kSeparatorKey = "seperator";
+inline constexpr const char* kDefaultSeparator = "========";
+// What reading the separator gives when the key is missing; a stored "25"
+// therefore also counts as a first start.
+inline constexpr const char* kFirstStartMarker = "25";
+
+struct ConversionOptions {
+  std::string seperator = kDefaultSeparator;
+  // By key of option::kAll; every key is present.
+  std::map<std::string, bool> switches;
+
+  ConversionOptions();  // the defaults of a first start
+  bool On(const std::string& key) const;
+  void Set(const std::string& key, bool on) { switches[key] = on; }
+};
+
+// The value written on first start for a switch key ("1" or "0").
+bool DefaultSwitch(const std::string& key);
+
+// The user's store: NativeFormat, UserScope, "LadleWix"/"LadleWix".
+std::unique_ptr<QSettings> OpenUserSettings();
+
+// Writes "seperator" = "========" and the eight switches with their defaults,
+// in table order.
+void WriteDefaultSettings(QSettings& store);
+
+enum class SettingsReader {
+  Splash,      // first-start test, switches, repair of an empty separator
+  MainWindow,  // first-start test, separator, switches; no repair
+};
+
+// Reads the store as the splash or the main window does at start. A switch
+// key that is missing or holds no number reads as its default; a number reads
+// as on unless it is 0. The Splash reader's separator is the repaired one.
+ConversionOptions LoadSettings(QSettings& store, SettingsReader reader);
+
+// Stores "seperator" (exactly, even empty) and the eight switches as "1"/"0".
+// False when the store could not be written.
+bool SaveSettings(QSettings& store, const ConversionOptions& options);
+
+}  // namespace lw

@@ -1,0 +1,139 @@
+// The working ingredient table on SQLite, and the one data source that both
+// the engine and the main window's grid use: the engine talks to the
+// IngredientTable interface, the grid binds to Model(). Whatever the user
+// edits in the grid is stored at once and is what ListIngredientRows gives
+// the writer.
+//
+// Texts are 8-bit bytes in the engine. They are stored as SQLite TEXT through
+// QString::fromLatin1/toLatin1, which maps every byte 0..255 to one character
+// and back, so every byte round-trips. A field without a value is SQL NULL;
+// empty text is ''.
+//
+// Speed: the engine stores a row per ingredient line. Every write goes into a
+// write transaction that is kept open across writes and committed at the
+// first write after kCommitInterval has passed, by a timer of the same length
+// when the event loop runs, and by Commit(). With WAL and synchronous=NORMAL a
+// row then costs microseconds instead of a disk wait.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QTimer>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "store/ingredient_table.h"
+
+namespace lw {
+
+class SqliteIngredientTable;
+
+// Columns of INGREDIENT, in table and grid order.
+enum IngredientColumn : int {
+  kAmountColumn = 0,
+  kMeasureColumn = 1,
+  kIngredientColumn = 2,
+  kIxColumn = 3,
+  kIngredientColumnCount = 4,
+};
+
+// The grid's model: one row per table row in listing order, four columns.
+class IngredientModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit IngredientModel(SqliteIngredientTable& table);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+  bool removeRows(int row, int count, const QModelIndex& parent = QModelIndex()) override;
+
+ private:
+  friend class SqliteIngredientTable;
+  SqliteIngredientTable& table_;
+};
+
+class SqliteIngredientTable : public QObject, public IngredientTable {
+  Q_OBJECT
+ public:
+  static constexpr std::chrono::milliseconds kCommitInterval{200};
+
+  SqliteIngredientTable();
+  ~SqliteIngredientTable() override;
+  SqliteIngredientTable(const SqliteIngredientTable&) = delete;
+  SqliteIngredientTable& operator=(const SqliteIngredientTable&) = delete;
+
+  // Opens a connection of its own on the database file (created when
+  // missing) and creates INGREDIENT when it is missing. False with a message
+  // when the file cannot be opened or written.
+  bool Open(const std::string& path, std::string* error);
+  // Commits what is pending and closes the connection; the model shows no rows.
+  void Close();
+  bool IsOpen() const { return open_; }
+
+  // IngredientTable
+  void ClearIngredients() override;
+  void AddIngredientRow(const IngredientRow& row) override;
+  std::optional<IngredientRow> CurrentRow() override;
+  std::vector<IngredientRow> ListIngredientRows() override;
+  void InsertIngredientRow(MainWindowPort& port) override;
+
+  // For the grid.
+  QAbstractItemModel* Model() { return &model_; }
+  void SetCurrentRow(int row);  // -1 (or any row outside the table): none
+  int CurrentRowIndex() const { return current_; }
+  // Deletes the row at `row` (the grid has asked the user). False when there
+  // is no such row or the delete failed.
+  bool RemoveRow(int row);
+  // The grid's new-row line: appends a row with null fields and the next
+  // free ix (one above the highest, 0 in a table without numbers); it
+  // becomes current. Returns its row index, -1 on failure.
+  int AppendNewRow();
+
+  // Commits the open write transaction, if any. The run control calls it when
+  // a run pauses or ends, the window before exit.
+  void Commit();
+  // True when the listing follows ascending ix (after the first insert).
+  bool OrderedByIx() const { return ordered_by_ix_; }
+  // Text of the last failed statement, empty when all went well.
+  const std::string& LastError() const { return last_error_; }
+
+ private:
+  friend class IngredientModel;
+  struct CachedRow {
+    int64_t rowid = 0;
+    IngredientRow row;
+  };
+
+  bool BeginWrite();  // opens the write transaction when none is open
+  void EndWrite();    // commits when the interval has passed
+  bool Exec(QSqlQuery& query);
+  void Reload();  // re-reads every row in listing order, resets the model
+  bool StoreField(int row, int column, const QVariant& value);
+  int FindRowid(int64_t rowid) const;
+
+  QString connection_;
+  bool open_ = false;
+  bool ordered_by_ix_ = false;
+  bool in_transaction_ = false;
+  std::chrono::steady_clock::time_point transaction_start_;
+  QTimer commit_timer_;
+  std::vector<CachedRow> rows_;
+  int current_ = -1;
+  std::string last_error_;
+  IngredientModel model_;
+  // Prepared once per connection.
+  std::optional<QSqlQuery> insert_;
+  std::optional<QSqlQuery> set_ix_;
+};
+
+}  // namespace lw
