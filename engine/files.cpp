@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -14,17 +15,28 @@ constexpr size_t kReadChunk = 64 * 1024;
 constexpr size_t kWriteChunk = 64 * 1024;
 }  // namespace
 
-InputFile::~InputFile() { Close(); }
+InputFile::~InputFile() {
+  Close();
+}
 
 bool InputFile::Open(const std::string& path) {
   Close();
   failed_ = false;
   eof_ = false;
   pos_ = end_ = 0;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  consumed_ = 0;
+  length_ = 0;
+  // Opened without blocking so that a named pipe chosen by mistake cannot
+  // hang the program; only regular files are accepted, then reads block again.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  int fl = ::fcntl(fd, F_GETFL);
+  if (fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return false;
   }
@@ -48,10 +60,15 @@ bool InputFile::Fill() {
     ssize_t n = ::read(fd_, buf_.data(), buf_.size());
     if (n > 0) {
       end_ = static_cast<size_t>(n);
+      consumed_ += n;
       return true;
     }
     if (n == 0) {
       eof_ = true;
+      // A file that ends before the length it had when it was opened was cut
+      // short under us: what is missing cannot be read, so that is a failure,
+      // not the end of the input.
+      if (consumed_ < length_) failed_ = true;
       return false;
     }
     if (errno == EINTR) continue;
@@ -97,7 +114,9 @@ size_t InputFile::Read(char* dst, size_t n) {
   return done;
 }
 
-OutputFile::~OutputFile() { Close(); }
+OutputFile::~OutputFile() {
+  Close();
+}
 
 bool OutputFile::Open(const std::string& path, bool append) {
   Close();
@@ -159,7 +178,8 @@ bool OutputFile::Close() {
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
+  struct stat sa {
+  }, sb{};
   if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
   return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }

@@ -18,8 +18,8 @@ class InputFile {
   InputFile& operator=(const InputFile&) = delete;
   ~InputFile();
 
-  // Opens for reading; false when the file cannot be opened. Length() is the
-  // size at this moment.
+  // Opens a regular file for reading; false when it cannot be opened (or is a
+  // directory, pipe or device). Length() is the size at this moment.
   bool Open(const std::string& path);
   void Close();  // closing a file that is not open does nothing
   bool IsOpen() const { return fd_ >= 0; }
@@ -38,6 +38,8 @@ class InputFile {
   // Reads up to n bytes; returns how many were read (0 at the end or on failure).
   size_t Read(char* dst, size_t n);
 
+  // True once a read failed, or the file turned out shorter than Length()
+  // (it was truncated while open). Sticky until the next Open.
   bool Failed() const { return failed_; }
 
  private:
@@ -45,6 +47,7 @@ class InputFile {
 
   int fd_ = -1;
   int64_t length_ = 0;
+  int64_t consumed_ = 0;  // bytes taken from the file so far
   bool failed_ = false;
   bool eof_ = false;
   std::vector<char> buf_;

@@ -1,6 +1,108 @@
 #include "engine/posting_reader.h"
+
+#include <string_view>
+
 #include "engine/run_state.h"
+#include "ui/port/main_window_port.h"
+
 namespace lw {
-std::string ReadInputLine(ConversionRun&) { return {}; }  // TODO
-void ReadNextPosting(ConversionRun&) {}  // TODO
+
+namespace {
+
+constexpr int kPercent = 100;
+
+// A line ends a posting when it begins with the separator, compared byte for
+// byte. An empty separator matches no line: otherwise every line, the
+// carried-over first one included, would end a posting at once and the run
+// would never get past it.
+bool BeginsWithSeparator(std::string_view line, std::string_view separator) {
+  return !separator.empty() && line.substr(0, separator.size()) == separator;
+}
+
+// True when nothing more can be read. A failed or truncated input, or one that
+// is no longer open, is not a normal end: it marks the run aborted, so that the
+// run ends with its message instead of reporting success.
+bool InputExhausted(ConversionRun& run) {
+  if (!run.InFile.IsOpen()) {
+    run.Aborted = 1;
+    return true;
+  }
+  if (!run.InFile.AtEnd()) return false;
+  if (run.InFile.Failed()) run.Aborted = 1;
+  return true;
+}
+
+int ProgressPercent(int64_t bytes_read, int64_t input_length) {
+  if (input_length <= 0) return 0;
+  int64_t percent = bytes_read * kPercent / input_length;  // truncated, not rounded
+  if (percent < 0) return 0;
+  if (percent > kPercent) return kPercent;  // the file grew while open
+  return static_cast<int>(percent);
+}
+
+}  // namespace
+
+std::string ReadInputLine(ConversionRun& run) {
+  std::string line;
+  if (!run.InFile.IsOpen() || !run.InFile.ReadLineCR(line)) {
+    run.Aborted = 1;
+    return std::string();
+  }
+  run.Port->PumpEvents();
+  run.BytesRead += static_cast<int64_t>(line.size());
+  run.Port->SetProgress(ProgressPercent(run.BytesRead, run.InputLength));
+  return line;
+}
+
+void ReadNextPosting(ConversionRun& run) {
+  MainWindowPort& port = *run.Port;
+  port.SetWindowPointer(PointerKind::Hourglass);
+  ClearOutputBuffer(run);
+
+  if (run.Reconverting == 0) {
+    run.Posting.Clear();
+    run.LineCount = 1;
+    run.Posting.SetLine(1, run.CarryOver);
+    port.ClearPostingView();
+    port.SetStatusText("Getting next posting...");
+    port.PumpEvents();
+
+    const std::string& separator = run.Separator;
+    bool read_any = false;
+    for (;;) {
+      if (InputExhausted(run)) {
+        if (run.Aborted != 0) return;
+        break;
+      }
+      if (run.LineCount >= kPostingLineLimit) break;
+      if (BeginsWithSeparator(run.Posting.Line(run.LineCount), separator)) break;
+
+      run.LineCount += 1;
+      run.Posting.SetLine(run.LineCount, ReadInputLine(run));
+      if (run.Aborted != 0) return;
+      read_any = true;
+      const std::string& line = run.Posting.Line(run.LineCount);
+      port.SetLineSeeText(line);
+      port.PumpEvents();
+      if (!BeginsWithSeparator(line, separator)) port.AppendPostingView(line + "\r\n");
+    }
+
+    // The rest of the separator line opens the next posting; at the end of the
+    // input there is no next posting and the carry-over is left as it was.
+    if (!InputExhausted(run)) {
+      const std::string& last = run.Posting.Line(run.LineCount);
+      run.CarryOver =
+          last.size() > separator.size() ? last.substr(separator.size()) : std::string();
+    } else if (run.Aborted != 0) {
+      return;
+    }
+    if (read_any) run.Stats.PostingsRead += 1;
+  }
+
+  run.Posting.SetLine(run.LineCount, run.Separator);
+  run.Posting.SetFlags(run.LineCount, PostingEnd);
+  port.SetWindowPointer(PointerKind::Default);
+  port.PumpEvents();
+}
+
 }  // namespace lw

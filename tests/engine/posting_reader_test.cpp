@@ -1,0 +1,416 @@
+#include "engine/posting_reader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/run_state.h"
+#include "tests/support/scripted_port.h"
+
+namespace lw {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Records the port calls the reader makes, in order, on top of the scripted
+// port's own records.
+class OrderPort : public test::ScriptedPort {
+ public:
+  std::vector<std::string> order;
+  void SetStatusText(const std::string& t) override {
+    order.push_back("status");
+    ScriptedPort::SetStatusText(t);
+  }
+  void SetLineSeeText(const std::string& t) override {
+    order.push_back("linesee:" + t);
+    ScriptedPort::SetLineSeeText(t);
+  }
+  void SetProgress(int p) override {
+    order.push_back("progress:" + std::to_string(p));
+    ScriptedPort::SetProgress(p);
+  }
+  void PumpEvents() override {
+    order.push_back("pump");
+    ScriptedPort::PumpEvents();
+  }
+  void SetWindowPointer(PointerKind k) override {
+    order.push_back(k == PointerKind::Hourglass ? "hourglass" : "pointer");
+    ScriptedPort::SetWindowPointer(k);
+  }
+  void ClearPostingView() override {
+    order.push_back("clearview");
+    ScriptedPort::ClearPostingView();
+  }
+  void AppendPostingView(const std::string& t) override {
+    order.push_back("view:" + t);
+    ScriptedPort::AppendPostingView(t);
+  }
+};
+
+class PostingReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/lw_reader_XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    run_.Port = &port_;
+    run_.Separator = "========";
+  }
+  void TearDown() override {
+    run_.InFile.Close();
+    fs::remove_all(dir_);
+  }
+
+  // Writes `bytes` as the input file and opens it the way a run does.
+  void OpenInput(const std::string& bytes) {
+    path_ = (dir_ / "input.txt").string();
+    std::ofstream(path_, std::ios::binary) << bytes;
+    ASSERT_TRUE(run_.InFile.Open(path_));
+    run_.InputLength = run_.InFile.Length();
+  }
+
+  std::vector<std::string> PostingLines() const {
+    std::vector<std::string> out;
+    for (int i = 1; i <= run_.LineCount; ++i) out.push_back(run_.Posting.Line(i));
+    return out;
+  }
+
+  fs::path dir_;
+  std::string path_;
+  OrderPort port_;
+  ConversionRun run_;
+};
+
+std::string CrLf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\r\n";
+  return out;
+}
+
+// Line ends: every line ends at a CR, and the byte after the CR is dropped
+// whatever it is; a file that runs out inside a line or after a CR is unreadable.
+TEST_F(PostingReaderTest, ReadInputLineSplitsAtCrAndDropsTheNextByte) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+    int aborted;
+  };
+  const std::vector<Case> cases = {
+      {"crlf", "ab\r\ncd\r\n", {"ab", "cd"}, 0},
+      {"cr only loses each next first character", "abc\rdef\rghi\r\n", {"abc", "ef", "hi"}, 0},
+      {"lone lf stays in the line", "a\nb\r\n", {"a\nb"}, 0},
+      {"empty lines", "\r\n\r\n", {"", ""}, 0},
+      {"no cr at all", "one\ntwo\nthree\n", {}, 1},
+      {"last line without line end", "ab\r\ncd", {"ab"}, 1},
+      {"cr as last byte", "ab\r\ncd\r", {"ab"}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConversionRun run;
+    test::ScriptedPort port;
+    run.Port = &port;
+    std::string path = (dir_ / "lines.txt").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+    ASSERT_TRUE(run.InFile.Open(path));
+    run.InputLength = run.InFile.Length();
+    std::vector<std::string> got;
+    while (!run.InFile.AtEnd()) {
+      std::string line = ReadInputLine(run);
+      if (run.Aborted) {
+        EXPECT_EQ(line, "");
+        break;
+      }
+      got.push_back(line);
+    }
+    EXPECT_EQ(got, c.lines);
+    EXPECT_EQ(run.Aborted, c.aborted);
+  }
+}
+
+TEST_F(PostingReaderTest, ReadInputLineOnAFileThatIsNotOpenAborts) {
+  EXPECT_EQ(ReadInputLine(run_), "");
+  EXPECT_EQ(run_.Aborted, 1);
+}
+
+TEST_F(PostingReaderTest, ProgressCountsLineTextOnlyAndIsTruncated) {
+  std::vector<std::string> lines(10, "abcdefgh");
+  OpenInput(CrLf(lines));  // 100 bytes
+  ReadNextPosting(run_);
+  EXPECT_EQ(run_.Aborted, 0);
+  EXPECT_EQ(run_.BytesRead, 80);
+  EXPECT_EQ(port_.progress, (std::vector<int>{8, 16, 24, 32, 40, 48, 56, 64, 72, 80}));
+
+  // 1 byte of 3 is 33.3 percent: the bar shows 33, not 34.
+  ConversionRun run;
+  run.Port = &port_;
+  run.Separator = "========";
+  std::string path = (dir_ / "third.txt").string();
+  std::ofstream(path, std::ios::binary) << "a\r\n";
+  ASSERT_TRUE(run.InFile.Open(path));
+  run.InputLength = run.InFile.Length();
+  port_.progress.clear();
+  ReadNextPosting(run);
+  EXPECT_EQ(port_.progress, std::vector<int>{33});
+
+  // A file that was empty when it was opened has a length of 0: the bar stays
+  // at 0 instead of dividing by zero.
+  ConversionRun grown;
+  grown.Port = &port_;
+  grown.Separator = "========";
+  std::string grown_path = (dir_ / "grown.txt").string();
+  std::ofstream(grown_path, std::ios::binary).close();
+  ASSERT_TRUE(grown.InFile.Open(grown_path));
+  grown.InputLength = grown.InFile.Length();
+  std::ofstream(grown_path, std::ios::binary | std::ios::app) << "ab\r\n";
+  port_.progress.clear();
+  ReadNextPosting(grown);
+  EXPECT_EQ(grown.Aborted, 0);
+  EXPECT_EQ(port_.progress, std::vector<int>{0});
+}
+
+// Postings read one after the other from a CR LF file: each posting's lines
+// (line 1 is the carry-over, the last is the separator), and what the
+// original-posting window collected for it.
+TEST_F(PostingReaderTest, PostingsEndAtTheSeparatorAndCarryItsRestOver) {
+  struct Posting {
+    std::vector<std::string> lines;
+    std::string view;
+  };
+  struct Case {
+    const char* name;
+    std::string separator;
+    std::vector<std::string> file;
+    std::vector<Posting> postings;
+  };
+  const std::string eq8 = "========";
+  const std::vector<Case> cases = {
+      {"separator with a subject after it",
+       eq8,
+       {"a", "======== Subject: Pie", "b", "========"},
+       {{{"", "a", eq8}, "a\r\n"}, {{" Subject: Pie", "b", eq8}, "b\r\n"}}},
+      {"sixteen equals signs give a one-line posting",
+       eq8,
+       {"a", "================", "b", "========"},
+       {{{"", "a", eq8}, "a\r\n"}, {{eq8}, ""}, {{"", "b", eq8}, "b\r\n"}}},
+      {"seven equals signs do not end a posting",
+       eq8,
+       {"a", "=======", "b", "========"},
+       {{{"", "a", "=======", "b", eq8}, "a\r\n=======\r\nb\r\n"}}},
+      {"last posting without a separator loses its last line",
+       eq8,
+       {"a", "b"},
+       {{{"", "a", eq8}, "a\r\nb\r\n"}}},
+      {"file ending in a separator gives a last posting of one line",
+       eq8,
+       {"a", "========", "c"},
+       {{{"", "a", eq8}, "a\r\n"}, {{"", eq8}, "c\r\n"}}},
+      {"letters are compared with their case",
+       "END",
+       {"end of story", "ENDING", "x", "END"},
+       {{{"", "end of story", "END"}, "end of story\r\n"}, {{"ING", "x", "END"}, "x\r\n"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConversionRun run;
+    test::ScriptedPort port;
+    run.Port = &port;
+    run.Separator = c.separator;
+    std::string path = (dir_ / "postings.txt").string();
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << CrLf(c.file);
+    ASSERT_TRUE(run.InFile.Open(path));
+    run.InputLength = run.InFile.Length();
+    for (size_t p = 0; p < c.postings.size(); ++p) {
+      SCOPED_TRACE("posting " + std::to_string(p + 1));
+      ReadNextPosting(run);
+      ASSERT_EQ(run.Aborted, 0);
+      std::vector<std::string> lines;
+      for (int i = 1; i <= run.LineCount; ++i) {
+        lines.push_back(run.Posting.Line(i));
+        EXPECT_EQ(run.Posting.Flags(i), i == run.LineCount ? PostingEnd : 0) << "line " << i;
+      }
+      EXPECT_EQ(lines, c.postings[p].lines);
+      EXPECT_EQ(run.Posting.Line(run.LineCount + 1), "");
+      EXPECT_EQ(port.posting_view, c.postings[p].view);
+    }
+    EXPECT_TRUE(run.InFile.AtEnd());
+  }
+}
+
+TEST_F(PostingReaderTest, AtTheEndOfTheInputTheCarryOverStays) {
+  OpenInput(CrLf({"a", "======== rest", "b", "========"}));
+  ReadNextPosting(run_);
+  ReadNextPosting(run_);
+  EXPECT_EQ(run_.CarryOver, " rest");  // the last separator was the file's last line
+  ReadNextPosting(run_);
+  EXPECT_EQ(PostingLines(), std::vector<std::string>{"========"});
+  EXPECT_EQ(run_.Aborted, 0);
+}
+
+TEST_F(PostingReaderTest, PortCallsFollowTheReadingOfEachLine) {
+  OpenInput(CrLf({"ab", "========"}));
+  ReadNextPosting(run_);
+  const std::vector<std::string> expected = {
+      "hourglass",   "clearview",        "status", "pump",        "pump",
+      "progress:14", "linesee:ab",       "pump",   "view:ab\r\n", "pump",
+      "progress:71", "linesee:========", "pump",   "pointer",     "pump"};
+  EXPECT_EQ(port_.order, expected);
+  EXPECT_EQ(port_.LastStatus(), "Getting next posting...");
+  EXPECT_EQ(port_.window_pointer, PointerKind::Default);
+}
+
+TEST_F(PostingReaderTest, LongPostingStopsAtTheLineLimit) {
+  std::vector<std::string> file;
+  for (int i = 1; i <= 600; ++i) file.push_back("line number " + std::to_string(i));
+  OpenInput(CrLf(file));
+  ReadNextPosting(run_);
+  EXPECT_EQ(run_.Aborted, 0);
+  EXPECT_EQ(run_.LineCount, kPostingLineLimit);
+  EXPECT_EQ(run_.Posting.Line(2), "line number 1");
+  EXPECT_EQ(run_.Posting.Line(kPostingLineLimit - 1), "line number 497");
+  EXPECT_EQ(run_.Posting.Line(kPostingLineLimit), "========");
+  EXPECT_EQ(run_.Posting.Flags(kPostingLineLimit), PostingEnd);
+  // The line the limit cut off is carried over without the separator's width.
+  EXPECT_EQ(run_.CarryOver, "ber 498");
+  EXPECT_FALSE(run_.InFile.AtEnd());
+}
+
+// An empty separator matches no line, so reading still moves on: a posting runs
+// to the end of the input or to the line limit (where the posting is refused).
+TEST_F(PostingReaderTest, EmptySeparatorMatchesNoLine) {
+  run_.Separator.clear();
+  std::vector<std::string> file;
+  for (int i = 1; i <= 600; ++i) file.push_back(i % 50 == 0 ? "" : "text");
+  OpenInput(CrLf(file));
+  ReadNextPosting(run_);
+  EXPECT_EQ(run_.Aborted, 0);
+  EXPECT_EQ(run_.LineCount, kPostingLineLimit);
+  EXPECT_EQ(run_.Posting.Line(kPostingLineLimit), "");
+  EXPECT_EQ(run_.Posting.Flags(kPostingLineLimit), PostingEnd);
+
+  ConversionRun small;
+  test::ScriptedPort port;
+  small.Port = &port;
+  std::string path = (dir_ / "short.txt").string();
+  std::ofstream(path, std::ios::binary) << CrLf({"a", "b"});
+  ASSERT_TRUE(small.InFile.Open(path));
+  small.InputLength = small.InFile.Length();
+  ReadNextPosting(small);
+  EXPECT_EQ(small.Aborted, 0);
+  EXPECT_EQ(small.LineCount, 3);
+  EXPECT_EQ(port.posting_view, "a\r\nb\r\n");
+  EXPECT_TRUE(small.InFile.AtEnd());
+}
+
+TEST_F(PostingReaderTest, TenMegabyteLine) {
+  const std::string big(10 * 1024 * 1024, 'x');
+  {
+    SCOPED_TRACE("with CR LF it is read whole");
+    OpenInput("a\r\n" + big + "\r\n========\r\n");
+    ReadNextPosting(run_);
+    EXPECT_EQ(run_.Aborted, 0);
+    ASSERT_EQ(run_.LineCount, 4);
+    EXPECT_EQ(run_.Posting.Line(3), big);
+    EXPECT_EQ(run_.BytesRead, static_cast<int64_t>(big.size()) + 9);
+  }
+  {
+    SCOPED_TRACE("without a line end the file is unreadable");
+    ConversionRun run;
+    test::ScriptedPort port;
+    run.Port = &port;
+    run.Separator = "========";
+    std::string path = (dir_ / "big.txt").string();
+    std::ofstream(path, std::ios::binary) << "a\r\n" << big;
+    ASSERT_TRUE(run.InFile.Open(path));
+    run.InputLength = run.InFile.Length();
+    ReadNextPosting(run);
+    EXPECT_EQ(run.Aborted, 1);
+    EXPECT_EQ(run.BytesRead, 1);
+  }
+}
+
+// Whatever keeps the input from being read to its end marks the run aborted
+// instead of ending it like a complete file.
+TEST_F(PostingReaderTest, UnreadableInputAborts) {
+  {
+    SCOPED_TRACE("cut short at a line end while open");
+    OpenInput(CrLf({"a", "b", "========", "c", "========"}));
+    ASSERT_EQ(::truncate(path_.c_str(), 6), 0);  // leaves "a\r\nb\r\n"
+    ReadNextPosting(run_);
+    EXPECT_EQ(run_.Aborted, 1);
+  }
+  {
+    SCOPED_TRACE("cut short after a buffer was read");
+    ConversionRun run;
+    test::ScriptedPort port;
+    run.Port = &port;
+    run.Separator = "========";
+    std::string path = (dir_ / "cut.txt").string();
+    std::vector<std::string> file;
+    for (int i = 1; i <= 20000; ++i) file.push_back(i % 100 == 0 ? "========" : "line5");
+    std::ofstream(path, std::ios::binary) << CrLf(file);
+    ASSERT_TRUE(run.InFile.Open(path));
+    run.InputLength = run.InFile.Length();
+    ReadNextPosting(run);
+    ASSERT_EQ(run.Aborted, 0);
+    // Cut at a line end past the first 64 KB that the reader has buffered, so
+    // that what is left looks like a complete file.
+    const std::string kept = CrLf(std::vector<std::string>(file.begin(), file.begin() + 10000));
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept.size())), 0);
+    for (int i = 0; i < 300 && run.Aborted == 0; ++i) ReadNextPosting(run);
+    EXPECT_EQ(run.Aborted, 1);
+  }
+  {
+    SCOPED_TRACE("not open");
+    ConversionRun run;
+    test::ScriptedPort port;
+    run.Port = &port;
+    run.Separator = "========";
+    ReadNextPosting(run);
+    EXPECT_EQ(run.Aborted, 1);
+  }
+}
+
+TEST_F(PostingReaderTest, ReconvertingOnlyTurnsTheLastLineIntoTheEndLine) {
+  OpenInput(CrLf({"from the file", "========"}));
+  run_.Posting.SetLine(1, "rebuilt");
+  run_.Posting.SetLine(2, "1 c flour");
+  run_.Posting.SetFlags(2, IngredientLine);
+  run_.Posting.SetLine(3, "last");
+  run_.LineCount = 3;
+  run_.Reconverting = -1;
+  run_.Output.SetLine(1, "old output");
+  run_.OutputLineCount = 2;
+  port_.posting_view = "edited text";
+  ReadNextPosting(run_);
+  EXPECT_EQ(PostingLines(), (std::vector<std::string>{"rebuilt", "1 c flour", "========"}));
+  EXPECT_EQ(run_.Posting.Flags(2), IngredientLine);
+  EXPECT_EQ(run_.Posting.Flags(3), PostingEnd);
+  EXPECT_EQ(run_.BytesRead, 0);
+  EXPECT_EQ(run_.Stats.PostingsRead, 0);
+  EXPECT_EQ(port_.posting_view, "edited text");
+  EXPECT_TRUE(port_.status_texts.empty());
+  EXPECT_EQ(run_.OutputLineCount, 1);
+  EXPECT_EQ(run_.Output.Line(1), "");
+}
+
+TEST_F(PostingReaderTest, EachReadEmptiesTheOutputAndCountsPostingsWithLines) {
+  OpenInput(CrLf({"a", "========", "b", "========"}));
+  run_.Output.SetLine(1, "recipe text");
+  run_.OutputLineCount = 2;
+  ReadNextPosting(run_);
+  EXPECT_EQ(run_.OutputLineCount, 1);
+  EXPECT_EQ(run_.Output.Line(1), "");
+  ReadNextPosting(run_);
+  ReadNextPosting(run_);  // at the end: nothing read, not counted
+  EXPECT_EQ(run_.LineCount, 1);
+  EXPECT_EQ(run_.Stats.PostingsRead, 2);
+}
+
+}  // namespace
+}  // namespace lw
