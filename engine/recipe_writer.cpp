@@ -1,7 +1,141 @@
 #include "engine/recipe_writer.h"
+
 #include "engine/run_state.h"
+#include "engine/text_helpers.h"
+#include "store/ingredient_table.h"
+#include "ui/port/main_window_port.h"
+
 namespace lw {
-void WriteRecipe(ConversionRun&) {}  // TODO
-void AppendOutputLine(ConversionRun&, std::string_view) {}
-std::string FormatSectionHeading(std::string_view) { return {}; }
+
+namespace {
+
+// Ingredient columns: the amount right-aligned in 7 and a blank, the unit code
+// in 3 (2 and a blank), then the text from column 12.
+constexpr size_t kAmountWidth = 7;
+constexpr size_t kUnitWidth = 3;
+// Where the text of a continuation line starts: one column past kTextIndent.
+constexpr size_t kTextIndent = 11;
+// Ingredient lines are wrapped to stay below this width, at a blank.
+constexpr size_t kIngredientWidth = 40;
+// A heading name is framed with hyphens until it is at least this long.
+constexpr size_t kHeadingWidth = 40;
+constexpr const char* kHeadingFrame = "-----";
+// Heading lines and the recipe's end line start with this mark.
+constexpr const char* kMark = "MMMMM";
+
+const Control kRecipeControls[] = {Control::TitleBox, Control::CategoriesBox, Control::YieldBox,
+                                   Control::DirectionBox, Control::IngredientsBox};
+
+std::string AmountColumn(const std::optional<std::string>& amount) {
+  if (!amount) return std::string(kAmountWidth, ' ');
+  std::string text = TrimBlanks(*amount);
+  if (text.size() >= kAmountWidth) return text;  // typed by the user: kept whole
+  return std::string(kAmountWidth - text.size(), ' ') + text + ' ';
+}
+
+std::string UnitColumn(const std::optional<std::string>& measure) {
+  if (!measure) return std::string(kUnitWidth, ' ');
+  std::string text = *measure;
+  if (text.size() < kUnitWidth) text.resize(kUnitWidth, ' ');
+  return text;
+}
+
+// The heading name of a row whose text ends in a colon, if it gives a heading
+// line that reads back as one. A name of 40 characters or more gets no hyphen
+// frame, so such a row is written as ordinary (wrapped) text instead, which
+// keeps every character of it and its amount and unit.
+bool IsHeadingRow(const std::string& ingredient) {
+  const std::string text = TrimBlanks(ingredient);
+  if (text.empty() || text.back() != ':') return false;
+  return TrimBlanks(std::string_view(text).substr(0, text.size() - 1)).size() < kHeadingWidth;
+}
+
+void WriteIngredientRow(ConversionRun& run, const IngredientRow& row) {
+  const std::string ingredient = row.ingredient.value_or(std::string());
+  if (row.ingredient && IsHeadingRow(ingredient)) {
+    // A section heading needs no amount or unit.
+    AppendOutputLine(run, FormatSectionHeading(TrimBlanks(ingredient)));
+    return;
+  }
+  std::string line = AmountColumn(row.amount) + UnitColumn(row.measure) + ingredient;
+  while (line.size() >= kIngredientWidth) {
+    // The last blank in columns 1 to 39, as a 1-based column (0: none).
+    const size_t found = line.find_last_of(' ', kIngredientWidth - 2);
+    const size_t wrap = found == std::string::npos ? 0 : found + 1;
+    // Column 11 is the blank before the text: the text has no blank to wrap
+    // at, so it is kept whole.
+    if (wrap == kTextIndent) break;
+    AppendOutputLine(run, std::string_view(line).substr(0, wrap));
+    line = std::string(kTextIndent, ' ') + line.substr(wrap);
+  }
+  AppendOutputLine(run, line);
+}
+
+}  // namespace
+
+void WriteRecipe(ConversionRun& run) {
+  MainWindowPort& port = *run.Port;
+  for (Control control : kRecipeControls) port.SetControlEnabled(control, false);
+  port.SetWindowPointer(PointerKind::Hourglass);
+
+  // After a pause, Skip disables itself before the recipe reaches here; Enter
+  // leaves it enabled.
+  if (run.StopForEdit == 0 || port.IsSkipEnabled()) {
+    port.SetStatusText("Saving header...");
+    port.PumpEvents();
+    AppendOutputLine(run, "MMMMM-----Recipes in Meal-Master(tm) Format");
+    AppendOutputLine(run, "");
+    AppendOutputLine(run, "      Title: " + port.GetFieldText(Field::TitleBox));
+    AppendOutputLine(run, " Categories: " + port.GetFieldText(Field::CategoriesBox));
+    AppendOutputLine(run, "      Yield: " + port.GetFieldText(Field::YieldBox));
+    AppendOutputLine(run, "");
+
+    port.SetStatusText("Saving Ingredients...");
+    for (const IngredientRow& row : run.Ingredients->ListIngredientRows()) {
+      port.PumpEvents();
+      WriteIngredientRow(run, row);
+    }
+
+    port.SetStatusText("Saving Directions...");
+    port.PumpEvents();
+    AppendOutputLine(run, "");
+    AppendOutputLine(run, port.GetFieldText(Field::DirectionBox));
+    AppendOutputLine(run, kMark);
+    ++run.Stats.RecipesWritten;
+    port.SetWindowPointer(PointerKind::Default);
+  }
+  port.DisableRecipeCommands();
+}
+
+void AppendOutputLine(ConversionRun& run, std::string_view text) {
+  const size_t width = static_cast<size_t>(kOutputWidth);
+  do {
+    std::string_view piece = text;
+    text = std::string_view();
+    if (piece.size() > width) {
+      const size_t blank = piece.find_last_of(' ', width - 1);
+      if (blank == std::string_view::npos) {
+        // No blank to break at (a long rule of hyphens, say): break at the
+        // width so that nothing is lost and every line stays within it.
+        text = piece.substr(width);
+        piece = piece.substr(0, width);
+      } else {
+        // The rest starts after the blank and keeps any further blanks.
+        text = piece.substr(blank + 1);
+        piece = piece.substr(0, blank + 1);
+        const size_t last = piece.find_last_not_of(' ');
+        piece = last == std::string_view::npos ? std::string_view() : piece.substr(0, last + 1);
+      }
+    }
+    run.Output.SetLine(run.OutputLineCount, std::string(piece));
+    ++run.OutputLineCount;
+  } while (!text.empty());
+}
+
+std::string FormatSectionHeading(std::string_view text) {
+  std::string name = TrimBlanks(text.empty() ? text : text.substr(0, text.size() - 1));
+  while (name.size() < kHeadingWidth) name = kHeadingFrame + name + kHeadingFrame;
+  return kMark + name;
+}
+
 }  // namespace lw

@@ -1,0 +1,301 @@
+#include "engine/recipe_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/run_state.h"
+#include "tests/support/memory_ingredient_table.h"
+#include "tests/support/scripted_port.h"
+
+namespace lw {
+namespace {
+
+using std::nullopt;
+using Opt = std::optional<std::string>;
+
+class WriterTest : public ::testing::Test {
+ protected:
+  WriterTest() {
+    run.Port = &port;
+    run.Ingredients = &table;
+  }
+
+  void Window(const std::string& title, const std::string& categories, const std::string& yield,
+              const std::string& directions) {
+    port.fields[Field::TitleBox] = title;
+    port.fields[Field::CategoriesBox] = categories;
+    port.fields[Field::YieldBox] = yield;
+    port.fields[Field::DirectionBox] = directions;
+  }
+
+  void Row(Opt amount, Opt measure, Opt ingredient) {
+    table.AddIngredientRow({amount, measure, ingredient, static_cast<int>(table.rows.size())});
+  }
+
+  std::vector<std::string> Output() const {
+    std::vector<std::string> lines;
+    for (int i = 1; i < run.OutputLineCount; ++i) lines.push_back(run.Output.Line(i));
+    return lines;
+  }
+
+  // The lines one ingredient row gives: the output between the header's six
+  // lines and the empty line before the directions.
+  std::vector<std::string> RowLines(Opt amount, Opt measure, Opt ingredient) {
+    Window("T", "C", "1", "D");
+    Row(amount, measure, ingredient);
+    WriteRecipe(run);
+    std::vector<std::string> all = Output();
+    return std::vector<std::string>(all.begin() + 6, all.end() - 3);
+  }
+
+  ConversionRun run;
+  test::ScriptedPort port;
+  test::MemoryIngredientTable table;
+};
+
+TEST_F(WriterTest, WritesTheChocolateCakeByteForByte) {
+  Window("Chocolate Cake", "Cakes, Desserts", "8 servings",
+         "Cream the butter and sugar until light. Beat in the eggs one at a time, then fold in "
+         "the flour and the melted chocolate. Bake at 350 for 30 minutes. ");
+  Row("2", "c", "Flour");
+  Row("", "", "Black pepper to taste");
+  Row(nullopt, nullopt, "Nutmeg");
+  Row("", "", "Frosting:");
+  Row("1", "c", "Semi-sweet chocolate chips, melted and cooled slightly");
+  Row(nullopt, "c", "Bittersweet-chocolate-shavings-for-garnish");
+
+  WriteRecipe(run);
+
+  const std::vector<std::string> expected = {
+      "MMMMM-----Recipes in Meal-Master(tm) Format",
+      "",
+      "      Title: Chocolate Cake",
+      " Categories: Cakes, Desserts",
+      "      Yield: 8 servings",
+      "",
+      "      2 c  Flour",
+      "           Black pepper to taste",
+      "          Nutmeg",
+      "MMMMM--------------------Frosting--------------------",
+      "      1 c  Semi-sweet chocolate chips, ",
+      "           melted and cooled slightly",
+      "       c  ",
+      "           Bittersweet-chocolate-shavings-for-garnish",
+      "",
+      "Cream the butter and sugar until light. Beat in the eggs one at a time, then",
+      "fold in the flour and the melted chocolate. Bake at 350 for 30 minutes. ",
+      "MMMMM",
+  };
+  EXPECT_EQ(Output(), expected);
+  EXPECT_EQ(run.OutputLineCount, 19);
+  EXPECT_EQ(run.Stats.RecipesWritten, 1);
+}
+
+struct RowCase {
+  const char* what;
+  Opt amount;
+  Opt measure;
+  Opt ingredient;
+  std::vector<std::string> lines;
+};
+
+class IngredientRows : public WriterTest, public ::testing::WithParamInterface<RowCase> {};
+
+TEST_P(IngredientRows, AreLaidOutInColumns) {
+  const RowCase& c = GetParam();
+  EXPECT_EQ(RowLines(c.amount, c.measure, c.ingredient), c.lines) << c.what;
+}
+
+const std::string k28 = "Unsalted butter at room temp";  // 11 + 28 = 39 columns
+const std::string k29 = "Unsalted butter at room temps";
+const std::string kLongWord = "Extraordinarilylongingredientnamewithoutanyblanks";  // 49
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, IngredientRows,
+    ::testing::Values(
+        RowCase{"seven-character amount runs into the unit",
+                "1234567",
+                "c",
+                "Flour",
+                {"1234567c  Flour"}},
+        RowCase{
+            "amount is trimmed before it is aligned", "  1/2 ", "ts", "Salt", {"    1/2 ts Salt"}},
+        RowCase{"measure is padded, not trimmed", "1", " c", "Milk", {"      1  c Milk"}},
+        RowCase{"measure of three characters is kept", "1", "pkg", "Yeast", {"      1 pkgYeast"}},
+        RowCase{"39 columns are written whole", "1", "c", k28, {"      1 c  " + k28}},
+        RowCase{"40 columns are wrapped at the last blank",
+                "1",
+                "c",
+                k29,
+                {"      1 c  Unsalted butter at room ", "           temps"}},
+        RowCase{"no blank in the text before column 40: kept whole",
+                "1",
+                "c",
+                kLongWord + " and more",
+                {"      1 c  " + kLongWord + " and more"}},
+        RowCase{"no blank at all before column 40: empty line, then all of it",
+                "1234567",
+                "tbs",
+                kLongWord,
+                {"", "           1234567tbs" + kLongWord}},
+        RowCase{"no ingredient value: the columns alone", "2", "c", nullopt, {"      2 c  "}},
+        RowCase{"a heading drops amount and unit",
+                "1",
+                "",
+                "Frosting:",
+                {"MMMMM--------------------Frosting--------------------"}},
+        RowCase{"a heading of a colon alone", "", "", ":", {"MMMMM" + std::string(40, '-')}},
+        // A long row ending in a colon is a heading when its name still gets
+        // the hyphen frame ...
+        RowCase{"long heading row under 40 characters",
+                "1",
+                "c",
+                "For the chocolate glaze and topping:",
+                {"MMMMM-----For the chocolate glaze and topping-----"}},
+        // ... and ordinary wrapped text when it would not.
+        RowCase{"long heading row of 40 characters or more",
+                "",
+                "",
+                "For the dark chocolate glaze and the top:",
+                {"           For the dark chocolate ", "           glaze and the top:"}}));
+
+TEST_F(WriterTest, SectionHeadingsAreFramedToFortyColumns) {
+  struct Case {
+    std::string text;
+    std::string heading;
+  };
+  const std::string name9 = "Topping12";
+  const std::string name10 = "Topping123";
+  const std::string name39(39, 'x');
+  const std::string name40(40, 'x');
+  const std::string h5 = "-----", h10 = h5 + h5, h15 = h10 + h5, h20 = h10 + h10;
+  const Case cases[] = {
+      {name9 + ":", "MMMMM" + h20 + name9 + h20},
+      {name10 + ":", "MMMMM" + h15 + name10 + h15},
+      {std::string(19, 'y') + ":", "MMMMM" + h15 + std::string(19, 'y') + h15},
+      {std::string(20, 'y') + ":", "MMMMM" + h10 + std::string(20, 'y') + h10},
+      {std::string(30, 'y') + ":", "MMMMM" + h5 + std::string(30, 'y') + h5},
+      {name39 + ":", "MMMMM" + h5 + name39 + h5},
+      {name40 + ":", "MMMMM" + name40},
+      {"  Filling  :", "MMMMM" + h20 + "Filling" + h20},
+      {"fiLLing:", "MMMMM" + h20 + "fiLLing" + h20},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatSectionHeading(c.text), c.heading) << c.text;
+}
+
+TEST_F(WriterTest, LongTextsAreWrappedAtEightyColumns) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> lines;
+  };
+  const std::string a40(40, 'a'), b38(38, 'b'), b39(39, 'b');
+  const Case cases[] = {
+      {"empty text", "", {""}},
+      {"80 columns", std::string(80, 'x'), {std::string(80, 'x')}},
+      {"blanks at the end are kept when it fits", "ab  ", {"ab  "}},
+      {"broken at the last blank, blanks before it dropped",
+       a40 + "  " + b39 + " tail",
+       {a40, b39 + " tail"}},
+      {"a second blank after the break stays", a40 + " " + b38 + "  x", {a40 + " " + b38, " x"}},
+      // Nothing to break at: cut at the width, nothing lost, and it ends.
+      {"no blank in 80 columns",
+       std::string(200, '-'),
+       {std::string(80, '-'), std::string(80, '-'), std::string(40, '-')}},
+      {"no blank, then words", std::string(85, '=') + " end", {std::string(80, '='), "===== end"}},
+      // Line breaks are ordinary characters: they count as columns.
+      {"line breaks are no break points",
+       std::string(50, 'c') + "\r\n" + "dd " + std::string(30, 'e'),
+       {std::string(50, 'c') + "\r\n" + "dd", std::string(30, 'e')}},
+  };
+  for (const Case& c : cases) {
+    ConversionRun fresh;
+    AppendOutputLine(fresh, c.text);
+    std::vector<std::string> got;
+    for (int i = 1; i < fresh.OutputLineCount; ++i) got.push_back(fresh.Output.Line(i));
+    EXPECT_EQ(got, c.lines) << c.what;
+  }
+}
+
+TEST_F(WriterTest, LongHeaderLineContinuesInColumnOne) {
+  Window("Aunt Matilda's",
+         "Breads, Quick Breads, Muffins, Breakfast, Brunch, Holiday Baking, Gifts", "12", "Bake.");
+  WriteRecipe(run);
+  const std::vector<std::string> out = Output();
+  EXPECT_EQ(out[3],
+            " Categories: Breads, Quick Breads, Muffins, Breakfast, Brunch, Holiday Baking,");
+  EXPECT_EQ(out[4], "Gifts");
+  EXPECT_EQ(out[5], "      Yield: 12");
+}
+
+TEST_F(WriterTest, UncompactedDirectionsKeepTheirLineBreaks) {
+  Window("T", "C", "1", "Mix well.\r\nBake at 350.\r\n");
+  WriteRecipe(run);
+  const std::vector<std::string> out = Output();
+  ASSERT_GE(out.size(), 3u);
+  // One buffer line holding the breaks; its final CR LF becomes an empty file
+  // line before the end line.
+  EXPECT_EQ(out[out.size() - 2], "Mix well.\r\nBake at 350.\r\n");
+  EXPECT_EQ(out.back(), "MMMMM");
+}
+
+TEST_F(WriterTest, WritesOnlyWhenNotPausedOrEntered) {
+  struct Case {
+    const char* what;
+    int16_t stop_for_edit;
+    bool skip_enabled;
+    bool written;
+  };
+  const Case cases[] = {
+      {"did not pause", 0, false, true},
+      {"paused, then Enter", -1, true, true},
+      {"paused, then Skip", -1, false, false},
+  };
+  for (const Case& c : cases) {
+    ConversionRun fresh;
+    test::ScriptedPort p;
+    test::MemoryIngredientTable t;
+    fresh.Port = &p;
+    fresh.Ingredients = &t;
+    p.fields[Field::TitleBox] = "Edited by the user";
+    t.AddIngredientRow({"1", "c", "Sugar", 0});
+    fresh.StopForEdit = c.stop_for_edit;
+    p.skip_enabled = c.skip_enabled;
+
+    WriteRecipe(fresh);
+
+    EXPECT_EQ(fresh.OutputLineCount > 1, c.written) << c.what;
+    EXPECT_EQ(fresh.Stats.RecipesWritten, c.written ? 1 : 0) << c.what;
+    if (c.written) {
+      EXPECT_EQ(fresh.Output.Line(3), "      Title: Edited by the user") << c.what;
+    }
+    // The pointer is restored only after writing; a skipped recipe leaves it
+    // busy for the next one.
+    EXPECT_EQ(p.window_pointer, c.written ? PointerKind::Default : PointerKind::Hourglass)
+        << c.what;
+    EXPECT_EQ(p.calls.back(), "DisableRecipeCommands") << c.what;
+    for (Control control : {Control::TitleBox, Control::CategoriesBox, Control::YieldBox,
+                            Control::DirectionBox, Control::IngredientsBox})
+      EXPECT_FALSE(p.enabled[control]) << c.what;
+  }
+}
+
+TEST_F(WriterTest, RecipesOfOnePostingFollowEachOther) {
+  Window("First", "C", "1", "");
+  WriteRecipe(run);
+  const int first_end = run.OutputLineCount;
+  Window("Second", "C", "1", "");
+  WriteRecipe(run);
+  EXPECT_EQ(run.Output.Line(first_end - 1), "MMMMM");
+  EXPECT_EQ(run.Output.Line(first_end + 2), "      Title: Second");
+  EXPECT_EQ(run.Stats.RecipesWritten, 2);
+  // No ingredients and no directions: header, an empty line, one empty
+  // directions line, the end line.
+  EXPECT_EQ(run.OutputLineCount, 1 + 2 * 9);
+}
+
+}  // namespace
+}  // namespace lw
