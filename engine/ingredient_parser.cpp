@@ -1,5 +1,171 @@
 #include "engine/ingredient_parser.h"
+
+#include <vector>
+
+#include "engine/run_state.h"
+#include "engine/text_helpers.h"
+#include "engine/word_tables.h"
+#include "ui/port/main_window_port.h"
+
 namespace lw {
-IngredientParts ParseIngredientLine(const MeasureList&, std::string_view) { return {}; }  // TODO
-void SplitTwoColumnIngredients(ConversionRun&) {}  // TODO
+
+namespace {
+
+// Widest amount text kept; a longer one is replaced by kTooLongAmount.
+constexpr size_t kAmountTextLimit = 6;
+constexpr const char* kTooLongAmount = "-1";
+// The amount is right-aligned in this many characters, then one blank follows.
+constexpr size_t kAmountWidth = 7;
+constexpr const char* kUnknownUnit = "zz";
+
+// Two-column blocks: the gap that marks the right-hand column is six blanks
+// standing at position 15 or later (0-based index 14).
+constexpr std::string_view kColumnGap = "      ";
+constexpr size_t kColumnGapEarliest = 14;
+constexpr const char* kSplitStatus = "Convert 2 per line Ingredients...";
+
+inline unsigned char Code(char c) {
+  return static_cast<unsigned char>(c);
+}
+
+// Blank, ".", "/" and the digits; the caller has already read "-" as a blank.
+inline bool IsAmountChar(unsigned char c) {
+  return c == ' ' || c == '.' || c == '/' || (c >= '0' && c <= '9');
+}
+
+// Control characters and the blank, ",", "-", "." end the unit word.
+inline bool IsUnitWordEnd(unsigned char c) {
+  return c <= 32 || c == ',' || c == '-' || c == '.';
+}
+
+// SqueezeSpaces of an amount run, in which "-" stands for a blank.
+std::string SqueezeAmount(std::string_view run) {
+  std::string out;
+  bool pending_blank = false;
+  for (char ch : run) {
+    if (ch == ' ' || ch == '-') {
+      pending_blank = !out.empty();
+      continue;
+    }
+    if (pending_blank) out.push_back(' ');
+    pending_blank = false;
+    out.push_back(ch);
+  }
+  return out;
+}
+
+}  // namespace
+
+IngredientParts ParseIngredientLine(const MeasureList& measures, std::string_view text) {
+  IngredientParts parts;
+
+  // Amount phase: the run of amount characters that opens the text.
+  size_t i = 0;
+  while (i < text.size()) {
+    unsigned char c = Code(text[i]);
+    if (c == '-') c = ' ';
+    if (!IsAmountChar(c)) break;
+    ++i;
+  }
+  const std::string_view amount_run = text.substr(0, i);
+
+  std::string amount;
+  if (i == text.size()) {
+    // Amount characters only: they are the ingredient text, with no amount.
+    parts.IngredientText = SqueezeAmount(amount_run);
+  } else {
+    amount = SqueezeAmount(amount_run);
+    // Unit phase: the first word after the amount, up to a unit-word end.
+    const size_t unit_start = i;
+    while (i < text.size() && !IsUnitWordEnd(Code(text[i]))) ++i;
+    if (i < text.size()) {
+      // The character that ended the unit word is dropped (a comma after it,
+      // for one).
+      parts.UnitWord = std::string(text.substr(unit_start, i - unit_start));
+      parts.IngredientText = SqueezeSpaces(text.substr(i + 1));
+    } else {
+      // The text ended inside the word: it is the ingredient, with no unit.
+      parts.IngredientText = SqueezeSpaces(text.substr(unit_start));
+    }
+  }
+
+  if (amount.size() > kAmountTextLimit) amount = kTooLongAmount;
+  parts.Amount.assign(kAmountWidth - amount.size(), ' ');
+  parts.Amount += amount;
+  parts.Amount.push_back(' ');
+
+  // A lone lower-case "t" is a teaspoon; an upper-case "T" stays a tablespoon.
+  if (TrimBlanks(parts.UnitWord) == "t") parts.UnitWord = "ts";
+
+  std::optional<std::string> code = FindUnitCode(measures, ToUpper(TrimBlanks(parts.UnitWord)));
+  if (code) {
+    parts.UnitCode = std::move(*code);
+    if (parts.UnitCode.size() < 2) parts.UnitCode.push_back(' ');
+  } else {
+    parts.UnitCode = kUnknownUnit;
+    parts.IngredientText = TrimBlanks(parts.UnitWord + " " + parts.IngredientText);
+  }
+  return parts;
+}
+
+void SplitTwoColumnIngredients(ConversionRun& run) {
+  const int remembered = run.Cursor;
+  if ((run.Posting.Flags(run.Cursor) & IngredientLine) == 0) return;
+
+  // Find the right-hand column in the line as read: the first non-blank after
+  // six blanks in a row at position 15 or later. Positions here are 0-based.
+  const std::string line = run.Posting.Line(run.Cursor);
+  const size_t gap = line.find(kColumnGap, kColumnGapEarliest);
+  if (gap == std::string::npos) return;
+  size_t right = line.find_first_not_of(' ', gap);
+  if (right == std::string::npos) right = line.size();
+
+  // Only a right-hand entry that starts with an amount of at least 1 makes the
+  // line a two-column line ("1/2" reads as 1 and counts, ".5" does not).
+  const IngredientParts right_parts =
+      ParseIngredientLine(run.Measures, std::string_view(line).substr(right));
+  if (LeadingNumber(right_parts.Amount) < 1) return;
+
+  if (run.Port) {
+    run.Port->SetStatusText(kSplitStatus);
+    run.Port->PumpEvents();
+  }
+
+  // Characters up to `split` form the left-hand column of every block line.
+  const size_t split = right;
+  std::vector<std::string> right_entries;
+
+  // The block is the run of ingredient lines around the line; start at its top.
+  while (run.Cursor > 1 && (run.Posting.Flags(run.Cursor - 1) & IngredientLine) != 0) {
+    --run.Cursor;
+  }
+  while (run.Cursor <= run.LineCount && (run.Posting.Flags(run.Cursor) & IngredientLine) != 0) {
+    const std::string& current = run.Posting.Line(run.Cursor);
+    if (current.size() <= split) {
+      ++run.Cursor;
+      continue;
+    }
+    right_entries.push_back(SqueezeSpaces(std::string_view(current).substr(split)));
+    std::string left = SqueezeSpaces(std::string_view(current).substr(0, split));
+    if (left.empty()) {
+      // The line that moves up into its place is treated next.
+      DeleteLine(run);
+    } else {
+      run.Posting.SetLine(run.Cursor, std::move(left));
+      ++run.Cursor;
+    }
+  }
+
+  // The right-hand entries follow the block in the order of their lines.
+  for (std::string& entry : right_entries) {
+    if (TrimBlanks(entry).empty()) continue;
+    InsertLineAt(run);
+    run.Posting.SetLine(run.Cursor, std::move(entry));
+    run.Posting.SetFlags(run.Cursor, IngredientLine);
+    ++run.Cursor;
+  }
+
+  run.Cursor = remembered;
+}
+
 }  // namespace lw

@@ -1,16 +1,289 @@
 #include "engine/text_helpers.h"
 
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "ui/port/main_window_port.h"
+
 namespace lw {
-// TODO: implement
-std::string SqueezeSpaces(std::string_view t) { return std::string(t); }
-std::string StripSymbols(std::string_view t) { return std::string(t); }
-std::string StripSymbolsKeepDash(std::string_view t) { return std::string(t); }
-std::string CapitalizeWords(std::string_view t) { return std::string(t); }
-float CapitalRatio(std::string_view) { return 0; }
-double LeadingNumber(std::string_view) { return 0; }
-void CompactDirections(MainWindowPort&) {}
-std::string ToUpper(std::string_view t) { return std::string(t); }
-std::string ToLower(std::string_view t) { return std::string(t); }
-std::string TrimBlanks(std::string_view t) { return std::string(t); }
-bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+namespace {
+
+constexpr unsigned char kBlank = 32;
+
+// Bytes are compared by their 8-bit code; plain char is signed here, so every
+// class test goes through this.
+inline unsigned char Code(char c) {
+  return static_cast<unsigned char>(c);
+}
+
+inline bool IsDigit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
+inline bool IsUpperAscii(unsigned char c) {
+  return c >= 'A' && c <= 'Z';
+}
+inline bool IsLowerAscii(unsigned char c) {
+  return c >= 'a' && c <= 'z';
+}
+inline char UpperOf(char c) {
+  return IsLowerAscii(Code(c)) ? static_cast<char>(c - 32) : c;
+}
+inline char LowerOf(char c) {
+  return IsUpperAscii(Code(c)) ? static_cast<char>(c + 32) : c;
+}
+
+// The characters both symbol strippers keep besides blanks, letters and digits.
+inline bool IsKeptSymbol(unsigned char c) {
+  switch (c) {
+    case '&':
+    case ',':
+    case '.':
+    case '"':
+    case '/':
+    case '(':
+    case ')':
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string StripWith(std::string_view text, bool keep_dash) {
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    unsigned char c = Code(ch);
+    if (c == kBlank || IsUpperAscii(c) || IsLowerAscii(c) || IsDigit(c) || IsKeptSymbol(c) ||
+        (keep_dash && c == '-')) {
+      out.push_back(ch);
+    }
+  }
+  return out;
+}
+
+// The number reader ignores these wherever they stand, also between digits.
+inline bool IsIgnoredInNumber(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+
+// Reads the digits of a &H or &O number starting at `i`; `base` is 16 or 8.
+double ReadRadixNumber(std::string_view text, size_t i, int base) {
+  double value = 0;
+  for (; i < text.size(); ++i) {
+    unsigned char c = Code(text[i]);
+    if (IsIgnoredInNumber(c)) continue;
+    int digit;
+    if (IsDigit(c)) {
+      digit = c - '0';
+    } else if (base == 16 && c >= 'A' && c <= 'F') {
+      digit = c - 'A' + 10;
+    } else if (base == 16 && c >= 'a' && c <= 'f') {
+      digit = c - 'a' + 10;
+    } else {
+      break;
+    }
+    if (digit >= base) break;
+    value = value * base + digit;
+  }
+  return value;
+}
+
+}  // namespace
+
+std::string SqueezeSpaces(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool pending_blank = false;  // a run of blanks after kept text, not yet written
+  for (char ch : text) {
+    if (Code(ch) <= kBlank) {
+      pending_blank = !out.empty();
+      continue;
+    }
+    if (pending_blank) out.push_back(' ');
+    pending_blank = false;
+    out.push_back(ch);
+  }
+  return out;
+}
+
+std::string StripSymbols(std::string_view text) {
+  return StripWith(text, false);
+}
+
+std::string StripSymbolsKeepDash(std::string_view text) {
+  return StripWith(text, true);
+}
+
+std::string CapitalizeWords(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  bool inside_word = false;
+  for (char ch : text) {
+    if (ch == ' ' || ch == '(' || ch == '-') {
+      inside_word = false;
+      out.push_back(ch);
+    } else if (!inside_word) {
+      inside_word = true;
+      out.push_back(UpperOf(ch));
+    } else {
+      out.push_back(LowerOf(ch));
+    }
+  }
+  return out;
+}
+
+float CapitalRatio(std::string_view text) {
+  bool inside_word = false;
+  int words = 0;
+  int capitals = 0;
+  for (char ch : text) {
+    if (ch == ' ') {
+      inside_word = false;
+    } else if (!inside_word) {
+      inside_word = true;
+      ++words;
+      if (UpperOf(ch) == ch) ++capitals;
+    }
+  }
+  // A text without words has no capitals either; 0 instead of 0/0.
+  if (words == 0) return 0.0f;
+  return static_cast<float>(capitals) / static_cast<float>(words);
+}
+
+double LeadingNumber(std::string_view text) {
+  size_t i = 0;
+  auto skip_ignored = [&] {
+    while (i < text.size() && IsIgnoredInNumber(Code(text[i]))) ++i;
+  };
+
+  skip_ignored();
+  if (i + 1 < text.size() && text[i] == '&') {
+    // &H / &O: the next character that is not ignored names the base.
+    size_t j = i + 1;
+    while (j < text.size() && IsIgnoredInNumber(Code(text[j]))) ++j;
+    if (j < text.size()) {
+      char base = UpperOf(text[j]);
+      if (base == 'H') return ReadRadixNumber(text, j + 1, 16);
+      if (base == 'O') return ReadRadixNumber(text, j + 1, 8);
+    }
+    return 0;
+  }
+
+  // Decimal: collect the accepted characters in the form from_chars reads
+  // (locale-independent, unlike strtod once the UI has set a locale).
+  std::string number;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  bool seen_point = false;
+  bool seen_digit = false;
+  for (; i < text.size(); ++i) {
+    unsigned char c = Code(text[i]);
+    if (IsIgnoredInNumber(c)) continue;
+    if (IsDigit(c)) {
+      number.push_back(static_cast<char>(c));
+      seen_digit = true;
+    } else if (c == '.' && !seen_point) {
+      number.push_back('.');
+      seen_point = true;
+    } else {
+      break;
+    }
+  }
+  if (!seen_digit) return 0;
+
+  // Exponent: E or D in either case, an optional sign, digits. A letter with
+  // no digits after it adds nothing ("2 dozen" is 2).
+  long long exponent = 0;
+  if (i < text.size()) {
+    char letter = UpperOf(text[i]);
+    if (letter == 'E' || letter == 'D') {
+      ++i;
+      skip_ignored();
+      bool exponent_negative = false;
+      if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        exponent_negative = text[i] == '-';
+        ++i;
+      }
+      constexpr long long kExponentCap = 100000;  // far past the range of a double
+      for (; i < text.size(); ++i) {
+        unsigned char c = Code(text[i]);
+        if (IsIgnoredInNumber(c)) continue;
+        if (!IsDigit(c)) break;
+        if (exponent < kExponentCap) exponent = exponent * 10 + (c - '0');
+      }
+      if (exponent_negative) exponent = -exponent;
+    }
+  }
+  if (exponent != 0) {
+    number.push_back('e');
+    number += std::to_string(exponent);
+  }
+
+  double value = 0;
+  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  (void)end;
+  if (error == std::errc::result_out_of_range) {
+    // Too large or too small for a double: from_chars leaves value alone.
+    bool tiny = exponent < 0;
+    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+  }
+  return negative ? -value : value;
+}
+
+void CompactDirections(MainWindowPort& port) {
+  port.SetWindowPointer(PointerKind::Hourglass);
+  port.SetStatusText("Compressing Directions...");
+  port.SetControlEnabled(Control::DirectionBox, false);
+
+  const std::string text = port.GetFieldText(Field::DirectionBox);
+  std::string out;
+  out.reserve(text.size());
+  bool last_was_blank = false;
+  for (char ch : text) {
+    if (ch == '\r' || ch == '\n') ch = ' ';
+    if (ch == ' ') {
+      if (!last_was_blank) out.push_back(' ');
+      last_was_blank = true;
+    } else {
+      out.push_back(ch);
+      last_was_blank = false;
+    }
+    port.PumpEvents();
+  }
+
+  port.SetFieldText(Field::DirectionBox, out);
+  port.SetWindowPointer(PointerKind::Default);
+  port.SetStatusText("Edit Recipe then Press the Cardfile icon...");
+  port.SetControlEnabled(Control::DirectionBox, true);
+  port.PumpEvents();
+}
+
+std::string ToUpper(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) ch = UpperOf(ch);
+  return out;
+}
+
+std::string ToLower(std::string_view text) {
+  std::string out(text);
+  for (char& ch : out) ch = LowerOf(ch);
+  return out;
+}
+
+std::string TrimBlanks(std::string_view text) {
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::string();
+  size_t last = text.find_last_not_of(' ');
+  return std::string(text.substr(first, last - first + 1));
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
 }  // namespace lw

@@ -1,0 +1,107 @@
+#include "engine/word_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lw {
+namespace {
+
+struct KeywordCase {
+  std::vector<WordRow> rows;
+  int kind;
+  std::string text;
+  int expected;
+};
+
+TEST(FindKeyword, ResultOfTheLastRowOfTheKindExamined) {
+  const std::vector<WordRow> one_yield = {{"YIELD:", YieldKeyword}};
+  const std::vector<WordRow> yield_then_absent = {{"YIELD:", YieldKeyword},
+                                                  {"SERVES", YieldKeyword}};
+  const KeywordCase cases[] = {
+      // The text is upper-cased; the position just past the keyword counts.
+      {one_yield, YieldKeyword, "Yield: 6 servings", 7},
+      {one_yield, YieldKeyword, "Yield: 6", 7},
+      // One past the end: accepted, since it came from the last row of the kind.
+      {one_yield, YieldKeyword, "Yield:", 7},
+      {one_yield, YieldKeyword, "Servings: 6", 0},
+      // The first row stops the walk only with two characters after it;
+      // otherwise the second row's result (0 here) replaces it.
+      {yield_then_absent, YieldKeyword, "Yield: 6", 7},
+      {yield_then_absent, YieldKeyword, "Yield:", 0},
+      {yield_then_absent, YieldKeyword, "Yield:6", 0},
+      {yield_then_absent, YieldKeyword, "Serves 4", 7},
+      // The last row of the kind may end the text and still count.
+      {yield_then_absent, YieldKeyword, "2 dozen, serves", 16},
+      // First occurrence of the word; first winning row in list order.
+      {one_yield, YieldKeyword, "x yield: 1 yield: 2", 9},
+      {yield_then_absent, YieldKeyword, "Serves 2. Yield: 3", 17},
+      // Rows of other kinds are passed over.
+      {{{"YIELD", TitleKeyword}, {"SERVES", YieldKeyword}}, YieldKeyword, "Yield 4", 0},
+      {{{"YIELD", TitleKeyword}, {"SERVES", YieldKeyword}}, TitleKeyword, "Yield 4", 6},
+      // A plain substring search: inside a longer word too.
+      {{{"CAKE", TitleKeyword}}, TitleKeyword, "Cheesecakes for two", 11},
+      // Only upper-case words can match the upper-cased text.
+      {{{"Cake", TitleKeyword}}, TitleKeyword, "Cake and more cake", 0},
+      // A table row "END" ends the list; rows after it are never used.
+      {{{"END", TitleKeyword}, {"PIE", TitleKeyword}}, TitleKeyword, "Apple pie recipe", 0},
+      {{{"PIE", TitleKeyword}, {"END", TitleKeyword}}, TitleKeyword, "The end of pie", 15},
+      // The empty row has no kind and never matches.
+      {{}, 0, "anything", 0},
+      {{}, TitleKeyword, "", 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindKeyword(WordList(c.rows), c.kind, c.text), c.expected) << c.text;
+  }
+}
+
+TEST(FindKeyword, HighBytesAreNotCaseMapped) {
+  const WordList words(std::vector<WordRow>{{"CR\xc8ME", TitleKeyword}});
+  EXPECT_EQ(FindKeyword(words, TitleKeyword,
+                        "Cr\xc8me br\xfbl\xe9"
+                        "e"),
+            6);
+  EXPECT_EQ(FindKeyword(words, TitleKeyword,
+                        "Cr\xe8me br\xfbl\xe9"
+                        "e"),
+            0);
+}
+
+TEST(FindUnitCode, FirstEqualRowBeforeTheTerminator) {
+  const MeasureList measures(
+      {{"C", "c"}, {"CUP", "c"}, {"TS", "ts"}, {"CUP", "xx"}, {"END", "en"}, {"LB", "lb"}});
+  struct Case {
+    std::string word;
+    std::optional<std::string> code;
+  };
+  const Case cases[] = {
+      {"CUP", "c"},                                   // the first of two equal rows
+      {"TS", "ts"},           {"cup", std::nullopt},  // byte for byte, no case folding
+      {"CUPS", std::nullopt}, {"CU", std::nullopt},
+      {"LB", std::nullopt},                        // after the table's "END" row
+      {"END", std::nullopt},  {"", std::nullopt},  // the empty row lies past the table's "END" here
+  };
+  for (const auto& c : cases) EXPECT_EQ(FindUnitCode(measures, c.word), c.code) << c.word;
+}
+
+TEST(FindUnitCode, EmptyWordFindsTheEmptyRow) {
+  const MeasureList measures(std::vector<MeasureRow>{{"C", "c"}});
+  EXPECT_EQ(FindUnitCode(measures, ""), std::optional<std::string>(""));
+  EXPECT_EQ(FindUnitCode(MeasureList(), ""), std::optional<std::string>(""));
+  EXPECT_EQ(FindUnitCode(MeasureList(), "C"), std::nullopt);
+}
+
+TEST(WordTables, ListsHoldMoreThanTwoHundredRows) {
+  std::vector<MeasureRow> units;
+  std::vector<WordRow> words;
+  for (int i = 0; i < 300; ++i) {
+    units.push_back({"U" + std::to_string(i), "u" + std::to_string(i % 10)});
+    words.push_back({"W" + std::to_string(i) + "#", TitleKeyword});
+  }
+  EXPECT_EQ(FindUnitCode(MeasureList(units), "U299"), std::optional<std::string>("u9"));
+  EXPECT_EQ(FindKeyword(WordList(words), TitleKeyword, "w299# and more"), 6);
+}
+
+}  // namespace
+}  // namespace lw
