@@ -1,10 +1,265 @@
 #include "engine/field_extraction.h"
+
+#include "engine/ingredient_parser.h"
 #include "engine/run_state.h"
+#include "engine/text_helpers.h"
+#include "engine/word_tables.h"
+#include "store/ingredient_table.h"
+#include "ui/port/main_window_port.h"
+
 namespace lw {
-void ParseRecipe(ConversionRun&) {}  // TODO
-void ExtractYield(ConversionRun&) {}
-void ExtractCategories(ConversionRun&) {}
-void ExtractTitle(ConversionRun&) {}
-void GatherLines(ConversionRun&) {}
-void StoreIngredient(ConversionRun&, const std::string&) {}
+
+namespace {
+
+// A title line that still carries YieldLine (the yield step did not take it)
+// and is longer than this runs on into other text: only its start is kept.
+constexpr size_t kTitleLineLimit = 55;
+constexpr size_t kTitleWidth = 35;
+// The yield text ends at the third blank of a run: two blanks belong to the
+// yield ("4 servings  (8 slices)"), a wider gap starts a second column.
+constexpr int kYieldBlankRun = 3;
+// A posting's "rec.food.recipes" notice is that line and the five after it.
+constexpr int kRecFoodRecipesLines = 6;
+
+constexpr const char* kNone = "NONE";
+constexpr const char* kDefaultYield = "1";
+constexpr const char* kTitleLabel = "TITLE:";
+constexpr const char* kRecFoodRecipes = "REC.FOOD.RECIPES";
+// The column heading of an ingredient list that was in Meal-Master form.
+constexpr const char* kAmountHeading = "AMOUNT M";
+constexpr const char* kEditStatus = "Edit Recipe then Press the Cardfile icon...";
+
+bool Has(const ConversionRun& run, int line, int flag) {
+  return (run.Recipe.Flags(line) & flag) != 0;
+}
+
+// The line gave one of the recipe's fields: it must not also reach the
+// directions.
+void MarkTaken(ConversionRun& run, int line, int flag) {
+  run.Recipe.SetFlags(line, (run.Recipe.Flags(line) & ~flag) | BlankLine);
+}
+
+// The text after the keyword of `kind` in the line: the whole line when no
+// keyword was accepted, nothing when the keyword stands at the very end. The
+// character right after the keyword (its colon or blank) is left out.
+std::string TextAfterKeyword(const ConversionRun& run, int kind, const std::string& line) {
+  const int position = FindKeyword(run.Words, kind, line);
+  if (position <= 0) return line;
+  if (static_cast<size_t>(position) >= line.size()) return std::string();
+  return line.substr(static_cast<size_t>(position));
+}
+
+// The yield ends before the first full stop or comma, or at the third blank of
+// a run of blanks.
+std::string CutYield(std::string_view text) {
+  std::string cut;
+  int blanks = 0;
+  for (char c : text) {
+    if (c == '.' || c == ',') break;
+    if (c == ' ') {
+      if (++blanks == kYieldBlankRun) break;
+    } else {
+      blanks = 0;
+    }
+    cut += c;
+  }
+  return cut;
+}
+
+bool IsRecFoodRecipesLine(const std::string& line) {
+  return ToUpper(std::string_view(line).substr(0, 16)) == kRecFoodRecipes;
+}
+
+// The stored amount fails when it is negative (the parser's "-1" for an
+// over-long amount) or holds two numbers without a fraction between them.
+bool AmountFails(const std::string& amount) {
+  if (LeadingNumber(amount) < 0) return true;
+  return amount.find(' ') != std::string::npos && amount.find('/') == std::string::npos;
+}
+
+}  // namespace
+
+void ParseRecipe(ConversionRun& run) {
+  MainWindowPort& port = *run.Port;
+  port.SetWindowPointer(PointerKind::Hourglass);
+  run.IngredientIndex = 0;
+  run.InvalidAmountFound = false;
+  run.StopForEdit = port.IsEditRecipeChecked() ? -1 : 0;
+  run.Ingredients->ClearIngredients();
+  run.Cursor = 1;
+
+  ExtractYield(run);
+  ExtractCategories(run);
+  ExtractTitle(run);
+
+  port.SetStatusText("Converting posting to recipes...");
+  port.PumpEvents();
+  port.SetFieldText(Field::TitleBox, run.Fields.Title);
+  port.SetFieldText(Field::CategoriesBox, run.Fields.Categories);
+  port.SetFieldText(Field::YieldBox, run.Fields.Yield);
+  port.SetFieldText(Field::DirectionBox, std::string());
+
+  GatherLines(run);
+  if (port.OptionOn(option::kAutoCompact)) CompactDirections(port);
+
+  if (port.OptionOn(option::kNoCategories) && run.Fields.Categories == kNone) {
+    // Categories that read NONE pause only when no category line gave text,
+    // which ExtractCategories has decided already.
+    port.ShowMessage("No Category was found!\r\n", kButtonsOk, "No Category Found");
+  }
+  if (port.OptionOn(option::kNoTitle) && run.Fields.Title == kNone) {
+    port.ShowMessage("No Title was found!\r\n", kButtonsOk, "No Title Found");
+    run.StopForEdit = -1;
+  }
+  if (run.InvalidAmountFound) {
+    port.ShowMessage("An invalid ingredient amount was found!\r\n", kButtonsOk, "Invalid Amount");
+    run.InvalidAmountFound = false;
+  }
+
+  // The user may have ticked the box while the recipe was being read.
+  port.PumpEvents();
+  if (port.IsEditRecipeChecked()) run.StopForEdit = -1;
+  if (run.StopForEdit != -1) return;  // written at once; WriteRecipe restores the pointer
+
+  port.SetControlEnabled(Control::IngredientsBox, true);
+  port.SetStatusText(kEditStatus);
+  port.SetControlEnabled(Control::DirectionBox, true);
+  port.EnableRecipeCommands();
+  port.SetControlEnabled(Control::TitleBox, true);
+  port.SetControlEnabled(Control::CategoriesBox, true);
+  port.SetControlEnabled(Control::YieldBox, true);
+  port.SetWindowPointer(PointerKind::Default);
+  port.PumpEvents();
+}
+
+void ExtractYield(ConversionRun& run) {
+  run.Port->SetStatusText("Getting Yield....");
+  run.Port->PumpEvents();
+  for (int line = 1; line <= run.RecipeLineCount; ++line) {
+    if (!Has(run, line, YieldLine)) continue;
+    const std::string text =
+        StripSymbols(TextAfterKeyword(run, YieldKeyword, run.Recipe.Line(line)));
+    if (!(LeadingNumber(text) > 0)) continue;  // "about 4" is no yield
+    run.Fields.Yield = SqueezeSpaces(CutYield(text));
+    MarkTaken(run, line, YieldLine);
+    return;
+  }
+  run.Fields.Yield = kDefaultYield;
+}
+
+void ExtractCategories(ConversionRun& run) {
+  run.Port->SetStatusText("Getting Categories...");
+  run.Port->PumpEvents();
+  for (int line = 1; line <= run.RecipeLineCount; ++line) {
+    if (!Has(run, line, CategoryLine)) continue;
+    std::string text = SqueezeSpaces(
+        StripSymbolsKeepDash(TextAfterKeyword(run, CategoryKeyword, run.Recipe.Line(line))));
+    if (text.empty()) continue;
+    run.Fields.Categories = std::move(text);
+    MarkTaken(run, line, CategoryLine);
+    return;
+  }
+  run.Fields.Categories = kNone;
+  if (run.Port->OptionOn(option::kNoCategories)) run.StopForEdit = -1;
+}
+
+void ExtractTitle(ConversionRun& run) {
+  MainWindowPort& port = *run.Port;
+  port.SetStatusText("Getting Title....");
+  port.PumpEvents();
+
+  bool any_title = false;
+  for (int line = 1; line <= run.RecipeLineCount && !any_title; ++line)
+    any_title = Has(run, line, TitleLine);
+  if (!any_title) {
+    run.Fields.Title = kNone;
+    if (port.OptionOn(option::kNoTitle)) run.StopForEdit = -1;
+    return;
+  }
+
+  // The nearest title line at or above the first ingredient line; line 1 when
+  // there is none there.
+  while (run.Cursor <= run.RecipeLineCount && !Has(run, run.Cursor, IngredientLine)) ++run.Cursor;
+  while (run.Cursor > 1 && !Has(run, run.Cursor, TitleLine)) --run.Cursor;
+  const int title_line = run.Cursor;
+
+  std::string candidate = run.Recipe.Line(title_line);
+  if (candidate.size() > kTitleLineLimit && Has(run, title_line, YieldLine))
+    candidate.resize(kTitleLineLimit);
+  // The label is cut wherever the line's indent puts it: an indented
+  // "   Title: Apple Pie" must not become "Title Apple Pie".
+  const size_t first = candidate.find_first_not_of(' ');
+  const std::string_view unindented =
+      first == std::string::npos ? std::string_view() : std::string_view(candidate).substr(first);
+  if (ToUpper(unindented.substr(0, 6)) == kTitleLabel) candidate = TrimBlanks(unindented.substr(6));
+
+  std::string title = CapitalizeWords(SqueezeSpaces(StripSymbolsKeepDash(candidate)));
+  if (port.OptionOn(option::kRemoveNo)) {
+    // "No. 1 Chili" is a name of its own; only a trailing number is dropped.
+    const size_t no = title.find("No.");
+    if (no != std::string::npos && no > 0)
+      title = TrimBlanks(std::string_view(title).substr(0, no));
+  }
+  title = SqueezeSpaces(title);
+  if (title.size() > kTitleWidth) title.resize(kTitleWidth);
+  run.Fields.Title = title.empty() ? std::string(kNone) : std::move(title);
+
+  MarkTaken(run, title_line, TitleLine);
+}
+
+void GatherLines(ConversionRun& run) {
+  MainWindowPort& port = *run.Port;
+  auto skip_notice = [&] {
+    if (port.OptionOn(option::kRemoveRecFoodRecipes) &&
+        IsRecFoodRecipesLine(run.Recipe.Line(run.Cursor)))
+      run.Cursor += kRecFoodRecipesLines;
+  };
+
+  run.Cursor = 1;
+  // The recipe's last line is the line the segmenter stopped on; it belongs to
+  // what follows, so no iteration starts on it.
+  while (run.Cursor < run.RecipeLineCount) {
+    if (Has(run, run.Cursor, IngredientLine)) StoreIngredient(run, run.Recipe.Line(run.Cursor));
+    skip_notice();
+    if (!Has(run, run.Cursor, IngredientLine | BlankLine)) {
+      skip_notice();
+      if (Has(run, run.Cursor, PostingEnd)) return;
+      port.SetFieldText(Field::DirectionBox, port.GetFieldText(Field::DirectionBox) +
+                                                 SqueezeSpaces(run.Recipe.Line(run.Cursor)) +
+                                                 "\r\n");
+    }
+    ++run.Cursor;
+    port.PumpEvents();
+  }
+}
+
+void StoreIngredient(ConversionRun& run, const std::string& line) {
+  IngredientParts parts = ParseIngredientLine(run.Measures, line);
+  if (parts.UnitCode == "zz") parts.UnitCode = "  ";
+  if (parts.IngredientText.size() < 2 ||
+      StartsWith(ToUpper(TrimBlanks(parts.IngredientText)), kAmountHeading))
+    return;
+
+  std::string text = parts.IngredientText;
+  text = ToUpper(std::string_view(text).substr(0, 1)) + ToLower(std::string_view(text).substr(1));
+  IngredientRow row;
+  row.amount = TrimBlanks(parts.Amount);
+  row.measure = TrimBlanks(parts.UnitCode);
+  row.ingredient = TrimBlanks(text);
+  row.ix = run.IngredientIndex;
+  run.Ingredients->AddIngredientRow(row);
+
+  if (run.Port->OptionOn(option::kInvalidAmount)) {
+    // Checked as the table stored it.
+    const std::optional<IngredientRow> stored = run.Ingredients->CurrentRow();
+    const std::string amount =
+        stored && stored->amount ? *stored->amount : row.amount.value_or(std::string());
+    if (AmountFails(amount)) {
+      run.StopForEdit = -1;
+      run.InvalidAmountFound = true;
+    }
+  }
+  ++run.IngredientIndex;
+}
+
 }  // namespace lw
