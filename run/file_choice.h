@@ -7,14 +7,25 @@ namespace lw {
 
 struct ConversionRun;
 
+// The question that starts a leftover save; a port that answers without a user
+// (the batch converter) recognises it by this text.
+inline constexpr const char* kLeftoverQuestion =
+    "Do you wish to save the remaining unconverted recipes to a different file?";
+
 void OpenConversionFiles(ConversionRun& run);
 std::string ChooseInputFile(ConversionRun& run);
 std::string ChooseOutputFile(ConversionRun& run);
 std::string ChooseLeftoverFile(ConversionRun& run);
 void SaveLeftoverInput(ConversionRun& run);
 // Writes the leftover file at `path` without asking (used by SaveLeftoverInput
-// and by the batch converter). False when it could not be written.
+// and by the batch converter): the current posting's lines trimmed, the
+// separator, then the unread rest of the input unchanged. False when it could
+// not be written completely; run.WriteError then says why, naming the file.
 bool WriteLeftoverFile(ConversionRun& run, const std::string& path);
 void OfferLeftoverSave(ConversionRun& run);
+
+// True when `path` is the input file of the run, by its text or as the same
+// file under another spelling (a "./" prefix, a symbolic or hard link).
+bool IsInputFile(const ConversionRun& run, const std::string& path);
 
 }  // namespace lw

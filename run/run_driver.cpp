@@ -1,8 +1,134 @@
 #include "run/run_driver.h"
+
+#include <string>
+
+#include "engine/field_extraction.h"
+#include "engine/recipe_writer.h"
 #include "engine/run_state.h"
+#include "engine/segmenter.h"
+#include "run/file_choice.h"
+#include "store/ingredient_table.h"
+#include "ui/port/main_window_port.h"
+
 namespace lw {
-void StartConversion(ConversionRun&) {}  // TODO
-void ContinueAfterEdit(ConversionRun&) {}
-void SkipRecipe(ConversionRun&) {}
-void ReconvertPosting(ConversionRun&) {}
+
+namespace {
+
+bool RunEnded(const ConversionRun& run) {
+  return run.Aborted == 1 || run.Port->completed == -1;
+}
+
+// The recipe waits in the window: its rows are made durable before the user
+// looks at them, and the recipe commands come on.
+void Pause(ConversionRun& run) {
+  run.Ingredients->Commit();
+  run.Port->EnableRecipeCommands();
+}
+
+// Converts recipe after recipe until one must be edited or the run ends.
+// Returns false when the run ended.
+bool ConvertUntilPause(ConversionRun& run) {
+  for (;;) {
+    NextRecipe(run);
+    if (RunEnded(run)) return false;
+    ParseRecipe(run);
+    if (run.StopForEdit == -1) return true;
+    WriteRecipe(run);
+  }
+}
+
+// Enter and Skip: writes the paused recipe (unless Skip turned its writing
+// off), then converts on until the next pause or the end.
+void ResumeAfterPause(ConversionRun& run) {
+  do {
+    WriteRecipe(run);
+    NextRecipe(run);
+    if (RunEnded(run)) return;
+    ParseRecipe(run);
+  } while (run.StopForEdit != -1);
+  Pause(run);
+}
+
+}  // namespace
+
+void StartConversion(ConversionRun& run) {
+  MainWindowPort& port = *run.Port;
+  if (port.seperator.empty()) {
+    // An empty separator would match no line (or, read literally, every
+    // line): no posting could ever end. Refused before any file is chosen.
+    port.ShowMessage(
+        "The separator string is empty! Enter a separator in Setup before converting a file.",
+        kButtonsOkExclamation, "No Separator");
+    run.Cancelled = true;
+    return;
+  }
+  run.Separator = port.seperator;
+  run.Aborted = 0;
+  ClearOutputBuffer(run);
+  run.WriteError.clear();
+
+  OpenConversionFiles(run);
+  port.SetWindowPointer(PointerKind::Default);
+  port.PumpEvents();
+  if (run.Cancelled) return;
+
+  run.CarryOver.clear();
+  port.completed = 0;
+  run.NextStart = 1;
+  run.LineCount = 0;
+  run.Reconverting = 0;
+  run.Stats = RunStats{};
+
+  if (ConvertUntilPause(run)) Pause(run);
+}
+
+void ContinueAfterEdit(ConversionRun& run) {
+  ResumeAfterPause(run);
+}
+
+void SkipRecipe(ConversionRun& run) {
+  run.Port->SetSkipEnabled(false);
+  ResumeAfterPause(run);
+}
+
+void ReconvertPosting(ConversionRun& run) {
+  MainWindowPort& port = *run.Port;
+  const std::string text = port.GetPostingViewText();
+
+  // A posting the segmenter would refuse as over-long ends the whole run; an
+  // edited text that long is refused here instead, and the run stays paused
+  // with the posting as it was.
+  int lines = 1;
+  for (char c : text)
+    if (c == '\r') ++lines;
+  if (lines >= kPostingLineLimit) {
+    port.ShowMessage("The posting has too many lines to be converted! Shorten it to at most " +
+                         std::to_string(kPostingLineLimit - 2) + " lines.",
+                     kButtonsOkExclamation, "Posting Too Long");
+    Pause(run);
+    return;
+  }
+
+  run.NextStart = run.LineCount + 1;  // the old posting counts as used up
+  run.LineCount = 1;
+  ClearOutputBuffer(run);
+  run.Posting.Clear();
+
+  std::string line;
+  for (char c : text) {
+    if (c == '\r') {
+      run.Posting.SetLine(run.LineCount, std::move(line));
+      line.clear();
+      ++run.LineCount;
+    } else if (c != '\n') {
+      line += c;
+    }
+  }
+  run.Posting.SetLine(run.LineCount, std::move(line));
+  run.Posting.SetFlags(run.LineCount, run.Posting.Flags(run.LineCount) | PostingEnd);
+  run.Reconverting = -1;
+
+  if (ConvertUntilPause(run)) Pause(run);
+}
+
 }  // namespace lw

@@ -1,7 +1,102 @@
 #include "run/run_end.h"
+
+#include <exception>
+
 #include "engine/run_state.h"
+#include "run/file_choice.h"
+#include "store/ingredient_table.h"
 #include "ui/port/main_window_port.h"
+
 namespace lw {
-void FinishConversion(ConversionRun& run) { run.Port->completed = -1; }  // TODO
-void AbortUnreadableFile(ConversionRun& run) { run.Aborted = 1; FinishConversion(run); }  // TODO
+
+namespace {
+
+// Steps 1 to 6: clear the window, close the output, report or offer the rest.
+void EndRun(ConversionRun& run) {
+  MainWindowPort& port = *run.Port;
+  port.PumpEvents();
+  port.DisableRecipeCommands();
+  port.SetProgress(0);
+
+  run.Ingredients->ClearIngredients();
+  run.Ingredients->Commit();
+
+  for (Field f : {Field::TitleBox, Field::CategoriesBox, Field::YieldBox, Field::DirectionBox})
+    port.SetFieldText(f, std::string());
+  for (Control c :
+       {Control::TitleBox, Control::CategoriesBox, Control::YieldBox, Control::DirectionBox})
+    port.SetControlEnabled(c, false);
+  port.SetWindowPointer(PointerKind::Default);
+  port.PumpEvents();
+
+  // The output buffer is not written; what the file already holds is flushed.
+  bool was_open = run.OutFile.IsOpen();
+  if (!run.OutFile.Close() && was_open && run.WriteError.empty())
+    run.WriteError = run.OutFile.ErrorText();
+
+  if (port.completed != -1 && run.InFile.IsOpen()) {
+    if (!run.WriteError.empty()) {
+      // A failed write is never reported as a complete conversion. The
+      // current posting is the one whose output was lost, so the leftover
+      // save (which starts with it) is offered even at the end of the input.
+      port.ShowMessage("The converted recipes could not be written to " + run.OutputPath + "!" +
+                           "\r\n" + run.WriteError,
+                       kButtonsOkExclamation, "Write Error");
+      SaveLeftoverInput(run);
+    } else if (run.InFile.AtEnd()) {
+      port.ShowMessage("Conversion Complete!", kButtonsOk);
+    } else {
+      SaveLeftoverInput(run);
+    }
+    port.completed = -1;
+    port.EnableFileCommands();
+  }
+}
+
+// Step 7: nothing of the run stays open.
+void CloseRun(ConversionRun& run) {
+  MainWindowPort& port = *run.Port;
+  run.InFile.Close();
+  bool was_open = run.OutFile.IsOpen();
+  if (!run.OutFile.Close() && was_open && run.WriteError.empty())
+    run.WriteError = run.OutFile.ErrorText();
+  port.SetScreenPointer(PointerKind::Default);
+  port.EnableFileCommands();
+  port.PumpEvents();
+}
+
+}  // namespace
+
+void FinishConversion(ConversionRun& run) {
+  MainWindowPort& port = *run.Port;
+  try {
+    EndRun(run);
+  } catch (const std::exception&) {
+    // A failure while ending skips to closing the files, without a message.
+    // The run counts as ended all the same, so no loop goes on with closed
+    // files.
+    port.completed = -1;
+  } catch (...) {
+    // Anything else unwinds on to its own handler (the window interrupting a
+    // busy run), but not before the run is closed and counts as ended.
+    port.completed = -1;
+    CloseRun(run);
+    throw;
+  }
+  port.completed = -1;
+  CloseRun(run);
+}
+
+void AbortUnreadableFile(ConversionRun& run) {
+  run.Aborted = 1;
+  run.Port->completed = -1;
+  FinishConversion(run);
+  run.Port->ShowMessage("This file is can not be converted!", kButtonsOk);
+  // The output may have failed as well (closing it flushes the last bytes).
+  if (!run.WriteError.empty())
+    run.Port->ShowMessage("The converted recipes could not be written to " + run.OutputPath +
+                              "!\r\n" + run.WriteError,
+                          kButtonsOkExclamation, "Write Error");
+}
+
 }  // namespace lw
