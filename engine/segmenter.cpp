@@ -1,9 +1,188 @@
 #include "engine/segmenter.h"
+
+#include <string>
+#include <string_view>
+
+#include "engine/line_classifier.h"
+#include "engine/mealmaster_handler.h"
+#include "engine/posting_reader.h"
 #include "engine/run_state.h"
+#include "run/run_end.h"
+#include "ui/port/main_window_port.h"
+
 namespace lw {
-void NextRecipe(ConversionRun&) {}  // TODO
-void SkipToIngredient(ConversionRun&) {}
-void SkipIngredientBlock(ConversionRun&) {}
-void StepBackToTitle(ConversionRun&) {}
-void WritePostingOutput(ConversionRun&) {}
+
+namespace {
+
+// Postings shorter than this are chatter between postings, unless they are
+// the last thing in the file.
+constexpr int kShortPosting = 5;
+// Below this a posting at the end of the file holds no recipe at all.
+constexpr int kMinimumPosting = 3;
+// Ingredient gaps of up to this many lines are bridged within one block.
+constexpr int kBridgedGap = 3;
+constexpr std::string_view kRequestList = "REQUESTS FROM";
+constexpr const char* kTooLongPosting =
+    "This is not a valid recipe file! Check your seperator string.";
+
+bool IsIngredient(const ConversionRun& run, int line) {
+  return (run.Posting.Flags(line) & IngredientLine) != 0;
+}
+
+bool IsRequestList(std::string_view first_line) {
+  std::string head(first_line.substr(0, kRequestList.size()));
+  for (char& c : head) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return head == kRequestList;
+}
+
+// Finds the next recipe range from NextStart on and copies it into the
+// recipe buffer. False when no ingredient line is left in the posting.
+bool SearchRecipeRange(ConversionRun& run) {
+  run.Recipe.Clear();
+  run.Cursor = run.NextStart;
+  SkipToIngredient(run);
+  if (run.Cursor > run.LineCount) return false;
+
+  SkipIngredientBlock(run);
+  int block_end = run.Cursor;
+  SkipToIngredient(run);
+  if (run.Cursor < run.LineCount) {
+    // Another block follows. It starts a recipe of its own when a title
+    // stands between the two blocks; otherwise it is taken in, and so is
+    // every later one.
+    for (;;) {
+      StepBackToTitle(run);
+      if (block_end >= run.LineCount || run.Cursor >= block_end) break;
+      run.Cursor = block_end;
+      SkipToIngredient(run);
+      const int block_start = run.Cursor;
+      SkipIngredientBlock(run);
+      block_end = run.Cursor;
+      run.Cursor = block_start;
+      run.Port->PumpEvents();
+    }
+  } else {
+    block_end = 0;  // the range runs on to the slot after the end line
+  }
+  if (block_end >= run.LineCount) run.Cursor = run.LineCount;
+
+  int count = 0;
+  for (int line = run.NextStart; line <= run.Cursor; ++line) {
+    ++count;
+    run.Recipe.SetLine(count, run.Posting.Line(line));
+    run.Recipe.SetFlags(count, run.Posting.Flags(line));
+  }
+  run.RecipeLineCount = count;
+  run.NextStart = run.Cursor + 1;
+
+  run.Port->SetWindowPointer(PointerKind::Default);
+  run.Port->PumpEvents();
+  return true;
+}
+
+// Writes the used-up posting's output; on a failed write the run ends.
+// False when it did.
+bool WriteOutputOrEnd(ConversionRun& run) {
+  WritePostingOutput(run);
+  if (!run.OutFile.Failed()) return true;
+  FinishConversion(run);
+  return false;
+}
+
+}  // namespace
+
+void SkipToIngredient(ConversionRun& run) {
+  while (run.Cursor <= run.LineCount && !IsIngredient(run, run.Cursor)) ++run.Cursor;
+}
+
+void SkipIngredientBlock(ConversionRun& run) {
+  for (;;) {
+    while (IsIngredient(run, run.Cursor) && (run.Posting.Flags(run.Cursor) & PostingEnd) == 0) {
+      ++run.Cursor;
+    }
+    int next = 0;
+    for (int ahead = 1; ahead <= kBridgedGap; ++ahead) {
+      if (IsIngredient(run, run.Cursor + ahead)) {
+        next = run.Cursor + ahead;
+        break;
+      }
+    }
+    if (next == 0) return;
+    run.Cursor = next;
+  }
+}
+
+void StepBackToTitle(ConversionRun& run) {
+  while (run.Cursor > 1 && (run.Posting.Flags(run.Cursor) & TitleLine) == 0) --run.Cursor;
+  if (run.Cursor > 1) --run.Cursor;
+}
+
+void WritePostingOutput(ConversionRun& run) {
+  for (int slot = 1; slot <= run.OutputLineCount; ++slot)
+    run.OutFile.WriteLine(run.Output.Line(slot));
+  run.OutFile.Flush();
+  if (run.OutFile.Failed()) {
+    run.WriteError = "The recipes of a posting could not be written to the output file: " +
+                     run.OutFile.ErrorText();
+  }
+}
+
+void NextRecipe(ConversionRun& run) {
+  MainWindowPort& port = *run.Port;
+  port.DisableRecipeCommands();
+  if (port.completed == -1) return;
+
+  bool posting_used_up = run.NextStart >= run.LineCount;
+  if (!posting_used_up) {
+    if (SearchRecipeRange(run)) return;
+    // No ingredient line left. The recipe writer only ever stores recipes of
+    // ranges found before, so this output is normally empty; should it hold
+    // anything, it is written rather than dropped with the posting.
+    if (run.OutputLineCount > 1 && !WriteOutputOrEnd(run)) return;
+  }
+
+  for (;;) {
+    if (posting_used_up && !WriteOutputOrEnd(run)) return;
+    posting_used_up = false;
+
+    ReadNextPosting(run);
+    if (run.Aborted == 1) {
+      AbortUnreadableFile(run);
+      return;
+    }
+    run.Reconverting = 0;
+    if (run.LineCount < kShortPosting && !run.InFile.AtEnd()) continue;
+    if (run.LineCount >= kPostingLineLimit) {
+      port.ShowMessage(kTooLongPosting, kButtonsOk);
+      FinishConversion(run);
+      return;
+    }
+    if (IsRequestList(run.Posting.Line(1))) {
+      // Skipped, but its (empty) output still marks its place in the file.
+      run.NextStart = run.LineCount + 1;
+      posting_used_up = true;
+      continue;
+    }
+    if (run.LineCount < kMinimumPosting) {
+      FinishConversion(run);
+      return;
+    }
+
+    HandleMealMasterPosting(run);
+    if (run.OutFile.Failed()) {  // a copied Meal-Master recipe was not written
+      FinishConversion(run);
+      return;
+    }
+    if (run.IsMealMaster == 0) {
+      MarkBlankLines(run);
+      ClassifyLines(run);
+    }
+    run.Posting.SetFlags(run.LineCount, PostingEnd);
+    run.NextStart = 1;
+    if (SearchRecipeRange(run)) return;
+  }
+}
+
 }  // namespace lw

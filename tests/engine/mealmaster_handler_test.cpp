@@ -1,0 +1,277 @@
+#include "engine/mealmaster_handler.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/run_state.h"
+#include "tests/support/scripted_port.h"
+
+namespace lw {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSeparator = "========";
+
+// A posting as the reader leaves it: the given lines, then the separator as
+// end line with flags 32.
+void LoadPosting(ConversionRun& run, const std::vector<std::string>& lines) {
+  run.Posting.Clear();
+  int i = 0;
+  for (const std::string& line : lines) run.Posting.SetLine(++i, line);
+  run.Posting.SetLine(++i, kSeparator);
+  run.Posting.SetFlags(i, PostingEnd);
+  run.LineCount = i;
+}
+
+std::vector<std::string> PostingLines(const ConversionRun& run) {
+  std::vector<std::string> out;
+  for (int i = 1; i <= run.LineCount; ++i) out.push_back(run.Posting.Line(i));
+  return out;
+}
+
+std::vector<int> PostingFlags(const ConversionRun& run) {
+  std::vector<int> out;
+  for (int i = 1; i <= run.LineCount; ++i) out.push_back(run.Posting.Flags(i));
+  return out;
+}
+
+class MealMasterHandler : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    run.Port = &port;
+    std::string pattern = (fs::path(::testing::TempDir()) / "mmhandler-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir = pattern;
+    run.OutputPath = (dir / "out.txt").string();
+  }
+  void TearDown() override {
+    run.OutFile.Close();
+    fs::remove_all(dir);
+  }
+
+  void Unpack(const std::vector<std::string>& lines) {
+    port.options[option::kEditMealMaster] = true;
+    LoadPosting(run, lines);
+    HandleMealMasterPosting(run);
+  }
+
+  // Copies through into a fresh output file and returns what the file holds.
+  std::string CopyThrough(const std::vector<std::string>& lines) {
+    port.options[option::kEditMealMaster] = false;
+    LoadPosting(run, lines);
+    EXPECT_TRUE(run.OutFile.Open(run.OutputPath, /*append=*/false));
+    HandleMealMasterPosting(run);
+    EXPECT_TRUE(run.OutFile.Close());
+    std::ifstream in(run.OutputPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  test::ScriptedPort port;
+  ConversionRun run;
+  fs::path dir;
+};
+
+constexpr int B = BlankLine, T = TitleLine, C = CategoryLine, Y = YieldLine, I = IngredientLine;
+
+TEST(UnwrapSectionHeading, KeepsTheNameWithoutDashes) {
+  const std::string long_name(300, 'X');
+  struct Case {
+    std::string line, expected;
+  } cases[] = {
+      {"MMMMM--------------------FILLING--------------------", "FILLING:"},
+      {"MMMMM-----SAUCE AND TOPPING-----", "SAUCE AND TOPPING:"},
+      {"MMMMM-----", ":"},
+      {"MMMMM", ":"},
+      // Names past the 255th position are kept whole.
+      {"MMMMM-----" + long_name + "-----", long_name + ":"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UnwrapSectionHeading(c.line), c.expected) << c.line;
+}
+
+TEST_F(MealMasterHandler, UnpacksARecipeIntoFlaggedLines) {
+  Unpack({"MMMMM----- Recipe via Meal-Master", "", "      Title: Apple Pie",
+          " Categories: Desserts", "      Yield: 8 servings", "", "      2 c  Flour", "",
+          "MMMMM--------------------FILLING--------------------", "      6    Apples", "",
+          "  Mix and bake.", "", "MMMMM"});
+  EXPECT_EQ(run.IsMealMaster, -1);
+  // The end line of the posting is walked too; the segmenter sets it back to 32.
+  EXPECT_EQ(PostingFlags(run), (std::vector<int>{B, B, T, C, Y, B, I, B, I, I, B, 0, B, B, B}));
+  EXPECT_EQ(run.Posting.Line(3), " Apple Pie");
+  EXPECT_EQ(run.Posting.Line(4), " Categories: Desserts");
+  EXPECT_EQ(run.Posting.Line(9), "FILLING:");
+  EXPECT_EQ(run.Posting.Line(10), "      6    Apples");
+  EXPECT_EQ(run.LineCount, 15);
+}
+
+// One recipe per case, from its header on; the flags of its lines (the end line
+// of the posting left out) and any line texts that change.
+TEST_F(MealMasterHandler, UnpackingFollowsTheStagesOfARecipe) {
+  const std::string head = "MMMMM----- Recipe via Meal-Master (tm) v8.02";
+  struct Case {
+    const char* what;
+    std::vector<std::string> lines;
+    std::vector<int> flags;
+    std::vector<std::pair<int, std::string>> texts;
+  } cases[] = {
+      {"older versions label the yield Servings:",
+       {head, "Title: Stew", "Categories: Soups", "  Servings:  6", "", "1 c Beans", "", "Cook.",
+        "MMMMM"},
+       {B, T, C, Y, B, I, B, 0, B},
+       {}},
+      {"without a categories line nothing after the title is taken",
+       {head, "Title: Stew", "Yield: 4", "", "1 c Beans", "", "Cook.", "MMMMM"},
+       {B, T, B, B, B, B, B, B},
+       {}},
+      {"MMMMM----- alone is a heading; MMMMM and six dashes is not",
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "MMMMM-----", "MMMMM------", "1 egg",
+        "-----"},
+       {B, T, C, Y, B, I, I, I, B},
+       {{6, ":"}, {7, "MMMMM------"}}},
+      {"a heading with blanks around it loses them",
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "  MMMMM-----FILLING-----  ", "1 egg",
+        "MMMMM"},
+       {B, T, C, Y, B, I, I, B},
+       {{6, "FILLING:"}}},
+      {"a blank line before a dashed middle keeps the ingredients",
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "1 egg", "", "ab--cd", "", "Beat.",
+        "MMMMM"},
+       {B, T, C, Y, B, I, B, I, B, 0, B},
+       {}},
+      {"after two blank lines the line that follows them decides",
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "1 egg", "", "",
+        "MMMMM-----BIG SAUCE-----", "1 c milk", "", "", "Beat.", "MMMMM"},
+       {B, T, C, Y, B, I, B, B, I, I, B, B, 0, B},
+       {{9, "BIG SAUCE:"}}},
+      {"a single character after a blank line is its own middle",
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "1 egg", "", "-", "", "*", "MMMMM"},
+       {B, T, C, Y, B, I, B, I, B, 0, B},
+       {}},
+      {"lines between the yield and the first blank line are not ingredients",
+       {head, "Title: A", "Categories: B", "Yield: 1", "Note", "", "1 egg", "MMMMM"},
+       {B, T, C, Y, B, B, I, B},
+       {}},
+      {"without an end line the last line keeps its flags",
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "1 egg", "", "Beat well."},
+       {B, T, C, Y, B, I, B, 0},
+       {}},
+      {"a second header right after the end line starts a recipe of its own",
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "1 egg", "MMMMM",
+        "---------- Recipe via Meal-Master (tm) v6.10", "Title: C", "Categories: D", "Yield: 2", "",
+        "2 eggs", "", "Boil.", "-----"},
+       {B, T, C, Y, B, I, B, B, T, C, Y, B, I, B, 0, B},
+       {{2, " A"}, {9, " C"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Unpack(c.lines);
+    std::vector<int> flags = PostingFlags(run);
+    flags.pop_back();
+    EXPECT_EQ(flags, c.flags);
+    for (const auto& [line, text] : c.texts) EXPECT_EQ(run.Posting.Line(line), text);
+    EXPECT_EQ(run.LineCount, static_cast<int>(c.lines.size()) + 1);
+  }
+}
+
+TEST_F(MealMasterHandler, FindsHeadersInTheFirstColumnInAnyCase) {
+  struct Case {
+    std::string header;
+    int16_t is_mealmaster;
+  } cases[] = {
+      {"MMMMM----- Recipe via Meal-Master (tm) v8.05", -1},
+      {"mmmmm----- recipe via meal-master", -1},
+      {"---------- Recipe via Meal-Master (tm) v7.07", -1},
+      {" MMMMM----- Recipe via Meal-Master", 0},
+      {"MMMMM----- Recipe via Meal-Maste", 0},
+      {"MMMMM---- Recipe via Meal-Master", 0},
+  };
+  for (const Case& c : cases) {
+    Unpack({"Hello", c.header, "Title: A", "Categories: B"});
+    EXPECT_EQ(run.IsMealMaster, c.is_mealmaster) << c.header;
+  }
+}
+
+TEST_F(MealMasterHandler, PostingWithoutHeaderIsAllBlank) {
+  Unpack({"From: someone", "Title: Soup", "", "1 c water"});
+  EXPECT_EQ(run.IsMealMaster, 0);
+  EXPECT_EQ(PostingFlags(run), (std::vector<int>{B, B, B, B, B}));
+  EXPECT_EQ(run.Posting.Line(2), "Title: Soup");
+}
+
+TEST_F(MealMasterHandler, SeparatorThatLooksLikeAHeaderEndsTheWalk) {
+  // The end line holds the separator; it cannot start a recipe, or the walk
+  // would stay on it for ever.
+  port.options[option::kEditMealMaster] = false;
+  for (bool edit : {false, true}) {
+    port.options[option::kEditMealMaster] = edit;
+    run.Posting.Clear();
+    run.Posting.SetLine(1, "text");
+    run.Posting.SetLine(2, "MMMMM----- Recipe via Meal-Master");
+    run.Posting.SetFlags(2, PostingEnd);
+    run.LineCount = 2;
+    HandleMealMasterPosting(run);
+    EXPECT_EQ(run.IsMealMaster, 0);
+    EXPECT_EQ(run.LineCount, 2);
+  }
+}
+
+TEST_F(MealMasterHandler, CopiesAnOlderRecipeThroughInTheNewForm) {
+  std::string out =
+      CopyThrough({"", "Here is one:", "---------- Recipe via Meal-Master (tm) v6.10", "",
+                   "      Title: Apple Pie", "-----------FILLING-----------", "      6    Apples",
+                   "  ----- not a heading", "-----", "Enjoy, Ann"});
+  EXPECT_EQ(out,
+            "MMMMM----- Recipe via Meal-Master (tm) v6.10\r\n"
+            "\r\n"
+            "      Title: Apple Pie\r\n"
+            "MMMMM------FILLING-----------\r\n"
+            "      6    Apples\r\n"
+            "  ----- not a heading\r\n"
+            "MMMMM\r\n");
+  EXPECT_EQ(run.IsMealMaster, -1);
+  EXPECT_EQ(run.Stats.MealMasterCopied, 1);
+  EXPECT_EQ(PostingLines(run),
+            (std::vector<std::string>{"", "Here is one:", "Enjoy, Ann", kSeparator}));
+  EXPECT_EQ(PostingFlags(run), (std::vector<int>{B, B, B, B}));
+}
+
+TEST_F(MealMasterHandler, CopiesTwoRecipesOfOnePosting) {
+  std::string out = CopyThrough({"MMMMM----- Recipe via Meal-Master", "Title: A", "  MMMMM  ",
+                                 "MMMMM----- Recipe via Meal-Master", "Title: B", "MMMMM", "bye"});
+  EXPECT_EQ(out,
+            "MMMMM----- Recipe via Meal-Master\r\nTitle: A\r\n  MMMMM  \r\n"
+            "MMMMM----- Recipe via Meal-Master\r\nTitle: B\r\nMMMMM\r\n");
+  EXPECT_EQ(run.Stats.MealMasterCopied, 2);
+  EXPECT_EQ(PostingLines(run), (std::vector<std::string>{"bye", kSeparator}));
+}
+
+TEST_F(MealMasterHandler, RecipeWithoutEndLineIsClosedAtThePostingEnd) {
+  std::string out = CopyThrough({"hi", "MMMMM----- Recipe via Meal-Master", "Title: A", "1 egg"});
+  EXPECT_EQ(out, "MMMMM----- Recipe via Meal-Master\r\nTitle: A\r\n1 egg\r\nMMMMM\r\n");
+  EXPECT_EQ(run.Stats.MealMasterCopied, 1);
+  EXPECT_EQ(PostingLines(run), (std::vector<std::string>{"hi", kSeparator}));
+}
+
+TEST_F(MealMasterHandler, FailedCopyIsReportedAndKeepsTheRecipeInThePosting) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full to stand in for a full disk";
+  port.options[option::kEditMealMaster] = false;
+  const std::vector<std::string> lines = {"hi", "MMMMM----- Recipe via Meal-Master", "Title: A",
+                                          "MMMMM", "bye"};
+  LoadPosting(run, lines);
+  ASSERT_TRUE(run.OutFile.Open("/dev/full", /*append=*/false));
+  HandleMealMasterPosting(run);
+  EXPECT_NE(run.WriteError.find("Meal-Master"), std::string::npos) << run.WriteError;
+  EXPECT_EQ(run.Stats.MealMasterCopied, 0);
+  std::vector<std::string> expected = lines;
+  expected.push_back(kSeparator);
+  EXPECT_EQ(PostingLines(run), expected);
+}
+
+}  // namespace
+}  // namespace lw
