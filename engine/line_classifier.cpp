@@ -1,8 +1,138 @@
 #include "engine/line_classifier.h"
+
+#include <string_view>
+
+#include "engine/ingredient_parser.h"
 #include "engine/run_state.h"
+#include "engine/text_helpers.h"
+#include "engine/word_tables.h"
+#include "ui/port/main_window_port.h"
+
 namespace lw {
-void MarkBlankLines(ConversionRun&) {}  // TODO
-void ClassifyLines(ConversionRun&) {}  // TODO
-void RefineTitle(ConversionRun&, const std::string&) {}  // TODO
-void ClearTitleFlag(ConversionRun& run, int line) { run.Posting.SetFlags(line, run.Posting.Flags(line) & 30); }
+
+namespace {
+
+constexpr int kTitleFlagMask = CategoryLine | YieldLine | IngredientLine | BlankLine;  // 30
+// A capitalised line longer than this is running text, not a title, unless it
+// also names categories.
+constexpr size_t kMaxTitleLength = 40;
+constexpr char kUnknownUnit[] = "zz";
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsCapital(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+bool OpensIngredient(char c) {
+  return c == '.' || c == '/' || IsDigit(c);
+}
+
+void AddFlags(ConversionRun& run, int line, int bits) {
+  run.Posting.SetFlags(line, run.Posting.Flags(line) | bits);
+}
+
+// The title refinement on the squeezed line and its upper-cased copy, so that
+// the classifier upper-cases each line once.
+void RefineTitleUpper(ConversionRun& run, std::string_view normalized, std::string_view upper) {
+  const int line = run.Cursor;
+  const int flags = run.Posting.Flags(line);
+  if ((flags & IngredientLine) != 0 || upper.substr(0, 3) == "ON " ||
+      (normalized.size() >= 3 && normalized[2] == '>') ||  // a quoting mark such as "JD> "
+      (normalized.size() >= 4 && normalized[3] == '>') ||
+      (normalized.size() > kMaxTitleLength && (flags & CategoryLine) == 0)) {
+    ClearTitleFlag(run, line);
+    return;
+  }
+  for (const WordRow& row : run.Words.Rows()) {
+    if (row.word == kListTerminator) break;
+    if (row.kind == NotTitlePrefix && upper.substr(0, row.word.size()) == row.word) {
+      ClearTitleFlag(run, line);
+      return;
+    }
+  }
+}
+
+// Gives the paragraph around the line at Cursor (up to the blank lines on
+// either side) exactly IngredientLine, then unfolds two-column ingredients in
+// each of its lines. Cursor ends where it started.
+void MarkIngredientParagraph(ConversionRun& run) {
+  const int opening = run.Cursor;
+  run.Posting.SetFlags(opening, IngredientLine);
+  int first = opening;
+  for (int i = opening - 1; i >= 1 && (run.Posting.Flags(i) & BlankLine) == 0; --i) {
+    run.Posting.SetFlags(i, IngredientLine);
+    first = i;
+  }
+  int end = opening + 1;
+  for (; end <= run.LineCount && (run.Posting.Flags(end) & BlankLine) == 0; ++end) {
+    run.Posting.SetFlags(end, IngredientLine);
+  }
+  // The positions are those of the paragraph before any split moved its lines.
+  for (int i = first; i < end; ++i) {
+    run.Cursor = i;
+    SplitTwoColumnIngredients(run);
+  }
+  run.Cursor = opening;
+}
+
+}  // namespace
+
+void MarkBlankLines(ConversionRun& run) {
+  for (int i = 1; i <= run.LineCount; ++i) {
+    const std::string& line = run.Posting.Line(i);
+    const bool blank = line.find_first_not_of(' ') == std::string::npos;
+    run.Posting.SetFlags(i, blank ? BlankLine : 0);
+  }
+}
+
+void ClassifyLines(ConversionRun& run) {
+  MainWindowPort& port = *run.Port;
+  run.Cursor = 1;
+  port.SetStatusText("Categorizing lines...");
+  port.PumpEvents();
+
+  while (run.Cursor <= run.LineCount) {
+    port.PumpEvents();
+    if ((run.Posting.Flags(run.Cursor) & PostingEnd) != 0) break;
+    const std::string normalized = SqueezeSpaces(run.Posting.Line(run.Cursor));
+    if (normalized.empty()) {
+      ++run.Cursor;
+      continue;
+    }
+    const char first = normalized[0];
+
+    if (first == '>' && port.OptionOn(option::kRemoveComment)) run.Posting.SetFlags(run.Cursor, 0);
+
+    if ((run.Posting.Flags(run.Cursor) & IngredientLine) == 0 && OpensIngredient(first)) {
+      // An empty unit word counts as known, so '2 eggs' opens a paragraph too.
+      if (ParseIngredientLine(run.Measures, normalized).UnitCode != kUnknownUnit) {
+        MarkIngredientParagraph(run);
+      }
+    }
+
+    const std::string upper = ToUpper(normalized);
+    if (IsCapital(first) && (CapitalRatio(normalized) > 0.5f || normalized == upper)) {
+      AddFlags(run, run.Cursor, TitleLine);
+      RefineTitleUpper(run, normalized, upper);
+    }
+
+    // The keywords come after the refinement: a title keyword makes a title of
+    // any line, an ingredient line included.
+    if (FindKeyword(run.Words, TitleKeyword, upper) > 0) AddFlags(run, run.Cursor, TitleLine);
+    if (FindKeyword(run.Words, CategoryKeyword, upper) > 0) AddFlags(run, run.Cursor, CategoryLine);
+    if (FindKeyword(run.Words, YieldKeyword, upper) > 0) AddFlags(run, run.Cursor, YieldLine);
+
+    ++run.Cursor;
+  }
+}
+
+void RefineTitle(ConversionRun& run, const std::string& normalized) {
+  RefineTitleUpper(run, normalized, ToUpper(normalized));
+}
+
+void ClearTitleFlag(ConversionRun& run, int line) {
+  run.Posting.SetFlags(line, run.Posting.Flags(line) & kTitleFlagMask);
+}
+
 }  // namespace lw
