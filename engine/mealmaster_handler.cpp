@@ -79,9 +79,18 @@ char MiddleCharacter(std::string_view trimmed) {
   return trimmed[pos - 1];
 }
 
+// A heading whose name is short sits off the middle of its line: our own
+// writer pads "SAUCE" to 'MMMMM' + 20 dashes + 'SAUCE' + 20 dashes, whose
+// middle character is a dash. Such a line still names a section, so a name
+// anywhere after the leading "MMMMM" counts as well as a name in the middle.
+bool HasNameAfterMarks(std::string_view trimmed) {
+  constexpr size_t kMarks = 5;  // the leading "MMMMM"
+  return trimmed.find_first_not_of('-', kMarks) != std::string_view::npos;
+}
+
 bool IsSectionHeading(std::string_view trimmed) {
   return BeginsWith(trimmed, kHeadingStart) && EndsWith(trimmed, kDashes) &&
-         MiddleCharacter(trimmed) != '-';
+         (MiddleCharacter(trimmed) != '-' || HasNameAfterMarks(trimmed));
 }
 
 // After a blank line inside the ingredients: true when the next line does not
