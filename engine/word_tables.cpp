@@ -1,21 +1,9 @@
 #include "engine/word_tables.h"
 
+#include <algorithm>
 #include <cstdint>
 
-#include "engine/text_helpers.h"
-
 namespace lw {
-
-WordList::WordList() : WordList(std::vector<WordRow>{}) {}
-WordList::WordList(const std::vector<WordRow>& table_rows) : rows_(table_rows) {
-  rows_.push_back(WordRow{});
-  rows_.push_back(WordRow{kListTerminator, 0});
-}
-MeasureList::MeasureList() : MeasureList(std::vector<MeasureRow>{}) {}
-MeasureList::MeasureList(const std::vector<MeasureRow>& table_rows) : rows_(table_rows) {
-  rows_.push_back(MeasureRow{});
-  rows_.push_back(MeasureRow{kListTerminator, ""});
-}
 
 namespace {
 
@@ -45,6 +33,37 @@ class PairFilter {
 
 }  // namespace
 
+WordList::WordList() : WordList(std::vector<WordRow>{}) {}
+WordList::WordList(const std::vector<WordRow>& table_rows) : rows_(table_rows) {
+  rows_.push_back(WordRow{});
+  rows_.push_back(WordRow{kListTerminator, 0});
+  // Index the rows a scan reaches by kind, so that a search walks only the
+  // rows of its kind. Kind 0 (the empty row) is never matched.
+  for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+    const WordRow& row = rows_[i];
+    if (row.word == kTerminator) break;
+    if (row.kind == 0) continue;
+    auto it = std::find_if(by_kind_.begin(), by_kind_.end(),
+                           [&](const KindRows& k) { return k.kind == row.kind; });
+    if (it == by_kind_.end()) it = by_kind_.insert(by_kind_.end(), KindRows{row.kind, {}});
+    it->positions.push_back(i);
+  }
+}
+
+const std::vector<int>& WordList::RowsOfKind(int kind) const {
+  static const std::vector<int> kNone;
+  for (const KindRows& k : by_kind_) {
+    if (k.kind == kind) return k.positions;
+  }
+  return kNone;
+}
+
+MeasureList::MeasureList() : MeasureList(std::vector<MeasureRow>{}) {}
+MeasureList::MeasureList(const std::vector<MeasureRow>& table_rows) : rows_(table_rows) {
+  rows_.push_back(MeasureRow{});
+  rows_.push_back(MeasureRow{kListTerminator, ""});
+}
+
 // Walks the rows of `kind` in list order. A row whose word occurs with at least
 // two characters of the text from the position past it wins at once. A row
 // whose word occurs nearer the end, or not at all, only sets the result and
@@ -52,18 +71,34 @@ class PairFilter {
 // examined: callers rely on this (a keyword that ends the line counts only
 // when it is the last row of its kind).
 int FindKeyword(const WordList& words, int kind, std::string_view text) {
-  const std::string upper = ToUpper(text);
-  const std::string_view haystack(upper);
+  const std::vector<int>& positions = words.RowsOfKind(kind);
+  if (positions.empty()) return 0;
+
+  // The upper-cased copy: on the stack for ordinary lines.
+  constexpr size_t kShortLine = 256;
+  char short_copy[kShortLine];
+  std::string long_copy;
+  char* upper = short_copy;
+  if (text.size() > kShortLine) {
+    long_copy.resize(text.size());
+    upper = long_copy.data();
+  }
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+  }
+  const std::string_view haystack(upper, text.size());
   const PairFilter pairs(haystack);
+
+  const std::vector<WordRow>& rows = words.Rows();
   const int length = static_cast<int>(text.size());
   int result = 0;
-  for (const WordRow& row : words.Rows()) {
-    if (row.word == kTerminator) break;
-    if (row.kind != kind || row.kind == 0) continue;
-    size_t at = pairs.MayContain(row.word) ? haystack.find(row.word) : std::string_view::npos;
+  for (int position : positions) {
+    const std::string& word = rows[position].word;
+    size_t at = pairs.MayContain(word) ? haystack.find(word) : std::string_view::npos;
     result = at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
     if (result > 0) {
-      result += static_cast<int>(row.word.size());
+      result += static_cast<int>(word.size());
       if (length - result > 0) break;
     }
   }

@@ -40,8 +40,17 @@ class WordList {
   WordList();  // an empty table: the empty row and "END"
   explicit WordList(const std::vector<WordRow>& table_rows);
   const std::vector<WordRow>& Rows() const { return rows_; }
+  // Positions of the rows of `kind` that a scan reaches (those before the
+  // first "END" row), in list order; empty for a kind no such row has.
+  const std::vector<int>& RowsOfKind(int kind) const;
+
  private:
+  struct KindRows {
+    int kind = 0;
+    std::vector<int> positions;
+  };
   std::vector<WordRow> rows_;
+  std::vector<KindRows> by_kind_;  // built once with the list
 };
 
 class MeasureList {
@@ -49,6 +58,7 @@ class MeasureList {
   MeasureList();
   explicit MeasureList(const std::vector<MeasureRow>& table_rows);
   const std::vector<MeasureRow>& Rows() const { return rows_; }
+
  private:
   std::vector<MeasureRow> rows_;
 };
