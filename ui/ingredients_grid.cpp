@@ -1,0 +1,178 @@
+#include "ui/ingredients_grid.h"
+
+#include <QContextMenuEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "store/sqlite_ingredient_table.h"
+#include "ui/display_text.h"
+#include "ui/port/main_window_port.h"
+#include "ui/twips.h"
+
+namespace lw {
+
+namespace {
+
+constexpr const char* kCaptions[kIngredientColumnCount] = {"AMT", "MS", "INGREDIENT", "IX"};
+constexpr int kWidths[kIngredientColumnCount] = {500, 400, 3750, 400};  // twips
+
+// The store hands texts over as Latin-1 characters, one per byte; the grid
+// shows those bytes as Windows-1252.
+QVariant StoreToDisplay(const QVariant& value) {
+  if (value.typeId() != QMetaType::QString) return value;
+  QString text = value.toString();
+  if (text.isNull()) return value;
+  QByteArray bytes = text.toLatin1();
+  return ToDisplay(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+}
+
+QVariant DisplayToStore(const QVariant& value, int column) {
+  if (column == kIxColumn || value.typeId() != QMetaType::QString) return value;
+  std::string bytes = FromDisplay(value.toString());
+  if (bytes.empty()) return QVariant(QStringLiteral(""));  // empty text, not null
+  return QVariant(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+}  // namespace
+
+IngredientsGridModel::IngredientsGridModel(SqliteIngredientTable& table, QObject* parent)
+    : QAbstractTableModel(parent), table_(table), source_(*table.Model()) {
+  // The new-row line stays the last row, so the source's row numbers are ours.
+  connect(&source_, &QAbstractItemModel::modelAboutToBeReset, this,
+          &IngredientsGridModel::beginResetModel);
+  connect(&source_, &QAbstractItemModel::modelReset, this, &IngredientsGridModel::endResetModel);
+  connect(&source_, &QAbstractItemModel::rowsAboutToBeInserted, this,
+          [this](const QModelIndex&, int first, int last) { beginInsertRows({}, first, last); });
+  connect(&source_, &QAbstractItemModel::rowsInserted, this, &IngredientsGridModel::endInsertRows);
+  connect(&source_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
+          [this](const QModelIndex&, int first, int last) { beginRemoveRows({}, first, last); });
+  connect(&source_, &QAbstractItemModel::rowsRemoved, this, &IngredientsGridModel::endRemoveRows);
+  connect(&source_, &QAbstractItemModel::dataChanged, this,
+          [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+            emit dataChanged(index(from.row(), from.column()), index(to.row(), to.column()), roles);
+          });
+  connect(&source_, &QAbstractItemModel::layoutAboutToBeChanged, this,
+          [this] { emit layoutAboutToBeChanged(); });
+  connect(&source_, &QAbstractItemModel::layoutChanged, this, [this] { emit layoutChanged(); });
+}
+
+int IngredientsGridModel::TableRows() const {
+  return source_.rowCount();
+}
+
+int IngredientsGridModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : TableRows() + 1;
+}
+
+int IngredientsGridModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kIngredientColumnCount;
+}
+
+QVariant IngredientsGridModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || IsNewRowLine(index.row())) return QVariant();
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
+  return StoreToDisplay(source_.data(source_.index(index.row(), index.column()), role));
+}
+
+bool IngredientsGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  if (!index.isValid() || role != Qt::EditRole) return false;
+  int row = index.row();
+  if (IsNewRowLine(row)) {
+    // Leaving the new-row line without typing anything adds no row.
+    if (value.toString().isEmpty()) return false;
+    row = table_.AppendNewRow();
+    if (row < 0) return false;
+  }
+  return source_.setData(source_.index(row, index.column()), DisplayToStore(value, index.column()),
+                         role);
+}
+
+QVariant IngredientsGridModel::headerData(int section, Qt::Orientation orientation,
+                                          int role) const {
+  if (role != Qt::DisplayRole) return QVariant();
+  if (orientation == Qt::Horizontal) {
+    if (section >= 0 && section < kIngredientColumnCount) return QString(kCaptions[section]);
+    return QVariant();
+  }
+  // Row selectors: the new-row line is marked with a star.
+  return IsNewRowLine(section) ? QStringLiteral("*") : QString();
+}
+
+Qt::ItemFlags IngredientsGridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+}
+
+IngredientsGrid::IngredientsGrid(SqliteIngredientTable& table, MainWindowPort& port,
+                                 QWidget* parent)
+    : QTableView(parent), table_(table), port_(port), model_(table) {
+  setObjectName("IngredientsBox");
+  setModel(&model_);
+  setFont(PlainFont());
+  setSelectionMode(QAbstractItemView::SingleSelection);
+  setSelectionBehavior(QAbstractItemView::SelectItems);
+  setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                  QAbstractItemView::AnyKeyPressed);
+  setWordWrap(false);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+  verticalHeader()->setFixedWidth(Twips(225));
+  horizontalHeader()->setFixedHeight(fontMetrics().height() + 4);
+  horizontalHeader()->setHighlightSections(false);
+  connect(&model_, &QAbstractItemModel::modelReset, this, &IngredientsGrid::ShowCurrentRow);
+  connect(&model_, &QAbstractItemModel::rowsInserted, this, &IngredientsGrid::ShowCurrentRow);
+  SetColumns();
+}
+
+void IngredientsGrid::SetColumns() {
+  for (int c = 0; c < kIngredientColumnCount; ++c) setColumnWidth(c, Twips(kWidths[c]));
+  setColumnHidden(kIxColumn, true);
+}
+
+void IngredientsGrid::ShowCurrentRow() {
+  int row = table_.CurrentRowIndex();
+  if (row < 0 || row >= model_.TableRows()) return;
+  QModelIndex now = currentIndex();
+  if (now.isValid() && now.row() == row) return;
+  following_table_ = true;
+  setCurrentIndex(model_.index(row, now.isValid() ? now.column() : kAmountColumn));
+  following_table_ = false;
+}
+
+bool IngredientsGrid::DeleteRow(int row) {
+  if (row < 0 || row >= model_.TableRows()) return false;
+  if (port_.ShowMessage("Are you sure you want to delete this ingredients?", kButtonsYesNo,
+                        kAppTitle) != kAnswerYes)
+    return false;
+  return table_.RemoveRow(row);
+}
+
+void IngredientsGrid::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
+    DeleteRow(currentIndex().row());
+    return;
+  }
+  QTableView::keyPressEvent(event);
+}
+
+void IngredientsGrid::contextMenuEvent(QContextMenuEvent* event) {
+  int row = rowAt(event->pos().y());
+  if (row < 0 || row >= model_.TableRows()) return;
+  QMenu menu(this);
+  QAction* remove = menu.addAction("&Delete Ingredient");
+  if (menu.exec(event->globalPos()) == remove) DeleteRow(row);
+}
+
+void IngredientsGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  QTableView::currentChanged(current, previous);
+  if (following_table_) return;
+  // The selection is the table's current row; the new-row line is none.
+  int row = current.isValid() ? current.row() : -1;
+  if (row >= model_.TableRows()) row = -1;
+  table_.SetCurrentRow(row);
+}
+
+}  // namespace lw

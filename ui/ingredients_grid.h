@@ -1,0 +1,65 @@
+// The ingredients grid: a table view on the working ingredient table's model
+// with the captions "AMT", "MS", "INGREDIENT", the ix column hidden, a
+// new-row line at the bottom, and deletion after a question.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+namespace lw {
+
+class MainWindowPort;
+class SqliteIngredientTable;
+
+// Shows the table's rows with their texts decoded for display, and one more
+// empty line at the bottom: typing into it appends a row to the table.
+class IngredientsGridModel : public QAbstractTableModel {
+  Q_OBJECT
+ public:
+  explicit IngredientsGridModel(SqliteIngredientTable& table, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+  QVariant headerData(int section, Qt::Orientation orientation,
+                      int role = Qt::DisplayRole) const override;
+  Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+  // Rows of the table; the new-row line follows them.
+  int TableRows() const;
+  bool IsNewRowLine(int row) const { return row == TableRows(); }
+
+ private:
+  SqliteIngredientTable& table_;
+  QAbstractItemModel& source_;
+};
+
+class IngredientsGrid : public QTableView {
+  Q_OBJECT
+ public:
+  IngredientsGrid(SqliteIngredientTable& table, MainWindowPort& port, QWidget* parent = nullptr);
+
+  // Captions, widths and the hidden ix column; they hold through re-reads.
+  void SetColumns();
+  // The table's current row becomes the grid's selection.
+  void ShowCurrentRow();
+  // Asks "Are you sure you want to delete this ingredients?" and deletes the
+  // row on Yes. False when nothing was deleted.
+  bool DeleteRow(int row);
+
+  IngredientsGridModel& GridModel() { return model_; }
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+ private:
+  SqliteIngredientTable& table_;
+  MainWindowPort& port_;
+  IngredientsGridModel model_;
+  bool following_table_ = false;  // moving the selection to the table's row
+};
+
+}  // namespace lw

@@ -1,0 +1,779 @@
+#include "ui/main_form.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QStatusBar>
+#include <QToolBar>
+#include <cstdio>
+
+#include "engine/text_helpers.h"
+#include "run/file_choice.h"
+#include "run/run_driver.h"
+#include "run/run_end.h"
+#include "ui/category_list.h"
+#include "ui/display_text.h"
+#include "ui/help_window.h"
+#include "ui/ingredients_grid.h"
+#include "ui/setup_form.h"
+#include "ui/twips.h"
+#include "ui/view_form.h"
+
+namespace lw {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+// The widgets that show the status texts and the progress are refreshed at
+// most this often while a run is busy; what is set meanwhile waits.
+constexpr std::chrono::milliseconds kRefreshInterval{30};
+
+// Client area of the window, and the toolbar and status bar heights (twips).
+constexpr int kClientWidth = 9255;
+constexpr int kClientHeight = 6480;
+constexpr int kToolbarHeight = 420;
+constexpr int kStatusBarTop = 6210;
+constexpr int kStatusPanelWidth = 3000;
+
+struct ButtonInfo {
+  const char* key;
+  const char* tooltip;
+  const char* picture;
+  bool bar_after;
+};
+
+constexpr ButtonInfo kButtons[] = {
+    {"OpenButton", "Open File for Conversion", "open", false},
+    {"SetupButton", "Setup", "setup", true},
+    {"StopButton", "Stop Conversion", "stop", true},
+    {"EnterButton", "Enter Recipe", "enter", false},
+    {"SkipButton", "Skip Recipe", "skip", false},
+    {"ViewButton", "View Original Posting", "view", true},
+    {"Insert", "Insert An Ingredient", "insert", true},
+    {"CompressDirection", "Compress Directions", "compress", true},
+    {"AddNewCategory", "Add a Category", "addcategory", false},
+    {"DeleteCategory", "Delete Selected Categories", "deletecategory", true},
+    {"HelpButton", "Help", "help", false},
+};
+
+// The file commands and the recipe commands by toolbar key.
+constexpr const char* kFileButtons[] = {"OpenButton", "SetupButton", "HelpButton"};
+constexpr const char* kRecipeButtons[] = {
+    "StopButton", "SkipButton",     "EnterButton",    "ViewButton", "CompressDirection",
+    "HelpButton", "AddNewCategory", "DeleteCategory", "Insert",     "SetupButton"};
+
+// Places a label of the form: transparent, bold, its text ending at the
+// right edge of its box; a text wider than the box grows to the left.
+QLabel* FormLabel(QWidget* parent, const char* name, const char* text, QRect box) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->setFont(LabelFont());
+  label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+  label->setAttribute(Qt::WA_TranslucentBackground);
+  int needed = label->sizeHint().width();
+  if (needed > box.width()) box.setLeft(box.right() + 1 - needed);
+  label->setGeometry(box);
+  return label;
+}
+
+// Rectangles of the form, given from the top of the client area; the
+// controls sit below the toolbar.
+QRect Place(int left, int top, int width, int height) {
+  return TwipsRect(left, top - kToolbarHeight, width, height);
+}
+
+QMessageBox::Icon IconOf(int buttons) {
+  switch (buttons & 0x70) {
+    case 16:
+      return QMessageBox::Critical;
+    case 32:
+      return QMessageBox::Question;
+    case 48:
+      return QMessageBox::Warning;
+    case 64:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& setup,
+                   QWidget* parent)
+    : QMainWindow(parent),
+      database_path_(std::move(database_path)),
+      settings_(settings),
+      setup_(setup) {
+  setObjectName("MainForm");
+  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+  setWindowIcon(QIcon(":/ladlewix/icons/ladlewix.svg"));
+  setWindowTitle(QString("%1 V%2").arg(kAppTitle, kAppVersion));
+  end_program_ = [] { QCoreApplication::quit(); };
+
+  run_.Port = this;
+  run_.Ingredients = &database_.Ingredients();
+  setup_.BindSeparator(&seperator);
+
+  BuildMenus();
+  BuildToolbar();
+  BuildControls();
+
+  view_form_ = std::make_unique<ViewForm>(this);
+  new_category_ = std::make_unique<NewCategory>(*list1_, *this, this);
+
+  timer2_.setObjectName("Timer2");
+  timer2_.setInterval(1000);
+  timer2_.setSingleShot(true);
+  connect(&timer2_, &QTimer::timeout, this, &MainForm::Timer2Tick);
+
+  flush_timer_.setSingleShot(true);
+  flush_timer_.setInterval(kRefreshInterval);
+  connect(&flush_timer_, &QTimer::timeout, this, &MainForm::FlushDisplay);
+}
+
+MainForm::~MainForm() {
+  if (screen_busy_) QApplication::restoreOverrideCursor();
+}
+
+void MainForm::BuildMenus() {
+  mnu_file_ = menuBar()->addMenu("&File");
+  mnu_file_->setObjectName("mnuFile");
+  QAction* open = mnu_file_->addAction("&Open");
+  open->setObjectName("mnuOpen");
+  connect(open, &QAction::triggered, this,
+          [this] { RunCommand([this] { StartConversion(run_); }); });
+  QAction* setup = mnu_file_->addAction("&Setup");
+  setup->setObjectName("mnuSetup");
+  connect(setup, &QAction::triggered, this, [this] {
+    setup_.FillSeparatorBox();
+    setup_.exec();
+  });
+  QAction* exit = mnu_file_->addAction("&Exit");
+  exit->setObjectName("mnuExit");
+  connect(exit, &QAction::triggered, this, &MainForm::ExitAtOnce);
+
+  mnu_help_ = menuBar()->addMenu("&Help");
+  mnu_help_->setObjectName("mnuHelp");
+  QAction* contents = mnu_help_->addAction("&Contents");
+  contents->setObjectName("mnuContents");
+  connect(contents, &QAction::triggered, this, [this] {
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &f1);
+  });
+
+  // F1 anywhere in the window opens the help at its contents.
+  auto* f1 = new QAction(this);
+  f1->setObjectName("HelpKey");
+  f1->setShortcut(Qt::Key_F1);
+  f1->setShortcutContext(Qt::WindowShortcut);
+  connect(f1, &QAction::triggered, this, &MainForm::ShowHelpContents);
+  addAction(f1);
+}
+
+void MainForm::BuildToolbar() {
+  auto* toolbar = addToolBar("Toolbar1");
+  toolbar->setObjectName("Toolbar1");
+  toolbar->setMovable(false);
+  toolbar->setFloatable(false);
+  toolbar->toggleViewAction()->setEnabled(false);
+  toolbar->setFixedHeight(Twips(kToolbarHeight));
+  toolbar->setIconSize(QSize(20, 20));
+  setContextMenuPolicy(Qt::NoContextMenu);
+  // Without the SVG image plugin the buttons show their tooltips as text.
+  const bool pictures = QImageReader::supportedImageFormats().contains("svg");
+  toolbar->setToolButtonStyle(pictures ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+  for (const ButtonInfo& b : kButtons) {
+    QAction* action =
+        toolbar->addAction(QIcon(QString(":/ladlewix/icons/%1.svg").arg(b.picture)), b.tooltip);
+    action->setObjectName(b.key);
+    action->setToolTip(b.tooltip);
+    connect(action, &QAction::triggered, this, [this, key = QString(b.key)] { ToolbarClick(key); });
+    if (b.bar_after) toolbar->addSeparator();
+  }
+}
+
+void MainForm::BuildControls() {
+  auto* client = new QWidget(this);
+  client->setObjectName("Client");
+  client->setFixedSize(Twips(kClientWidth), Twips(kStatusBarTop - kToolbarHeight));
+  QPalette palette = client->palette();
+  QPixmap backdrop(":/ladlewix/icons/backdrop.svg");
+  palette.setColor(QPalette::Window, QColor(192, 192, 192));
+  if (!backdrop.isNull())
+    palette.setBrush(QPalette::Window, QBrush(backdrop.scaled(client->size(), Qt::IgnoreAspectRatio,
+                                                              Qt::SmoothTransformation)));
+  client->setPalette(palette);
+  client->setAutoFillBackground(true);
+  setCentralWidget(client);
+
+  FormLabel(client, "Label1_2", "Title:", Place(570, 510, 435, 195));
+  FormLabel(client, "Label1_3", "Categories:", Place(30, 810, 975, 195));
+  FormLabel(client, "Label1_4", "Yield:", Place(510, 1170, 495, 195));
+  FormLabel(client, "Label1_5", "Ingredients:", Place(0, 1440, 1005, 195));
+  FormLabel(client, "Label1_6", "Directions:", Place(90, 3270, 915, 195));
+  FormLabel(client, "Label1_7", "Progress:", Place(180, 5880, 825, 225));
+  FormLabel(client, "Label1_8", "Edit recipe during conversion:", Place(6360, 480, 2595, 225));
+
+  auto line_field = [&](const char* name, QRect box) {
+    auto* edit = new QLineEdit(client);
+    edit->setObjectName(name);
+    edit->setFont(FieldFont());
+    edit->setGeometry(box);
+    edit->setEnabled(false);
+    return edit;
+  };
+  title_box_ = line_field("TitleBox", Place(1020, 450, 5295, 315));
+  categories_box_ = line_field("CategoriesBox", Place(1020, 780, 5295, 315));
+  yield_box_ = line_field("YieldBox", Place(1020, 1110, 5295, 315));
+
+  grid_ = new IngredientsGrid(database_.Ingredients(), *this, client);
+  grid_->setGeometry(Place(1020, 1440, 5295, 1815));
+  grid_->setEnabled(false);
+
+  direction_box_ = new QPlainTextEdit(client);
+  direction_box_->setObjectName("DirectionBox");
+  direction_box_->setFont(FieldFont());
+  direction_box_->setGeometry(Place(1020, 3270, 8235, 2595));
+  direction_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  direction_box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  QPalette white = direction_box_->palette();
+  white.setColor(QPalette::Base, Qt::white);
+  direction_box_->setPalette(white);
+  direction_box_->setEnabled(false);
+
+  progress_bar_ = new QProgressBar(client);
+  progress_bar_->setObjectName("ProgressBar1");
+  progress_bar_->setGeometry(Place(1020, 5880, 8205, 285));
+  progress_bar_->setRange(0, 100);
+  progress_bar_->setValue(0);
+  progress_bar_->setTextVisible(false);
+
+  edit_recipe_ = new QCheckBox(client);
+  edit_recipe_->setObjectName("EditRecipe");
+  edit_recipe_->setGeometry(Place(8970, 495, 255, 240));
+  edit_recipe_->setChecked(false);
+
+  command1_ = new QPushButton("<- Add to Category", client);
+  command1_->setObjectName("Command1");
+  command1_->setFont(PlainFont());
+  command1_->setGeometry(Place(6360, 780, 2835, 315));
+  command1_->setAutoDefault(false);
+  connect(command1_, &QPushButton::clicked, this,
+          [this] { AppendSelectedCategories(*list1_, *this); });
+
+  list1_ = new QListWidget(client);
+  list1_->setObjectName("List1");
+  list1_->setFont(PlainFont());
+  list1_->setGeometry(Place(6360, 1110, 2835, 2010));
+  list1_->setSelectionMode(QAbstractItemView::MultiSelection);
+  list1_->setSortingEnabled(false);  // kept in order by AddCategorySorted
+  list1_->setEnabled(false);
+
+  status_panel_ = new QLabel("Select File To Open");
+  status_panel_->setObjectName("Status");
+  status_panel_->setFixedWidth(Twips(kStatusPanelWidth));
+  status_panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  line_see_panel_ = new QLabel;
+  line_see_panel_->setObjectName("LineSee");
+  line_see_panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  line_see_panel_->setTextFormat(Qt::PlainText);
+  status_panel_->setTextFormat(Qt::PlainText);
+  statusBar()->setObjectName("StatusBar1");
+  statusBar()->setSizeGripEnabled(false);
+  statusBar()->setFixedHeight(Twips(kClientHeight - kStatusBarTop));
+  statusBar()->addWidget(status_panel_);
+  statusBar()->addWidget(line_see_panel_, 1);
+  QFont small = PlainFont();
+  status_panel_->setFont(small);
+  line_see_panel_->setFont(small);
+
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+QAction* MainForm::Button(const QString& key) const {
+  return findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
+}
+
+QAction* MainForm::MenuItem(const QString& name) const {
+  return findChild<QAction*>(name);
+}
+
+bool MainForm::Load() {
+  // 1. Centre on the screen.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    QRect area = screen->geometry();
+    QSize size = sizeHint();
+    move(area.x() + (area.width() - size.width()) / 2,
+         area.y() + (area.height() - size.height()) / 2);
+  }
+  // 2. Caption.
+  setWindowTitle(QString("%1 V%2").arg(kAppTitle, kAppVersion));
+  // 3. The database and its working ingredient table.
+  std::string error;
+  if (!database_.Open(database_path_, &error)) {
+    ShowMessage(error, kButtonsOkExclamation);
+    return false;
+  }
+  database_.Ingredients().ClearIngredients();
+  // 4. and 5.: the help opens from the resources; the Setup dialog exists.
+  // 6. Controls and reference data.
+  DisableRecipeCommands();
+  Button("SetupButton")->setEnabled(true);
+  ReferenceData reference;
+  if (!database_.LoadReferenceData(reference, this, &error)) {
+    ShowMessage(error, kButtonsOkExclamation);
+    database_.CloseDatabase();
+    return false;
+  }
+  run_.Words = std::move(reference.words);
+  run_.Measures = std::move(reference.measures);
+  for (const std::string& name : reference.categories) AddCategorySorted(*list1_, name);
+  grid_->SetColumns();
+  EnableFileCommands();
+  // 7.
+  EnableFileCommands();
+  // 8. The settings.
+  setup_.LoadMainSettings(seperator);
+  // 10.
+  SetStatusText("Select a file to convert");
+  FlushDisplay();
+  PumpEvents();
+  // 11.
+  timer2_.start();
+  // 12.
+  if (list1_->count() == 0) command1_->setEnabled(false);
+  loaded_ = true;
+  return true;
+}
+
+void MainForm::Timer2Tick() {
+  timer2_.stop();
+  grid_->setColumnHidden(kIxColumn, true);
+  grid_->setEnabled(false);
+  grid_->ShowCurrentRow();
+}
+
+// --- commands ---
+
+void MainForm::RunCommand(const std::function<void()>& command) {
+  ++command_depth_;
+  try {
+    command();
+  } catch (const RunInterrupted&) {
+    // The window was closed meanwhile and the exit sequence has run. Only
+    // the outermost command throws (see ThrowIfInterrupted), so no exception
+    // leaves this handler.
+    --command_depth_;
+    EndProgram();
+    return;
+  }
+  --command_depth_;
+  if (interrupted_ && command_depth_ == 0) {
+    EndProgram();
+    return;
+  }
+  FlushDisplay();
+}
+
+void MainForm::ToolbarClick(const QString& key) {
+  if (key == "OpenButton") {
+    RunCommand([this] { StartConversion(run_); });
+  } else if (key == "SetupButton") {
+    setup_.exec();
+  } else if (key == "StopButton") {
+    RunCommand([this] { FinishConversion(run_); });
+  } else if (key == "EnterButton") {
+    RunCommand([this] { ContinueAfterEdit(run_); });
+  } else if (key == "SkipButton") {
+    RunCommand([this] { SkipRecipe(run_); });
+  } else if (key == "ViewButton") {
+    RunCommand([this] { ViewOriginalPosting(); });
+  } else if (key == "Insert") {
+    RunCommand([this] {
+      database_.Ingredients().InsertIngredientRow(*this);
+      grid_->ShowCurrentRow();
+    });
+  } else if (key == "HelpButton") {
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &f1);
+  } else if (key == "CompressDirection") {
+    RunCommand([this] { CompactDirections(*this); });
+  } else if (key == "AddNewCategory") {
+    new_category_->OpenNewCategoryDialog();
+  } else if (key == "DeleteCategory") {
+    RunCommand([this] { DeleteSelectedCategories(*list1_, *this); });
+  }
+}
+
+void MainForm::ViewOriginalPosting() {
+  view_form_->ShowModal();
+  if (view_form_->ReConvert == -1) ReconvertPosting(run_);
+}
+
+void MainForm::ShowHelpContents() {
+  if (!help_) help_ = std::make_unique<HelpWindow>(this);
+  help_->ShowContents();
+}
+
+bool MainForm::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
+    ShowHelpContents();
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void MainForm::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  // The first paint of the main window ends the splash.
+  if (splash_) {
+    QWidget* splash = splash_;
+    splash_ = nullptr;
+    splash->close();
+  }
+}
+
+// --- the end of the program ---
+
+void MainForm::closeEvent(QCloseEvent* event) {
+  if (ended_) {
+    event->accept();
+    return;
+  }
+  if (exiting_) {
+    event->ignore();
+    return;
+  }
+  ExitSequence();
+  event->accept();
+  // Closed while a command pumps events: that command leaves its run and
+  // ends the program (PumpEvents throws once this handler has returned).
+  if (command_depth_ > 0)
+    interrupted_ = true;
+  else
+    EndProgram();
+}
+
+void MainForm::ExitSequence() {
+  exiting_ = true;
+  if (loaded_) {
+    OfferLeftoverSave(run_);
+    FinishConversion(run_);
+    std::string error;
+    if (!database_.SaveCategories(CategoryNames(*list1_), &error))
+      ShowMessage(error, kButtonsOkExclamation);
+    database_.CloseDatabase();
+    if (!CompactDatabaseFile(database_path_, &error))
+      std::fprintf(stderr, "ladlewix: %s\n", error.c_str());
+  }
+  exiting_ = false;
+}
+
+void MainForm::ExitAtOnce() {
+  // No leftover offer, no category save, no compaction; rows already stored
+  // in the working table stay as they are.
+  EndProgram();
+}
+
+void MainForm::EndProgram() {
+  if (ended_) return;
+  ended_ = true;
+  if (screen_busy_) {
+    QApplication::restoreOverrideCursor();
+    screen_busy_ = false;
+  }
+  hide();
+  if (splash_) splash_->close();
+  if (end_program_) end_program_();
+}
+
+// --- MainWindowPort ---
+
+void MainForm::ScheduleFlush() {
+  display_dirty_ = true;
+  if (!flush_timer_.isActive()) flush_timer_.start();
+}
+
+void MainForm::FlushDisplay() {
+  next_flush_ = Clock::now() + kRefreshInterval;
+  if (!display_dirty_) return;
+  display_dirty_ = false;
+  status_panel_->setText(ToDisplay(status_text_));
+  line_see_panel_->setText(ToDisplay(line_see_text_));
+  progress_bar_->setValue(progress_);
+}
+
+void MainForm::SetStatusText(const std::string& text) {
+  status_text_ = text;
+  ScheduleFlush();
+}
+
+void MainForm::SetLineSeeText(const std::string& text) {
+  line_see_text_ = text;
+  ScheduleFlush();
+}
+
+void MainForm::SetProgress(int percent) {
+  progress_ = std::clamp(percent, 0, 100);
+  ScheduleFlush();
+}
+
+void MainForm::ThrowIfInterrupted() const {
+  // Only the command's own level throws; inside a nested processEvents the
+  // close is still being handled.
+  if (interrupted_ && pump_depth_ == 0) throw RunInterrupted{};
+}
+
+void MainForm::ProcessPending() {
+  if (display_dirty_ && Clock::now() >= next_flush_) FlushDisplay();
+  ++pump_depth_;
+  QCoreApplication::processEvents();
+  --pump_depth_;
+}
+
+void MainForm::PumpEvents() {
+  ThrowIfInterrupted();
+  // The exit sequence runs to its end without taking other events.
+  if (exiting_ || ended_) return;
+  ProcessPending();
+  ThrowIfInterrupted();
+}
+
+int MainForm::ShowMessage(const std::string& prompt, int buttons, const std::string& title) {
+  FlushDisplay();
+  QMessageBox box(IconOf(buttons), title.empty() ? QString(kAppTitle) : ToDisplayMessage(title),
+                  ToDisplayMessage(prompt), QMessageBox::NoButton, this);
+  box.setObjectName("MessageBox");
+  QList<QMessageBox::StandardButton> set;
+  switch (buttons & 0x0F) {
+    case 1:
+      set = {QMessageBox::Ok, QMessageBox::Cancel};
+      break;
+    case 2:
+      set = {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+      break;
+    case 3:
+      set = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+      break;
+    case 4:
+      set = {QMessageBox::Yes, QMessageBox::No};
+      break;
+    case 5:
+      set = {QMessageBox::Retry, QMessageBox::Cancel};
+      break;
+    default:
+      set = {QMessageBox::Ok};
+      break;
+  }
+  for (auto b : set) box.addButton(b);
+  int default_index = (buttons & 0x300) >> 8;  // 256: the second, 512: the third
+  if (default_index >= set.size()) default_index = 0;
+  box.setDefaultButton(set[default_index]);
+  box.exec();
+  // Escape or the close box answers as the box's escape button does.
+  auto* clicked = box.clickedButton();
+  QMessageBox::StandardButton pressed =
+      clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
+  switch (pressed) {
+    case QMessageBox::Ok:
+      return kAnswerOk;
+    case QMessageBox::Cancel:
+      return kAnswerCancel;
+    case QMessageBox::Abort:
+      return 3;
+    case QMessageBox::Retry:
+      return 4;
+    case QMessageBox::Ignore:
+      return 5;
+    case QMessageBox::Yes:
+      return kAnswerYes;
+    case QMessageBox::No:
+      return kAnswerNo;
+    default:
+      break;
+  }
+  if (set.contains(QMessageBox::Cancel)) return kAnswerCancel;
+  if (set.contains(QMessageBox::No)) return kAnswerNo;
+  return kAnswerOk;
+}
+
+void MainForm::SetWindowPointer(PointerKind kind) {
+  if (kind == PointerKind::Hourglass)
+    setCursor(Qt::WaitCursor);
+  else
+    unsetCursor();
+}
+
+void MainForm::SetScreenPointer(PointerKind kind) {
+  bool busy = kind == PointerKind::Hourglass;
+  if (busy == screen_busy_) return;
+  if (busy)
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QApplication::restoreOverrideCursor();
+  screen_busy_ = busy;
+}
+
+QLineEdit* MainForm::LineField(Field field) const {
+  switch (field) {
+    case Field::TitleBox:
+      return title_box_;
+    case Field::CategoriesBox:
+      return categories_box_;
+    case Field::YieldBox:
+      return yield_box_;
+    case Field::DirectionBox:
+      return nullptr;
+  }
+  return nullptr;
+}
+
+std::string MainForm::GetFieldText(Field field) {
+  FieldCache& cache = field_cache_[static_cast<int>(field)];
+  QString shown =
+      field == Field::DirectionBox ? direction_box_->toPlainText() : LineField(field)->text();
+  if (shown == cache.shown) return cache.bytes;
+  return field == Field::DirectionBox ? FromDisplayLines(shown) : FromDisplay(shown);
+}
+
+void MainForm::SetFieldText(Field field, const std::string& text) {
+  FieldCache& cache = field_cache_[static_cast<int>(field)];
+  cache.bytes = text;
+  if (field == Field::DirectionBox) {
+    direction_box_->setPlainText(ToDisplayLines(text));
+    cache.shown = direction_box_->toPlainText();
+  } else {
+    QLineEdit* edit = LineField(field);
+    edit->setText(ToDisplay(text));
+    edit->setCursorPosition(0);
+    cache.shown = edit->text();
+  }
+}
+
+void MainForm::SetControlEnabled(Control control, bool on) {
+  switch (control) {
+    case Control::TitleBox:
+      title_box_->setEnabled(on);
+      break;
+    case Control::CategoriesBox:
+      categories_box_->setEnabled(on);
+      break;
+    case Control::YieldBox:
+      yield_box_->setEnabled(on);
+      break;
+    case Control::DirectionBox:
+      direction_box_->setEnabled(on);
+      break;
+    case Control::IngredientsBox:
+      grid_->setEnabled(on);
+      break;
+  }
+}
+
+bool MainForm::IsEditRecipeChecked() {
+  return edit_recipe_->isChecked();
+}
+bool MainForm::IsSkipEnabled() {
+  return Button("SkipButton")->isEnabled();
+}
+void MainForm::SetSkipEnabled(bool on) {
+  Button("SkipButton")->setEnabled(on);
+}
+bool MainForm::OptionOn(const std::string& key) {
+  return setup_.OptionOn(key);
+}
+
+void MainForm::SetCaption(const std::string& text) {
+  setWindowTitle(ToDisplayMessage(text));
+}
+
+std::optional<std::string> MainForm::FileDialog(bool save,
+                                                const std::optional<std::string>& title) {
+  FlushDisplay();
+  if (!file_dialog_) {
+    file_dialog_ = new QFileDialog(this);
+    file_dialog_->setObjectName("CommonDialog1");
+    file_dialog_->setOption(QFileDialog::DontUseNativeDialog);
+    file_dialog_->setOption(QFileDialog::DontConfirmOverwrite);
+    file_dialog_->setNameFilter("Text (*.txt)");
+    file_dialog_->setFileMode(QFileDialog::AnyFile);
+  }
+  if (title) dialog_title_ = ToDisplayMessage(*title);
+  file_dialog_->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  file_dialog_->setWindowTitle(dialog_title_.isEmpty() ? (save ? "Save As" : "Open")
+                                                       : dialog_title_);
+  if (auto* name = file_dialog_->findChild<QLineEdit*>("fileNameEdit")) name->clear();
+  if (file_dialog_->exec() != QDialog::Accepted) return std::nullopt;
+  QStringList chosen = file_dialog_->selectedFiles();
+  if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
+  return PathBytes(chosen.first());
+}
+
+std::optional<std::string> MainForm::ShowOpenDialog(const std::optional<std::string>& title) {
+  return FileDialog(false, title);
+}
+
+std::optional<std::string> MainForm::ShowSaveDialog(const std::optional<std::string>& title) {
+  return FileDialog(true, title);
+}
+
+void MainForm::ClearPostingView() {
+  view_form_->ClearText();
+}
+void MainForm::AppendPostingView(const std::string& text) {
+  view_form_->AppendText(text);
+}
+std::string MainForm::GetPostingViewText() {
+  return view_form_->Text();
+}
+
+void MainForm::DisableFileCommands() {
+  for (const char* key : kFileButtons) Button(key)->setEnabled(false);
+  mnu_file_->menuAction()->setEnabled(false);
+  mnu_help_->menuAction()->setEnabled(false);
+}
+
+void MainForm::EnableFileCommands() {
+  for (const char* key : kFileButtons) Button(key)->setEnabled(true);
+  mnu_file_->menuAction()->setEnabled(true);
+  mnu_help_->menuAction()->setEnabled(true);
+}
+
+void MainForm::DisableRecipeCommands() {
+  list1_->setEnabled(false);
+  for (const char* key : kRecipeButtons) Button(key)->setEnabled(false);
+  mnu_help_->menuAction()->setEnabled(false);
+  grid_->setEnabled(false);
+  command1_->setEnabled(false);
+  PumpEvents();
+}
+
+void MainForm::EnableRecipeCommands() {
+  list1_->setEnabled(true);
+  for (const char* key : kRecipeButtons) Button(key)->setEnabled(true);
+  mnu_help_->menuAction()->setEnabled(true);
+  grid_->setEnabled(true);
+  command1_->setEnabled(true);
+  FlushDisplay();
+  PumpEvents();
+}
+
+}  // namespace lw

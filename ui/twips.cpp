@@ -1,0 +1,45 @@
+#include "ui/twips.h"
+
+#include <QPaintEvent>
+#include <QWidget>
+
+namespace lw {
+
+namespace {
+QFont MakeFont(const QStringList& families, double points, bool bold) {
+  QFont font;
+  font.setFamilies(families);
+  font.setPointSizeF(points);
+  font.setBold(bold);
+  return font;
+}
+}  // namespace
+
+QFont LabelFont() {
+  return MakeFont({"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans Condensed", "DejaVu Sans"},
+                  8.25, true);
+}
+
+QFont PlainFont() {
+  return MakeFont({"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans Condensed", "DejaVu Sans"},
+                  8.25, false);
+}
+
+QFont FieldFont() {
+  QFont font = MakeFont({"Courier New", "DejaVu Sans Mono", "Liberation Mono"}, 8.25, false);
+  font.setStyleHint(QFont::Monospace);
+  return font;
+}
+
+bool IsWindowPaint(const QWidget& window, const QPaintEvent& event) {
+  const QRect painted = event.rect();
+  for (const QObject* child : window.children()) {
+    const auto* widget = qobject_cast<const QWidget*>(child);
+    if (widget && widget->isVisible() && !widget->isWindow() &&
+        widget->geometry().contains(painted))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace lw

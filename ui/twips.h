@@ -1,0 +1,33 @@
+// Window layout in the units the forms are drawn in: twips, 1/1440 inch, so
+// 15 twips make one device-independent pixel at 96 dpi.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QPaintEvent;
+class QWidget;
+
+namespace lw {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+constexpr int Twips(int twips) {
+  return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+inline QRect TwipsRect(int left, int top, int width, int height) {
+  return QRect(Twips(left), Twips(top), Twips(width), Twips(height));
+}
+
+// The forms' fonts, with their nearest fallbacks on this system.
+QFont LabelFont();  // bold "MS Sans Serif" 8.25 pt
+QFont PlainFont();  // "MS Sans Serif" 8.25 pt
+QFont FieldFont();  // "Courier New" 8.25 pt
+
+// True for a paint that reaches beyond each child control, as when the window
+// is shown or uncovered; a child that only repaints itself (a caret, a focus
+// frame) makes its transparent parent paint that child's area alone.
+bool IsWindowPaint(const QWidget& window, const QPaintEvent& event);
+
+}  // namespace lw

@@ -1,0 +1,89 @@
+#include "ui/view_form.h"
+
+#include <QCloseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include "ui/display_text.h"
+#include "ui/twips.h"
+
+namespace lw {
+
+ViewForm::ViewForm(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+  setObjectName("ViewForm");
+  setWindowTitle("Original Recipe View Window");
+  setModal(true);
+  setFixedSize(Twips(8070), Twips(4110));
+  setFont(PlainFont());
+  text1_ = new QPlainTextEdit(this);
+  text1_->setObjectName("Text1");
+  text1_->setGeometry(TwipsRect(0, 210, 8025, 3375));
+  text1_->setFont(FieldFont());
+  text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  const char* captions[2] = {"Exit without Reconversion", "Reconvert"};
+  const QRect places[2] = {TwipsRect(5790, 3660, 2235, 435), TwipsRect(0, 3660, 2415, 435)};
+  for (int i = 0; i < 2; ++i) {
+    command1_[i] = new QPushButton(captions[i], this);
+    command1_[i]->setObjectName(QString("Command1_%1").arg(i));
+    command1_[i]->setGeometry(places[i]);
+    command1_[i]->setAutoDefault(false);
+    connect(command1_[i], &QPushButton::clicked, this, [this, i] { Command1Click(i); });
+  }
+}
+
+void ViewForm::ClearText() {
+  text_.clear();
+  box_current_ = false;
+}
+
+void ViewForm::AppendText(const std::string& text) {
+  TakeEdits();
+  text_ += text;
+  box_current_ = false;
+}
+
+std::string ViewForm::Text() {
+  TakeEdits();
+  return text_;
+}
+
+void ViewForm::SyncBox() {
+  if (box_current_) return;
+  text1_->setPlainText(ToDisplayLines(text_));
+  text1_->document()->setModified(false);
+  box_current_ = true;
+}
+
+void ViewForm::TakeEdits() {
+  if (box_current_ && text1_->document()->isModified()) {
+    text_ = FromDisplayLines(text1_->toPlainText());
+    text1_->document()->setModified(false);
+  }
+}
+
+void ViewForm::ShowModal() {
+  SyncBox();
+  exec();
+  TakeEdits();
+}
+
+void ViewForm::Command1Click(int index) {
+  ReConvert = index == 1 ? -1 : 0;
+  hide();
+}
+
+void ViewForm::closeEvent(QCloseEvent* event) {
+  // The close box leaves the window as "Exit without Reconversion" does; the
+  // text and its edits stay.
+  event->ignore();
+  Command1Click(0);
+}
+
+void ViewForm::reject() {
+  Command1Click(0);
+}
+
+}  // namespace lw

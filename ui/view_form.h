@@ -1,0 +1,52 @@
+// The original-posting window: the whole text of the current posting, which
+// the user may edit and have converted again.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+#include <string>
+
+class QPlainTextEdit;
+class QPushButton;
+
+namespace lw {
+
+class ViewForm : public QDialog {
+  Q_OBJECT
+ public:
+  explicit ViewForm(QWidget* parent = nullptr);
+
+  // -1 when the window was left with "Reconvert", 0 otherwise.
+  int16_t ReConvert = 0;
+
+  // The posting text as bytes. The reader appends line by line while a run
+  // is busy, so the text is collected here and put into the box only when
+  // the window is shown; what the user did not edit comes back unchanged.
+  void ClearText();
+  void AppendText(const std::string& text);
+  std::string Text();
+
+  // Shows the window modally with the current text.
+  void ShowModal();
+
+  QPlainTextEdit* Text1() const { return text1_; }
+  QPushButton* Command1(int index) const { return command1_[index]; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  void Command1Click(int index);
+  // Puts the collected text into the box when it is behind.
+  void SyncBox();
+  // Takes the user's edits of the box back into the collected text.
+  void TakeEdits();
+
+  QPlainTextEdit* text1_;
+  QPushButton* command1_[2];
+  std::string text_;
+  bool box_current_ = false;  // the box shows text_
+};
+
+}  // namespace lw
