@@ -60,9 +60,14 @@ void CloseRun(ConversionRun& run) {
   bool was_open = run.OutFile.IsOpen();
   if (!run.OutFile.Close() && was_open && run.WriteError.empty())
     run.WriteError = run.OutFile.ErrorText();
-  port.SetScreenPointer(PointerKind::Default);
-  port.EnableFileCommands();
-  port.PumpEvents();
+  try {
+    port.SetScreenPointer(PointerKind::Default);
+    port.EnableFileCommands();
+    port.PumpEvents();
+  } catch (const std::exception&) {
+    // The files are closed and the run has ended; the window catches up at
+    // its next event.
+  }
 }
 
 }  // namespace

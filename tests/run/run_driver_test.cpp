@@ -1,0 +1,214 @@
+// Whole runs over small input files: without a pause, with pauses answered by
+// Enter and Skip, Stop, Reconvert, and the inputs that end a run early.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "run/run_end.h"
+#include "tests/run/run_fixture.h"
+
+namespace lw::test {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class RunDriver : public RunTest {
+ protected:
+  void SetUp() override {
+    RunTest::SetUp();
+    // Checks on, so that a recipe pauses only when the test ticks EditRecipe.
+    port.options[option::kAutoCompact] = false;
+  }
+
+  std::string ThreePostings() {
+    return RecipePosting("APPLE CRUMBLE") + "========\r\n" + RecipePosting("BERRY TART") +
+           "========\r\n" + RecipePosting("CHERRY PIE") + "========\r\n";
+  }
+};
+
+TEST_F(RunDriver, RunWithoutPauseConvertsEveryPostingAndReportsCompletion) {
+  PrepareRun(ThreePostings());
+  StartConversion(run);
+
+  EXPECT_EQ(port.MessagePrompts(), Strings{"Conversion Complete!"});
+  EXPECT_EQ(port.completed, -1);
+  EXPECT_FALSE(run.InFile.IsOpen());
+  EXPECT_FALSE(run.OutFile.IsOpen());
+  EXPECT_EQ(port.calls.back(), "EnableFileCommands");
+  const std::string out = Output();
+  EXPECT_TRUE(Has(out, "Title: Apple Crumble"));
+  EXPECT_TRUE(Has(out, "Title: Berry Tart"));
+  EXPECT_TRUE(Has(out, "Title: Cherry Pie"));
+  EXPECT_EQ(run.Stats.RecipesWritten, 3);
+  // A run's output begins with the empty line written before the first posting.
+  EXPECT_EQ(out.substr(0, 2), "\r\n");
+}
+
+TEST_F(RunDriver, CancellingADialogLeavesNoFileAndNoRun) {
+  struct Case {
+    const char* name;
+    bool give_input;
+  };
+  for (const Case& c : {Case{"input dialog", false}, Case{"output dialog", true}}) {
+    SCOPED_TRACE(c.name);
+    ScriptedPort fresh;
+    fresh.options = port.options;
+    run.Port = &fresh;
+    WriteBytes(Path("in.txt"), ThreePostings());
+    if (c.give_input) fresh.dialog_paths.push_back(Path("in.txt"));
+    StartConversion(run);
+    EXPECT_TRUE(run.Cancelled);
+    EXPECT_TRUE(fresh.messages.empty());
+    EXPECT_FALSE(FileExists(Path("out.txt")));
+    EXPECT_FALSE(run.InFile.IsOpen());
+    EXPECT_EQ(std::count(fresh.calls.begin(), fresh.calls.end(), "DisableFileCommands"), 0);
+  }
+}
+
+TEST_F(RunDriver, EmptySeparatorIsRefusedBeforeAnyDialog) {
+  port.seperator.clear();
+  PrepareRun(ThreePostings());
+  StartConversion(run);
+  EXPECT_TRUE(run.Cancelled);
+  EXPECT_TRUE(port.dialogs.empty());
+  ASSERT_EQ(port.messages.size(), 1u);
+  EXPECT_TRUE(Has(port.messages[0].prompt, "separator"));
+  EXPECT_FALSE(FileExists(Path("out.txt")));
+}
+
+TEST_F(RunDriver, EnterWritesTheEditedRecipeAndSkipDropsIt) {
+  port.edit_recipe_checked = true;
+  PrepareRun(ThreePostings());
+
+  StartConversion(run);
+  ASSERT_EQ(port.completed, 0);
+  ASSERT_EQ(run.StopForEdit, -1);
+  EXPECT_TRUE(port.skip_enabled);
+  EXPECT_EQ(port.calls.back(), "EnableRecipeCommands");
+  EXPECT_EQ(port.GetFieldText(Field::TitleBox), "Apple Crumble");
+  port.SetFieldText(Field::TitleBox, "Grandma's Crumble");
+  port.SetFieldText(Field::CategoriesBox, "Fruit");
+  run.Ingredients->AddIngredientRow({"3", "lg", "Apples", 3});
+
+  ContinueAfterEdit(run);  // Enter: written with the edits, paused at the next
+  ASSERT_EQ(port.completed, 0);
+  EXPECT_EQ(port.GetFieldText(Field::TitleBox), "Berry Tart");
+
+  SkipRecipe(run);  // Skip: dropped
+  ASSERT_EQ(port.completed, 0);
+  EXPECT_EQ(port.GetFieldText(Field::TitleBox), "Cherry Pie");
+
+  port.edit_recipe_checked = false;
+  ContinueAfterEdit(run);
+  EXPECT_EQ(port.completed, -1);
+  EXPECT_EQ(port.MessagePrompts(), Strings{"Conversion Complete!"});
+
+  const std::string out = Output();
+  EXPECT_TRUE(Has(out, "Title: Grandma's Crumble"));
+  EXPECT_TRUE(Has(out, "Categories: Fruit"));
+  EXPECT_TRUE(Has(out, "      3 lg Apples"));
+  EXPECT_FALSE(Has(out, "Apple Crumble"));
+  EXPECT_FALSE(Has(out, "Berry Tart"));
+  EXPECT_TRUE(Has(out, "Title: Cherry Pie"));
+}
+
+TEST_F(RunDriver, TickingEditRecipeDuringTheRunPausesAtTheNextRecipe) {
+  port.on_pump = [this] {
+    if (run.Stats.RecipesWritten == 1) port.edit_recipe_checked = true;
+  };
+  PrepareRun(ThreePostings());
+  StartConversion(run);
+  ASSERT_EQ(port.completed, 0);
+  EXPECT_EQ(port.GetFieldText(Field::TitleBox), "Berry Tart");
+}
+
+TEST_F(RunDriver, StopOnTheLastPostingCompletesWithoutWritingItsRecipes) {
+  port.on_pump = [this] {
+    if (run.Stats.RecipesWritten == 2) port.edit_recipe_checked = true;
+  };
+  PrepareRun(ThreePostings());
+  StartConversion(run);
+  ASSERT_EQ(port.GetFieldText(Field::TitleBox), "Cherry Pie");
+
+  FinishConversion(run);  // Stop
+  EXPECT_EQ(port.MessagePrompts(), Strings{"Conversion Complete!"});
+  EXPECT_EQ(port.completed, -1);
+  const std::string out = Output();
+  EXPECT_TRUE(Has(out, "Title: Berry Tart"));
+  EXPECT_FALSE(Has(out, "Cherry Pie"));
+}
+
+TEST_F(RunDriver, ReconvertConvertsTheEditedPostingAndGoesOnIntoTheInput) {
+  port.edit_recipe_checked = true;
+  PrepareRun(ThreePostings());
+  StartConversion(run);
+  ASSERT_EQ(port.GetFieldText(Field::TitleBox), "Apple Crumble");
+
+  port.edit_recipe_checked = false;
+  port.posting_view = RecipePosting("PEAR CRUMBLE", "1/2 c oats");
+  ReconvertPosting(run);
+
+  EXPECT_EQ(port.completed, -1);
+  EXPECT_EQ(port.MessagePrompts(), Strings{"Conversion Complete!"});
+  const std::string out = Output();
+  EXPECT_TRUE(Has(out, "Title: Pear Crumble"));
+  EXPECT_TRUE(Has(out, "    1/2 c  Oats"));
+  EXPECT_FALSE(Has(out, "Apple Crumble"));
+  EXPECT_TRUE(Has(out, "Title: Berry Tart"));
+  EXPECT_TRUE(Has(out, "Title: Cherry Pie"));
+}
+
+TEST_F(RunDriver, ReconvertOfAnOverlongTextKeepsTheRunPaused) {
+  port.edit_recipe_checked = true;
+  PrepareRun(ThreePostings());
+  StartConversion(run);
+  const int line_count = run.LineCount;
+
+  std::string text;
+  for (int i = 0; i < 600; ++i) text += "1 c flour\r\n";
+  port.posting_view = text;
+  ReconvertPosting(run);
+
+  EXPECT_EQ(port.completed, 0);
+  EXPECT_EQ(run.LineCount, line_count);
+  ASSERT_EQ(port.messages.size(), 1u);
+  EXPECT_TRUE(Has(port.messages[0].prompt, "too many lines"));
+  EXPECT_EQ(port.calls.back(), "EnableRecipeCommands");
+}
+
+TEST_F(RunDriver, UnreadableLastLineKeepsTheEarlierPostingsAndAsksNothing) {
+  PrepareRun(RecipePosting("APPLE CRUMBLE") + "========\r\n" + RecipePosting("BERRY TART") +
+             "no line end here");
+  StartConversion(run);
+
+  EXPECT_EQ(run.Aborted, 1);
+  EXPECT_EQ(port.completed, -1);
+  EXPECT_EQ(port.MessagePrompts(), Strings{"This file is can not be converted!"});
+  EXPECT_FALSE(run.InFile.IsOpen());
+  const std::string out = Output();
+  EXPECT_TRUE(Has(out, "Title: Apple Crumble"));
+  EXPECT_FALSE(Has(out, "Berry Tart"));
+}
+
+TEST_F(RunDriver, SecondRunAfterStopStartsWithAnEmptyOutputBuffer) {
+  port.edit_recipe_checked = true;
+  PrepareRun(ThreePostings());
+  StartConversion(run);
+  FinishConversion(run);  // Stop; the leftover question is answered No
+  ASSERT_EQ(port.completed, -1);
+
+  port.edit_recipe_checked = false;
+  port.dialog_paths = {Path("in.txt"), Path("second.txt")};
+  StartConversion(run);
+  EXPECT_EQ(port.completed, -1);
+  const std::string out = ReadBytes(Path("second.txt"));
+  EXPECT_EQ(out.substr(0, 2), "\r\n");
+  EXPECT_TRUE(Has(out, "Title: Apple Crumble"));
+}
+
+}  // namespace
+}  // namespace lw::test
