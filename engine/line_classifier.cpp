@@ -17,6 +17,7 @@ constexpr int kTitleFlagMask = CategoryLine | YieldLine | IngredientLine | Blank
 // also names categories.
 constexpr size_t kMaxTitleLength = 40;
 constexpr char kUnknownUnit[] = "zz";
+constexpr std::string_view kTerminator(kListTerminator);
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -26,6 +27,15 @@ bool IsCapital(char c) {
 }
 bool OpensIngredient(char c) {
   return c == '.' || c == '/' || IsDigit(c);
+}
+
+// ASCII upper-casing (as ToUpper) into a buffer reused from line to line, so
+// that classifying a long posting does not allocate a copy per line.
+void UpperInto(std::string_view text, std::string& out) {
+  out.assign(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
 }
 
 void AddFlags(ConversionRun& run, int line, int bits) {
@@ -44,9 +54,14 @@ void RefineTitleUpper(ConversionRun& run, std::string_view normalized, std::stri
     ClearTitleFlag(run, line);
     return;
   }
+  // Runs for most capitalised lines over a list of a hundred or more rows:
+  // lengths and first bytes are compared before any bytes are.
   for (const WordRow& row : run.Words.Rows()) {
-    if (row.word == kListTerminator) break;
-    if (row.kind == NotTitlePrefix && upper.substr(0, row.word.size()) == row.word) {
+    const std::string_view word(row.word);
+    if (word == kTerminator) break;
+    if (row.kind != NotTitlePrefix || word.size() > upper.size()) continue;
+    if (!word.empty() && word[0] != upper[0]) continue;
+    if (upper.substr(0, word.size()) == word) {
       ClearTitleFlag(run, line);
       return;
     }
@@ -92,6 +107,7 @@ void ClassifyLines(ConversionRun& run) {
   port.SetStatusText("Categorizing lines...");
   port.PumpEvents();
 
+  std::string upper;
   while (run.Cursor <= run.LineCount) {
     port.PumpEvents();
     if ((run.Posting.Flags(run.Cursor) & PostingEnd) != 0) break;
@@ -111,7 +127,7 @@ void ClassifyLines(ConversionRun& run) {
       }
     }
 
-    const std::string upper = ToUpper(normalized);
+    UpperInto(normalized, upper);
     if (IsCapital(first) && (CapitalRatio(normalized) > 0.5f || normalized == upper)) {
       AddFlags(run, run.Cursor, TitleLine);
       RefineTitleUpper(run, normalized, upper);
