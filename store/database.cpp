@@ -1,1 +1,434 @@
 #include "store/database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <atomic>
+#include <cstdio>
+
+#include "store/sql_text.h"
+#include "ui/port/main_window_port.h"
+
+// The resource lives in this static library; nothing else references it, so
+// it has to be registered by hand before its first use.
+static void InitShippedRowsResource() {
+  Q_INIT_RESOURCE(reference_rows);
+}
+
+namespace lw {
+
+namespace {
+
+std::atomic<int> next_connection{0};
+
+const char* const kShippedRowsResource = ":/ladlewix/reference-rows.txt";
+// The first 16 bytes of every SQLite database file.
+const char kSqliteHeader[] = "SQLite format 3";
+
+const char* const kCreateWordList = "CREATE TABLE WORDLIST (word TEXT, kind INTEGER)";
+const char* const kCreateMeasure = "CREATE TABLE MEASURE (unit TEXT, code TEXT)";
+const char* const kCreateCategories = "CREATE TABLE CATEGORIES (name TEXT, unused TEXT)";
+const char* const kCreateIngredient =
+    "CREATE TABLE IF NOT EXISTS INGREDIENT (amount TEXT, measure TEXT, ingredient TEXT, ix "
+    "INTEGER)";
+
+QString QPath(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string Text(const QString& s) {
+  return s.toStdString();
+}
+
+bool Fail(std::string* error, const std::string& text) {
+  if (error) *error = text;
+  return false;
+}
+
+// Removes a named connection once every handle on it is gone.
+void DropConnection(const QString& name) {
+  if (!QSqlDatabase::contains(name)) return;
+  {
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase(name);
+}
+
+QSqlDatabase AddConnection(const QString& name, const std::string& path) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+  db.setDatabaseName(QPath(path));
+  db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
+  return db;
+}
+
+bool HasSqliteHeader(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = f.read(sizeof kSqliteHeader);
+  return head == QByteArray(kSqliteHeader, sizeof kSqliteHeader);
+}
+
+// Splits "a<TAB>b" and removes the quotes of a field written as "...", the
+// form used for words that begin or end with a blank.
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  while (true) {
+    const size_t tab = line.find('\t', start);
+    std::string field =
+        line.substr(start, tab == std::string::npos ? std::string::npos : tab - start);
+    if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+      field = field.substr(1, field.size() - 2);
+    out.push_back(field);
+    if (tab == std::string::npos) break;
+    start = tab + 1;
+  }
+  return out;
+}
+
+bool CreateReferenceTable(QSqlDatabase& db, const char* table, const ShippedRows& rows,
+                          std::string* error) {
+  QSqlQuery q(db);
+  const QString name = QString::fromLatin1(table);
+  auto failed = [&](const QSqlQuery& query) {
+    return Fail(error, "The table " + std::string(table) +
+                           " cannot be created: " + Text(query.lastError().text()));
+  };
+  if (name == QLatin1String("WORDLIST")) {
+    if (!q.exec(QString::fromLatin1(kCreateWordList))) return failed(q);
+    q.prepare(QStringLiteral("INSERT INTO WORDLIST (word, kind) VALUES (?, ?)"));
+    for (const WordRow& r : rows.words) {
+      q.bindValue(0, sqltext::ToSql(std::string_view(r.word)));
+      q.bindValue(1, r.kind);
+      if (!q.exec()) return failed(q);
+    }
+  } else if (name == QLatin1String("MEASURE")) {
+    if (!q.exec(QString::fromLatin1(kCreateMeasure))) return failed(q);
+    q.prepare(QStringLiteral("INSERT INTO MEASURE (unit, code) VALUES (?, ?)"));
+    for (const MeasureRow& r : rows.measures) {
+      q.bindValue(0, sqltext::ToSql(std::string_view(r.word)));
+      q.bindValue(1, sqltext::ToSql(std::string_view(r.code)));
+      if (!q.exec()) return failed(q);
+    }
+  } else {
+    if (!q.exec(QString::fromLatin1(kCreateCategories))) return failed(q);
+    q.prepare(QStringLiteral("INSERT INTO CATEGORIES (name) VALUES (?)"));
+    for (const std::string& c : rows.categories) {
+      q.bindValue(0, sqltext::ToSql(std::string_view(c)));
+      if (!q.exec()) return failed(q);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- shipped rows
+
+bool ParseShippedRows(const std::string& text, ShippedRows& out, std::string* error) {
+  out = ShippedRows{};
+  enum class Section { None, Words, Measures, Categories } section = Section::None;
+  size_t start = 0;
+  int number = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // A comment is '#' alone or '#' and a blank; "#<TAB>lb" is the unit word #.
+    if (line.empty() || line == "#" || line.rfind("# ", 0) == 0) {
+      if (end == text.size()) break;
+      continue;
+    }
+    auto bad = [&](const std::string& why) {
+      return Fail(error, "Reference rows, line " + std::to_string(number) + ": " + why);
+    };
+    if (line == "[WORDLIST]") {
+      section = Section::Words;
+    } else if (line == "[MEASURE]") {
+      section = Section::Measures;
+    } else if (line == "[CATEGORIES]") {
+      section = Section::Categories;
+    } else {
+      const std::vector<std::string> f = Fields(line);
+      switch (section) {
+        case Section::None:
+          return bad("a row before the first section");
+        case Section::Words: {
+          if (f.size() != 2 || f[0].empty()) return bad("expected a word, a tab and a kind");
+          const int kind = std::atoi(f[1].c_str());
+          if (kind != NotTitlePrefix && kind != CategoryKeyword && kind != YieldKeyword &&
+              kind != TitleKeyword)
+            return bad("the kind must be 1, 2, 4 or 8");
+          out.words.push_back(WordRow{f[0], kind});
+          break;
+        }
+        case Section::Measures:
+          if (f.size() != 2 || f[0].empty() || f[1].empty())
+            return bad("expected a unit word, a tab and a unit code");
+          out.measures.push_back(MeasureRow{f[0], f[1]});
+          break;
+        case Section::Categories:
+          if (f.size() != 1 || f[0].empty()) return bad("expected one category name");
+          out.categories.push_back(f[0]);
+          break;
+      }
+    }
+    if (end == text.size()) break;
+  }
+  return true;
+}
+
+bool LoadShippedRows(ShippedRows& out, std::string* error) {
+  InitShippedRowsResource();
+  QFile f(QString::fromLatin1(kShippedRowsResource));
+  if (!f.open(QIODevice::ReadOnly))
+    return Fail(error, "The reference rows are missing from the program.");
+  const QByteArray bytes = f.readAll();
+  return ParseShippedRows(std::string(bytes.constData(), static_cast<size_t>(bytes.size())), out,
+                          error);
+}
+
+// ---------------------------------------------------------------- the file
+
+Database::Database() : connection_(QStringLiteral("lw-reference-%1").arg(next_connection++)) {}
+
+Database::~Database() {
+  CloseDatabase();
+}
+
+bool Database::Open(const std::string& path, std::string* error) {
+  CloseDatabase();
+  path_ = path;
+  const QString qpath = QPath(path);
+  const QFileInfo info(qpath);
+  const std::string named = "The database file " + path;
+  const bool existed = info.exists();
+
+  if (existed) {
+    if (info.isDir()) return Fail(error, named + " is a folder, not a database.");
+    if (info.size() == 0)
+      return Fail(error, named + " is empty. Delete it to have a new database created.");
+    if (!info.isReadable()) return Fail(error, named + " cannot be read.");
+    // The permission bit counts too, so a file marked read-only stays
+    // untouched also for a user whom the system would let write anyway.
+    if (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))
+      return Fail(error, named + " is read-only.");
+    if (!HasSqliteHeader(qpath)) return Fail(error, named + " is not a database.");
+  }
+  const QFileInfo folder(info.absolutePath());
+  if (!folder.isDir()) return Fail(error, "The folder of " + path + " does not exist.");
+  if (!folder.isWritable())
+    return Fail(error,
+                "The folder of " + path + " is not writable, so the database cannot be used.");
+
+  ShippedRows shipped;
+  std::string shipped_error;
+  const bool have_shipped = LoadShippedRows(shipped, &shipped_error);
+
+  bool ok = true;
+  std::string why;
+  {
+    QSqlDatabase db = AddConnection(connection_, path);
+    if (!db.open()) {
+      ok = false;
+      why = named + " cannot be opened: " + Text(db.lastError().text());
+    }
+    QSqlQuery q(db);
+    // Takes the write lock at once: a file that another program holds gives
+    // a clear message here instead of failing at the first ingredient.
+    if (ok && !q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+      ok = false;
+      const QString text = q.lastError().text();
+      why = named +
+            (text.contains(QLatin1String("locked"), Qt::CaseInsensitive)
+                 ? " is in use by another program: "
+                 : " cannot be written: ") +
+            Text(text);
+    }
+    if (ok) {
+      QStringList tables;
+      if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        while (q.next()) tables << q.value(0).toString().toUpper();
+      } else {
+        ok = false;
+        why = named + " is not a database: " + Text(q.lastError().text());
+      }
+      for (const char* table : {"WORDLIST", "MEASURE", "CATEGORIES"}) {
+        if (!ok || tables.contains(QString::fromLatin1(table))) continue;
+        if (!have_shipped) {
+          ok = false;
+          why = shipped_error;
+        } else {
+          ok = CreateReferenceTable(db, table, shipped, &why);
+        }
+      }
+      if (ok && !q.exec(QString::fromLatin1(kCreateIngredient))) {
+        ok = false;
+        why = named + " cannot be written: " + Text(q.lastError().text());
+      }
+      if (ok && !q.exec(QStringLiteral("COMMIT"))) {
+        ok = false;
+        why = named + " cannot be written: " + Text(q.lastError().text());
+      }
+      if (!ok) q.exec(QStringLiteral("ROLLBACK"));
+    }
+  }
+  if (!ok) {
+    DropConnection(connection_);
+    // Only a file made by this call is removed again; an existing one stays.
+    if (!existed) QFile::remove(qpath);
+    return Fail(error, why);
+  }
+  if (!ingredients_.Open(path, error)) {
+    DropConnection(connection_);
+    if (!existed) QFile::remove(qpath);
+    return false;
+  }
+  open_ = true;
+  return true;
+}
+
+bool Database::LoadReferenceData(ReferenceData& out, MainWindowPort* port, std::string* error) {
+  if (!open_) return Fail(error, "The database is not open.");
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  QSqlQuery q(db);
+  q.setForwardOnly(true);
+  auto failed = [&](const char* table) {
+    return Fail(error, "The table " + std::string(table) + " of " + path_ +
+                           " cannot be read: " + Text(q.lastError().text()));
+  };
+
+  // Every row is kept: a table of more than 199 rows makes a longer list
+  // rather than losing keywords.
+  std::vector<WordRow> words;
+  if (!q.exec(QStringLiteral("SELECT * FROM WORDLIST"))) return failed("WORDLIST");
+  while (q.next()) {
+    words.push_back(WordRow{sqltext::FromSql(q.value(0).toString()), q.value(1).toInt()});
+    if (port) port->PumpEvents();
+  }
+  std::vector<MeasureRow> measures;
+  if (!q.exec(QStringLiteral("SELECT * FROM MEASURE"))) return failed("MEASURE");
+  while (q.next()) {
+    measures.push_back(MeasureRow{sqltext::FromSql(q.value(0).toString()),
+                                  sqltext::FromSql(q.value(1).toString())});
+    if (port) port->PumpEvents();
+  }
+  std::vector<std::string> categories;
+  if (!q.exec(QStringLiteral("SELECT * FROM CATEGORIES"))) return failed("CATEGORIES");
+  while (q.next()) categories.push_back(sqltext::FromSql(q.value(0).toString()));
+
+  out.words = WordList(words);
+  out.measures = MeasureList(measures);
+  out.categories = std::move(categories);
+  return true;
+}
+
+bool Database::SaveCategories(const std::vector<std::string>& names, std::string* error) {
+  if (!open_) return Fail(error, "The database is not open.");
+  // The ingredient connection may hold the write lock.
+  ingredients_.Commit();
+  QSqlDatabase db = QSqlDatabase::database(connection_, false);
+  if (!db.transaction())
+    return Fail(error, "The categories cannot be saved: " + Text(db.lastError().text()));
+  QSqlQuery q(db);
+  bool ok = q.exec(QStringLiteral("DELETE FROM CATEGORIES"));
+  if (ok) ok = q.prepare(QStringLiteral("INSERT INTO CATEGORIES (name) VALUES (?)"));
+  for (size_t i = 0; ok && i < names.size(); ++i) {
+    q.bindValue(0, sqltext::ToSql(std::string_view(names[i])));
+    ok = q.exec();
+  }
+  const std::string why = ok ? std::string() : Text(q.lastError().text());
+  q.finish();
+  if (ok && db.commit()) return true;
+  const std::string text = why.empty() ? Text(db.lastError().text()) : why;
+  db.rollback();
+  return Fail(error, "The categories cannot be saved: " + text);
+}
+
+void Database::CloseDatabase() {
+  ingredients_.Close();
+  DropConnection(connection_);
+  open_ = false;
+}
+
+// ---------------------------------------------------------------- compaction
+
+bool CompactDatabaseFile(const std::string& path, std::string* error) {
+  const QString qpath = QPath(path);
+  if (!QFileInfo::exists(qpath)) return true;
+  const QString folder = QFileInfo(qpath).absolutePath();
+  const QString temp = folder + QLatin1Char('/') + QString::fromLatin1(kCompactTempFileName);
+  auto fail = [&](const std::string& why) {
+    QFile::remove(temp);
+    return Fail(error, "The database file " + path + " was not compacted: " + why);
+  };
+  // A temp.mdb left over from an earlier run is no database of ours in use:
+  // it is removed so that the compaction can go through it again.
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const QString name = temp + QString::fromLatin1(suffix);
+    if (QFileInfo::exists(name) && !QFile::remove(name))
+      return Fail(error, "The database file " + path +
+                             " was not compacted: the old temp.mdb cannot be removed.");
+  }
+  if (!HasSqliteHeader(qpath)) return fail("it is not a database.");
+
+  const QString name = QStringLiteral("lw-compact-%1").arg(next_connection++);
+  std::string why;
+  {
+    QSqlDatabase db = AddConnection(name, path);
+    if (!db.open()) {
+      why = Text(db.lastError().text());
+    } else {
+      QSqlQuery q(db);
+      q.prepare(QStringLiteral("VACUUM INTO ?"));
+      q.bindValue(0, temp);
+      if (!q.exec()) why = Text(q.lastError().text());
+    }
+  }
+  DropConnection(name);
+  if (!why.empty()) return fail(why);
+  // A write-ahead log still beside the file means another connection has it
+  // open: replacing the file now would pair the new file with a foreign log.
+  const QFileInfo wal(qpath + QStringLiteral("-wal"));
+  if (wal.exists() && wal.size() > 0) return fail("it is still in use.");
+  {
+    QSqlDatabase check = AddConnection(name, Text(temp));
+    bool good = check.open();
+    if (good) {
+      QSqlQuery q(check);
+      good = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
+             q.value(0).toString() == QLatin1String("ok");
+    }
+    if (!good) why = "the compacted copy did not check out.";
+  }
+  DropConnection(name);
+  if (!why.empty()) return fail(why);
+  // rename() replaces the old file in one step, so there is never a moment
+  // without a database file.
+  if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(qpath).constData()) != 0)
+    return fail("temp.mdb cannot take the old file's place.");
+  QFile::remove(qpath + QStringLiteral("-shm"));
+  return true;
+}
+
+std::string DefaultDatabasePath() {
+  QString folder = QCoreApplication::applicationDirPath();
+  if (folder.isEmpty() || !QFileInfo(folder).isWritable()) {
+    folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(folder);
+  }
+  const QByteArray path =
+      QFile::encodeName(folder + QLatin1Char('/') + QString::fromLatin1(kDatabaseFileName));
+  return std::string(path.constData(), static_cast<size_t>(path.size()));
+}
+
+}  // namespace lw

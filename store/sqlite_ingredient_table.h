@@ -101,7 +101,7 @@ class SqliteIngredientTable : public QObject, public IngredientTable {
 
   // Commits the open write transaction, if any. The run control calls it when
   // a run pauses or ends, the window before exit.
-  void Commit();
+  void Commit() override;
   // True when the listing follows ascending ix (after the first insert).
   bool OrderedByIx() const { return ordered_by_ix_; }
   // Text of the last failed statement, empty when all went well.
