@@ -10,3 +10,18 @@ cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+# The fuzz harness, built by clang, replays the seed corpus and a fixed number
+# of mutations of it (same seed every time). New inputs it finds go to a
+# temporary folder, never into the repository.
+cmake -S . -B build-fuzz -DLW_FUZZ=ON -DLW_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-fuzz -j"$jobs" --target convert_fuzz
+fuzz_dir=$(mktemp -d)
+trap 'rm -rf "$fuzz_dir"' EXIT
+mkdir "$fuzz_dir/new"
+top=$(pwd)
+(cd "$fuzz_dir" && TMPDIR="$fuzz_dir" "$top/build-fuzz/fuzz/convert_fuzz" -runs=2000 -seed=1 \
+  -timeout=10 "$fuzz_dir/new" "$top/tests/data/fuzz-seeds" 2>"$fuzz_dir/log") ||
+  { tail -n 60 "$fuzz_dir/log"; exit 1; }
+grep -E '^#[0-9]+ +DONE' "$fuzz_dir/log" || true

@@ -1,0 +1,164 @@
+// libFuzzer harness: one whole conversion run per input, on real files and a
+// real database file.
+//
+// Input layout:
+//   byte 0      the eight switches, bit i for option::kAll[i]
+//   byte 1      n, the separator's length (taken modulo kMaxSeparator + 1)
+//   n bytes     the separator (may be empty: the run must refuse it)
+//   the rest    the input file's bytes
+//
+// The scripted port answers Yes to every question, gives in.txt, out.txt and
+// leftover.txt from the dialogs, and every pause is answered with Enter until
+// the run ends. Whatever the input, the run must end (completed == -1) with
+// one of its closing messages, close both files, leave an output file that
+// ends with a whole line, and never report success for an input that cannot
+// be read to its end.
+#include <QCoreApplication>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "engine/files.h"
+#include "engine/run_state.h"
+#include "run/file_choice.h"
+#include "run/run_driver.h"
+#include "store/database.h"
+#include "tests/support/scripted_port.h"
+
+namespace {
+
+constexpr size_t kMaxSeparator = 15;
+// Far more pauses than an input of libFuzzer's sizes can hold recipes: a run
+// that pauses this often is going round in circles.
+constexpr int kPauseLimit = 100000;
+
+struct Process {
+  std::unique_ptr<QCoreApplication> app;
+  std::unique_ptr<QTemporaryDir> dir;
+  lw::Database db;
+  lw::ReferenceData reference;
+  std::string in_path, out_path, leftover_path;
+};
+
+Process* g_process = nullptr;
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "convert_fuzz: invariant broken: %s\n", what);
+  std::abort();
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// True when the bytes split into whole lines: each ends with a CR and one
+// more byte, and the last one ends exactly at the end of the file.
+bool WholeLines(const std::string& bytes) {
+  size_t pos = 0;
+  while (pos < bytes.size()) {
+    size_t cr = bytes.find('\r', pos);
+    if (cr == std::string::npos || cr + 2 > bytes.size()) return false;
+    pos = cr + 2;
+  }
+  return true;
+}
+
+bool Shown(const lw::test::ScriptedPort& port, const std::string& prompt) {
+  for (const auto& m : port.messages)
+    if (m.prompt == prompt) return true;
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static int qt_argc = 1;
+  static char* qt_argv[] = {(*argv)[0], nullptr};
+  (void)argc;
+  g_process = new Process;
+  g_process->app = std::make_unique<QCoreApplication>(qt_argc, qt_argv);
+  QStandardPaths::setTestModeEnabled(true);
+  g_process->dir = std::make_unique<QTemporaryDir>();
+  if (!g_process->dir->isValid()) Fail("no temporary folder");
+  auto path = [](const char* name) {
+    return g_process->dir->filePath(QString::fromLatin1(name)).toStdString();
+  };
+  g_process->in_path = path("in.txt");
+  g_process->out_path = path("out.txt");
+  g_process->leftover_path = path("leftover.txt");
+  std::string error;
+  if (!g_process->db.Open(path(lw::kDatabaseFileName), &error) ||
+      !g_process->db.LoadReferenceData(g_process->reference, nullptr, &error)) {
+    std::fprintf(stderr, "convert_fuzz: %s\n", error.c_str());
+    std::abort();
+  }
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 2) return 0;
+  Process& p = *g_process;
+  const uint8_t switches = data[0];
+  size_t sep_len = data[1] % (kMaxSeparator + 1);
+  if (2 + sep_len > size) sep_len = size - 2;
+  const std::string separator(reinterpret_cast<const char*>(data + 2), sep_len);
+  const std::string input(reinterpret_cast<const char*>(data + 2 + sep_len), size - 2 - sep_len);
+
+  {
+    std::ofstream f(p.in_path, std::ios::binary | std::ios::trunc);
+    f.write(input.data(), static_cast<std::streamsize>(input.size()));
+    if (!f) Fail("input file not written");
+  }
+  std::remove(p.out_path.c_str());
+  std::remove(p.leftover_path.c_str());
+
+  lw::test::ScriptedPort port;
+  int bit = 0;
+  for (const char* key : lw::option::kAll) port.options[key] = (switches >> bit++) & 1;
+  port.default_answer = lw::kAnswerYes;
+  port.seperator = separator;
+  port.dialog_paths = {p.in_path, p.out_path, p.leftover_path};
+
+  lw::ConversionRun run;
+  run.Port = &port;
+  run.Ingredients = &p.db.Ingredients();
+  run.Words = p.reference.words;
+  run.Measures = p.reference.measures;
+
+  lw::StartConversion(run);
+  if (separator.empty()) {
+    // Refused before any file is chosen.
+    if (!run.Cancelled || port.messages.empty()) Fail("empty separator not refused");
+    if (lw::FileExists(p.out_path)) Fail("a refused run created the output file");
+    return 0;
+  }
+  if (run.Cancelled) Fail("the run did not start on a readable input");
+  for (int pauses = 0; port.completed != -1; ++pauses) {
+    if (pauses > kPauseLimit) Fail("the run never ends");
+    lw::ContinueAfterEdit(run);
+  }
+
+  if (run.InFile.IsOpen() || run.OutFile.IsOpen()) Fail("a file of the run is still open");
+  if (!run.WriteError.empty()) Fail("a write failed on a healthy disk");
+
+  const bool complete = Shown(port, "Conversion Complete!");
+  const bool unreadable = Shown(port, "This file is can not be converted!");
+  const bool refused = Shown(port, lw::kLeftoverQuestion);
+  if (complete + unreadable + refused != 1) Fail("the run did not end with exactly one ending");
+  if (unreadable != (run.Aborted == 1)) Fail("Aborted and the message disagree");
+  if (WholeLines(input) == unreadable) Fail("readable and unreadable input mixed up");
+
+  if (!lw::FileExists(p.out_path)) Fail("no output file");
+  const std::string out = ReadFile(p.out_path);
+  if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0)
+    Fail("the output does not end with a whole line");
+  if (refused && !lw::FileExists(p.leftover_path)) Fail("the leftover file was not saved");
+  return 0;
+}
