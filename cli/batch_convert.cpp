@@ -1,0 +1,287 @@
+#include "cli/batch_convert.h"
+
+#include <unistd.h>
+
+#include <QSettings>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "cli/console_port.h"
+#include "engine/run_state.h"
+#include "run/file_choice.h"
+#include "run/run_driver.h"
+#include "store/database.h"
+#include "ui/port/main_window_port.h"
+#include "ui/settings.h"
+
+namespace lw {
+
+namespace {
+
+bool IsSwitchKey(const std::string& key) {
+  for (const char* k : option::kAll)
+    if (key == k) return true;
+  return false;
+}
+
+// Options that take a value accept it as the next argument or after "=".
+bool TakeValue(const std::string& arg, const char* name, int& i, int argc, char** argv,
+               std::optional<std::string>& value, std::string* error) {
+  const std::string flag = name;
+  if (arg == flag) {
+    if (i + 1 >= argc) {
+      *error = flag + " needs a value";
+      return true;
+    }
+    value = std::string(argv[++i]);
+    return true;
+  }
+  if (arg.compare(0, flag.size() + 1, flag + "=") == 0) {
+    value = arg.substr(flag.size() + 1);
+    return true;
+  }
+  return false;
+}
+
+bool SamePlace(const std::string& a, const std::string& b) {
+  return a == b || SameFile(a, b);
+}
+
+// The Posting line of the current recipe's first ingredient, as an input line.
+int64_t RecipeInputLine(const ConversionRun& run, const ConsolePort& port) {
+  int first = run.NextStart - run.RecipeLineCount;
+  for (int i = 1; i <= run.RecipeLineCount; ++i)
+    if (run.Recipe.Flags(i) & IngredientLine) return port.InputLineOf(first + i - 1);
+  return port.InputLineOf(first);
+}
+
+void PrintReview(std::FILE* err, const std::vector<ReviewItem>& items) {
+  if (items.empty()) return;
+  std::fprintf(err, "ladlewix-convert: %zu recipe%s to review (written as extracted):\n",
+               items.size(), items.size() == 1 ? "" : "s");
+  for (const ReviewItem& item : items) {
+    std::string reasons;
+    for (const std::string& r : item.reasons) reasons += (reasons.empty() ? "" : ", ") + r;
+    if (reasons.empty()) reasons = "stopped for editing";
+    std::fprintf(err, "  posting %lld, line %lld: %s: %s\n", static_cast<long long>(item.posting),
+                 static_cast<long long>(item.line), item.title.c_str(), reasons.c_str());
+  }
+}
+
+}  // namespace
+
+std::string BatchUsage() {
+  return "Usage: ladlewix-convert [options] INPUT OUTPUT\n"
+         "Converts the recipe postings in INPUT into Meal-Master recipes in OUTPUT.\n"
+         "Recipes that would stop for editing in the window are written as extracted\n"
+         "and listed on standard error for review.\n"
+         "\n"
+         "Options:\n"
+         "  --append            append to an existing OUTPUT\n"
+         "  --overwrite         empty an existing OUTPUT first\n"
+         "                      (without either, an existing OUTPUT is refused)\n"
+         "  --separator TEXT    the line that separates postings (default: the stored one)\n"
+         "  --set KEY=0|1       turn a switch off or on; repeatable. Keys: NoTitle,\n"
+         "                      NoCategories, InvalidAmount, RemoveComment, RemoveNo,\n"
+         "                      RemoveRecFoodRecipes, AutoCompact, EditMealMaster\n"
+         "                      (default: the stored settings)\n"
+         "  --database FILE     the database file (default: Ladlewix.mdb beside the program)\n"
+         "  --leftover FILE     when the run ends before the end of INPUT, save the\n"
+         "                      unconverted rest there\n"
+         "  --quiet             no progress bar and no summary\n"
+         "  --help              show this help\n"
+         "  --version           show the version\n"
+         "\n"
+         "Exit status:\n"
+         "  0  INPUT was converted to its end\n"
+         "  1  the database or the settings could not be used\n"
+         "  2  usage error (wrong options, OUTPUT exists or is INPUT, empty separator)\n"
+         "  3  INPUT could not be opened or read to its end\n"
+         "  4  a posting was refused (too long: check the separator); the run ended early\n"
+         "  5  OUTPUT (or the leftover file) could not be written\n";
+}
+
+std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::string* error) {
+  BatchOptions o;
+  std::vector<std::string> positional;
+  bool options_end = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (options_end || arg.empty() || arg[0] != '-' || arg == "-") {
+      positional.push_back(arg);
+      continue;
+    }
+    std::optional<std::string> value;
+    error->clear();
+    if (arg == "--") {
+      options_end = true;
+    } else if (arg == "--append") {
+      o.append = true;
+    } else if (arg == "--overwrite") {
+      o.overwrite = true;
+    } else if (arg == "--quiet" || arg == "-q") {
+      o.quiet = true;
+    } else if (arg == "--help" || arg == "-h") {
+      o.help = true;
+    } else if (arg == "--version") {
+      o.version = true;
+    } else if (TakeValue(arg, "--separator", i, argc, argv, value, error)) {
+      if (!error->empty()) return std::nullopt;
+      o.separator = value;
+    } else if (TakeValue(arg, "--database", i, argc, argv, value, error)) {
+      if (!error->empty()) return std::nullopt;
+      o.database = value;
+    } else if (TakeValue(arg, "--leftover", i, argc, argv, value, error)) {
+      if (!error->empty()) return std::nullopt;
+      o.leftover = value;
+    } else if (TakeValue(arg, "--set", i, argc, argv, value, error)) {
+      if (!error->empty()) return std::nullopt;
+      size_t eq = value->find('=');
+      std::string key = value->substr(0, eq);
+      std::string v = eq == std::string::npos ? std::string() : value->substr(eq + 1);
+      if (!IsSwitchKey(key) || (v != "0" && v != "1")) {
+        *error =
+            "--set needs KEY=0 or KEY=1 with one of the eight switch keys, not '" + *value + "'";
+        return std::nullopt;
+      }
+      o.overrides[key] = v == "1";
+    } else {
+      *error = "unknown option '" + arg + "'";
+      return std::nullopt;
+    }
+  }
+  if (o.help || o.version) return o;
+  if (o.append && o.overwrite) {
+    *error = "--append and --overwrite exclude each other";
+    return std::nullopt;
+  }
+  if (positional.size() != 2) {
+    *error = "expected INPUT and OUTPUT";
+    return std::nullopt;
+  }
+  o.input = positional[0];
+  o.output = positional[1];
+  if (o.input.empty() || o.output.empty()) {
+    *error = "INPUT and OUTPUT must not be empty";
+    return std::nullopt;
+  }
+  return o;
+}
+
+int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
+  auto fail = [err](int status, const std::string& text) {
+    std::fprintf(err, "ladlewix-convert: %s\n", text.c_str());
+    return status;
+  };
+
+  // Checks that need no database: refuse before anything is opened or
+  // created, so a refused call changes no file.
+  if (!FileExists(options.input)) return fail(kExitUnreadable, "cannot open " + options.input);
+  {
+    InputFile probe;
+    if (!probe.Open(options.input)) return fail(kExitUnreadable, "cannot open " + options.input);
+  }
+  if (SamePlace(options.output, options.input))
+    return fail(kExitUsage, "OUTPUT " + options.output + " is the input file");
+  if (FileExists(options.output) && !options.append && !options.overwrite)
+    return fail(kExitUsage, "OUTPUT " + options.output + " exists; give --append or --overwrite");
+  if (options.leftover &&
+      (SamePlace(*options.leftover, options.input) || SamePlace(*options.leftover, options.output)))
+    return fail(kExitUsage, "the leftover file must differ from INPUT and OUTPUT");
+
+  std::unique_ptr<QSettings> store = OpenUserSettings();
+  ConversionOptions conversion = LoadSettings(*store, SettingsReader::MainWindow);
+  store.reset();
+  if (options.separator) conversion.seperator = *options.separator;
+  for (const auto& [key, on] : options.overrides) conversion.Set(key, on);
+  if (conversion.seperator.empty())
+    return fail(kExitUsage, "the separator is empty; give --separator TEXT");
+
+  Database db;
+  std::string error;
+  const std::string db_path = options.database ? *options.database : DefaultDatabasePath();
+  ReferenceData reference;
+  if (!db.Open(db_path, &error)) return fail(kExitStoreFailed, error);
+  if (!db.LoadReferenceData(reference, nullptr, &error)) {
+    db.CloseDatabase();
+    return fail(kExitStoreFailed, error);
+  }
+
+  ConsolePort::Settings port_settings;
+  port_settings.input = options.input;
+  port_settings.output = options.output;
+  port_settings.append = options.append;
+  port_settings.overwrite = options.overwrite;
+  port_settings.quiet = options.quiet;
+  port_settings.progress = !options.quiet && ::isatty(::fileno(err)) == 1;
+  port_settings.switches = conversion.switches;
+  ConsolePort port(std::move(port_settings), err);
+  port.seperator = conversion.seperator;
+
+  ConversionRun run;
+  run.Port = &port;
+  run.Ingredients = &db.Ingredients();
+  run.Words = reference.words;
+  run.Measures = reference.measures;
+
+  bool leftover_failed = false;
+  bool leftover_saved = false;
+  port.on_leftover_offer = [&] {
+    if (!options.leftover) return;
+    if (WriteLeftoverFile(run, *options.leftover)) {
+      leftover_saved = true;
+    } else {
+      leftover_failed = true;
+      port.EndProgress();
+      std::fprintf(err, "ladlewix-convert: %s\n", run.WriteError.c_str());
+    }
+  };
+
+  std::vector<ReviewItem> review;
+  StartConversion(run);
+  if (run.Cancelled) {
+    db.CloseDatabase();
+    if (!run.InFile.IsOpen() && !FileExists(options.input))
+      return fail(kExitUnreadable, "cannot open " + options.input);
+    return fail(kExitWriteFailed, "cannot open " + options.output + " for writing");
+  }
+  while (port.completed != -1) {
+    // Paused: the window would wait here. The recipe is listed and written as
+    // it was extracted, as Enter would write it.
+    ReviewItem item;
+    item.posting = run.Stats.PostingsRead;
+    item.line = RecipeInputLine(run, port);
+    item.title = port.GetFieldText(Field::TitleBox);
+    item.reasons = port.PendingReasons();
+    review.push_back(std::move(item));
+    ContinueAfterEdit(run);
+  }
+  port.EndProgress();
+  db.Ingredients().Commit();
+  db.CloseDatabase();
+
+  if (port.LeftoverOffered() && !options.leftover && run.Aborted == 0)
+    std::fprintf(err,
+                 "ladlewix-convert: the rest of %s was not converted (give --leftover FILE to "
+                 "save it)\n",
+                 options.input.c_str());
+  if (leftover_saved && !options.quiet)
+    std::fprintf(err, "ladlewix-convert: the unconverted rest was saved to %s\n",
+                 options.leftover->c_str());
+  PrintReview(err, review);
+  if (!options.quiet)
+    std::fprintf(err,
+                 "ladlewix-convert: %lld postings read, %lld recipes written, %lld Meal-Master "
+                 "recipes copied, %zu recipes to review\n",
+                 static_cast<long long>(run.Stats.PostingsRead),
+                 static_cast<long long>(run.Stats.RecipesWritten),
+                 static_cast<long long>(run.Stats.MealMasterCopied), review.size());
+
+  if (!run.WriteError.empty() || leftover_failed) return kExitWriteFailed;
+  if (run.Aborted == 1) return kExitUnreadable;
+  if (port.LeftoverOffered()) return kExitRefused;
+  return kExitConverted;
+}
+
+}  // namespace lw

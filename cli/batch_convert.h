@@ -1,0 +1,47 @@
+// The batch converter: one whole run from INPUT to OUTPUT on the conversion
+// engine and the recipe store, with the options of the command line.
+#pragma once
+
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lw {
+
+// Exit statuses of ladlewix-convert.
+enum ExitStatus : int {
+  kExitConverted = 0,    // the input was converted to its end
+  kExitStoreFailed = 1,  // the database or the settings could not be used
+  kExitUsage = 2,        // wrong options or arguments, or OUTPUT refused
+  kExitUnreadable = 3,   // the input could not be opened or read to its end
+  kExitRefused = 4,      // a posting was refused; the run ended before the end
+  kExitWriteFailed = 5,  // the output (or the leftover file) could not be written
+};
+
+struct BatchOptions {
+  std::string input;
+  std::string output;
+  bool append = false;
+  bool overwrite = false;
+  std::optional<std::string> separator;   // otherwise the stored one
+  std::map<std::string, bool> overrides;  // --set KEY=0|1
+  std::optional<std::string> database;    // otherwise DefaultDatabasePath()
+  std::optional<std::string> leftover;
+  bool quiet = false;
+  bool help = false;
+  bool version = false;
+};
+
+// Parses argv (bytes, as given). nullopt with `error` set on a usage error.
+std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::string* error);
+
+// The text of --help.
+std::string BatchUsage();
+
+// Runs the conversion; a QCoreApplication must exist. Messages, the review
+// report and the summary go to `err`. Returns an ExitStatus.
+int RunBatchConversion(const BatchOptions& options, std::FILE* err);
+
+}  // namespace lw

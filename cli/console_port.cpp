@@ -1,0 +1,142 @@
+#include "cli/console_port.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "run/file_choice.h"
+
+namespace lw {
+
+namespace {
+
+constexpr int kBarWidth = 40;
+
+// Captions of the check messages of a recipe, and the reason each stands for.
+struct CheckMessage {
+  const char* caption;
+  const char* reason;
+};
+constexpr CheckMessage kCheckMessages[] = {
+    {"No Title Found", "no title"},
+    {"No Category Found", "no categories"},
+    {"Invalid Amount", "invalid amount"},
+};
+
+bool Contains(const std::string& text, const char* part) {
+  return text.find(part) != std::string::npos;
+}
+
+// A message box text as one or more console lines: CR LF becomes a line end,
+// trailing line ends go.
+std::string ConsoleText(const std::string& prompt) {
+  std::string out;
+  for (size_t i = 0; i < prompt.size(); ++i) {
+    if (prompt[i] == '\r' && i + 1 < prompt.size() && prompt[i + 1] == '\n') {
+      out += '\n';
+      ++i;
+    } else {
+      out += prompt[i];
+    }
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return out;
+}
+
+}  // namespace
+
+ConsolePort::ConsolePort(Settings settings, std::FILE* err)
+    : settings_(std::move(settings)), err_(err) {}
+
+int64_t ConsolePort::InputLineOf(int posting_line) const {
+  // Line 1 of a posting is the text after the previous separator line; the
+  // lines read for the posting follow it.
+  if (posting_line < 1) return 0;
+  return posting_first_line_ + posting_line - 2;
+}
+
+void ConsolePort::Print(const std::string& text) {
+  EndProgress();
+  std::fprintf(err_, "ladlewix-convert: %s\n", ConsoleText(text).c_str());
+  std::fflush(err_);
+}
+
+void ConsolePort::SetProgress(int percent) {
+  if (!settings_.progress) return;
+  percent = std::clamp(percent, 0, 100);
+  if (percent == drawn_percent_) return;
+  drawn_percent_ = percent;
+  int filled = percent * kBarWidth / 100;
+  std::string bar(static_cast<size_t>(filled), '#');
+  bar.append(static_cast<size_t>(kBarWidth - filled), '.');
+  std::fprintf(err_, "\r[%s] %3d%%", bar.c_str(), percent);
+  std::fflush(err_);
+}
+
+void ConsolePort::EndProgress() {
+  if (drawn_percent_ < 0) return;
+  std::fprintf(err_, "\r%*s\r", kBarWidth + 8, "");
+  std::fflush(err_);
+  drawn_percent_ = -1;
+}
+
+int ConsolePort::ShowMessage(const std::string& prompt, int buttons, const std::string& title) {
+  for (const CheckMessage& check : kCheckMessages) {
+    if (title == check.caption) {
+      // Listed in the review report instead of stopping the run.
+      if (std::find(pending_reasons_.begin(), pending_reasons_.end(), check.reason) ==
+          pending_reasons_.end())
+        pending_reasons_.push_back(check.reason);
+      return kAnswerOk;
+    }
+  }
+  if (prompt == kLeftoverQuestion) {
+    leftover_offered_ = true;
+    if (on_leftover_offer) on_leftover_offer();
+    return kAnswerNo;
+  }
+  if (Contains(prompt, "Do you want to append new recipes to this file?"))
+    return settings_.append ? kAnswerYes : kAnswerNo;
+  if (prompt == "Do you want to overwrite it?") return settings_.overwrite ? kAnswerYes : kAnswerNo;
+  if (prompt == "Conversion Complete!") {
+    if (!settings_.quiet) Print(prompt);
+    return kAnswerOk;
+  }
+  Print(prompt);
+  if (buttons == kButtonsOk || buttons == kButtonsOkExclamation) return kAnswerOk;
+  return kAnswerNo;  // no other question is answered Yes without a user
+}
+
+std::string ConsolePort::GetFieldText(Field field) {
+  auto it = fields_.find(field);
+  return it == fields_.end() ? std::string() : it->second;
+}
+
+void ConsolePort::SetFieldText(Field field, const std::string& text) {
+  fields_[field] = text;
+}
+
+bool ConsolePort::OptionOn(const std::string& key) {
+  auto it = settings_.switches.find(key);
+  return it != settings_.switches.end() && it->second;
+}
+
+// Each dialog gives its path once; a second showing (the run asking again
+// after a refusal) is a cancel, so no question can repeat forever.
+std::optional<std::string> ConsolePort::ShowOpenDialog(const std::optional<std::string>&) {
+  if (input_given_) return std::nullopt;
+  input_given_ = true;
+  return settings_.input;
+}
+
+std::optional<std::string> ConsolePort::ShowSaveDialog(const std::optional<std::string>&) {
+  if (output_given_) return std::nullopt;
+  output_given_ = true;
+  return settings_.output;
+}
+
+void ConsolePort::DisableRecipeCommands() {
+  skip_enabled_ = false;
+  pending_reasons_.clear();
+}
+
+}  // namespace lw

@@ -1,0 +1,94 @@
+// The batch converter's user interface: answers every question the run asks
+// from the command line's options, never pauses, and reports on standard
+// error. Recipes that would wait for editing are collected for a review list.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/port/main_window_port.h"
+
+namespace lw {
+
+// A recipe that the window would have stopped on, written as extracted.
+struct ReviewItem {
+  int64_t posting = 0;  // number of the posting in the input, from 1
+  int64_t line = 0;     // input line of the recipe's first ingredient (0: unknown)
+  std::string title;
+  std::vector<std::string> reasons;  // "no title", "no categories", "invalid amount"
+};
+
+class ConsolePort : public MainWindowPort {
+ public:
+  struct Settings {
+    std::string input;
+    std::string output;
+    bool append = false;     // an existing output is appended to
+    bool overwrite = false;  // an existing output is emptied
+    bool progress = false;   // draw a progress bar on standard error
+    bool quiet = false;      // no completion message
+    std::map<std::string, bool> switches;
+  };
+
+  ConsolePort(Settings settings, std::FILE* err);
+
+  // Called when the run offers to save the unconverted rest of the input; the
+  // question is then answered No, so the run itself saves nothing.
+  std::function<void()> on_leftover_offer;
+
+  bool LeftoverOffered() const { return leftover_offered_; }
+  // Reasons the current recipe would pause for, gathered from the check
+  // messages since the last recipe was written.
+  const std::vector<std::string>& PendingReasons() const { return pending_reasons_; }
+  // Input line of Posting line `posting_line` of the current posting.
+  int64_t InputLineOf(int posting_line) const;
+  // Clears the progress bar's line, if one is drawn.
+  void EndProgress();
+
+  void SetStatusText(const std::string&) override {}
+  void SetLineSeeText(const std::string&) override { ++lines_read_; }
+  void SetProgress(int percent) override;
+  int ShowMessage(const std::string& prompt, int buttons, const std::string& title) override;
+  void PumpEvents() override {}
+  void SetWindowPointer(PointerKind) override {}
+  void SetScreenPointer(PointerKind) override {}
+  std::string GetFieldText(Field field) override;
+  void SetFieldText(Field field, const std::string& text) override;
+  void SetControlEnabled(Control, bool) override {}
+  bool IsEditRecipeChecked() override { return false; }
+  bool IsSkipEnabled() override { return skip_enabled_; }
+  void SetSkipEnabled(bool on) override { skip_enabled_ = on; }
+  bool OptionOn(const std::string& key) override;
+  void SetCaption(const std::string&) override {}
+  std::optional<std::string> ShowOpenDialog(const std::optional<std::string>& title) override;
+  std::optional<std::string> ShowSaveDialog(const std::optional<std::string>& title) override;
+  void ClearPostingView() override { posting_first_line_ = lines_read_ + 1; }
+  void AppendPostingView(const std::string&) override {}
+  std::string GetPostingViewText() override { return {}; }
+  void DisableFileCommands() override {}
+  void EnableFileCommands() override {}
+  void DisableRecipeCommands() override;
+  void EnableRecipeCommands() override { skip_enabled_ = true; }
+
+ private:
+  void Print(const std::string& text);
+
+  Settings settings_;
+  std::FILE* err_;
+  bool input_given_ = false;
+  bool output_given_ = false;
+  bool leftover_offered_ = false;
+  bool skip_enabled_ = false;
+  std::map<Field, std::string> fields_;
+  std::vector<std::string> pending_reasons_;
+  int64_t lines_read_ = 0;
+  int64_t posting_first_line_ = 1;
+  int drawn_percent_ = -1;
+};
+
+}  // namespace lw

@@ -1,0 +1,30 @@
+// ladlewix-convert: the batch converter's command line.
+#include <QCoreApplication>
+#include <cstdio>
+#include <string>
+
+#include "cli/batch_convert.h"
+#include "ui/port/main_window_port.h"
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::optional<lw::BatchOptions> options = lw::ParseBatchArguments(argc, argv, &error);
+  if (!options) {
+    std::fprintf(stderr, "ladlewix-convert: %s\nTry 'ladlewix-convert --help'.\n", error.c_str());
+    return lw::kExitUsage;
+  }
+  if (options->help) {
+    std::fputs(lw::BatchUsage().c_str(), stdout);
+    return lw::kExitConverted;
+  }
+  if (options->version) {
+    std::printf("ladlewix-convert (%s) %s\n", lw::kAppTitle, lw::kAppVersion);
+    return lw::kExitConverted;
+  }
+  // Qt Sql needs an application object. It gets no arguments of ours: the
+  // paths and the separator stay bytes and never pass through QString.
+  int qt_argc = 1;
+  char* qt_argv[] = {argv[0], nullptr};
+  QCoreApplication app(qt_argc, qt_argv);
+  return lw::RunBatchConversion(*options, stderr);
+}
