@@ -1,0 +1,57 @@
+// A field without a value and an empty field stay apart from the database
+// file to the written recipe: the writer pads them differently.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "engine/recipe_writer.h"
+#include "engine/run_state.h"
+#include "store/sqlite_ingredient_table.h"
+#include "tests/support/scripted_port.h"
+
+namespace lw {
+namespace {
+
+TEST(NullFields, NullAndEmptyAmountsAreWrittenDifferentlyAfterTheDatabase) {
+  int argc = 1;
+  char name[] = "null_fields_test";
+  char* argv[] = {name, nullptr};
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath("Ladlewix.mdb").toStdString();
+
+  {
+    SqliteIngredientTable stored;
+    std::string error;
+    ASSERT_TRUE(stored.Open(path, &error)) << error;
+    stored.ClearIngredients();
+    stored.AddIngredientRow({std::nullopt, std::nullopt, "Nutmeg", 0});
+    stored.AddIngredientRow({"", "", "Nutmeg", 1});
+    stored.AddIngredientRow({std::nullopt, "c", "Milk", 2});
+    stored.Commit();
+    stored.Close();
+  }
+
+  // A fresh connection reads the rows back from the file.
+  SqliteIngredientTable table;
+  std::string error;
+  ASSERT_TRUE(table.Open(path, &error)) << error;
+  test::ScriptedPort port;
+  ConversionRun run;
+  run.Port = &port;
+  run.Ingredients = &table;
+  WriteRecipe(run);
+
+  const std::vector<std::string> rows = {run.Output.Line(7), run.Output.Line(8),
+                                         run.Output.Line(9)};
+  EXPECT_EQ(rows,
+            (std::vector<std::string>{"          Nutmeg", "           Nutmeg", "       c  Milk"}));
+  table.Close();
+}
+
+}  // namespace
+}  // namespace lw
