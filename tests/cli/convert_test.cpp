@@ -1,0 +1,223 @@
+// The ladlewix-convert program: exit statuses, the review report, the
+// leftover file, the settings and the database of a first start.
+#include <unistd.h>
+
+#include <QSettings>
+#include <string>
+#include <vector>
+
+#include "cli/batch_convert.h"
+#include "run/file_choice.h"
+#include "tests/cli/convert_process.h"
+#include "tests/run/run_fixture.h"
+
+namespace lw::test {
+namespace {
+
+using Args = std::vector<std::string>;
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class Convert : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApplication();
+    ASSERT_TRUE(dir_.isValid());
+  }
+  std::string Path(const std::string& name) const {
+    return dir_.filePath(QString::fromLatin1(name.c_str())).toStdString();
+  }
+  std::string Home() const { return dir_.path().toStdString(); }
+  // Runs the program with a database in the temporary folder.
+  ConvertResult Run(Args args) {
+    args.insert(args.begin(), {"--database", Path("Ladlewix.mdb")});
+    return RunConvert(args, Home());
+  }
+  std::string TwoRecipes() {
+    return RecipePosting("APPLE CRUMBLE") + "========\r\n" + RecipePosting("BERRY TART") +
+           "========\r\n";
+  }
+  std::string Overlong() {
+    std::string text = RecipePosting("APPLE CRUMBLE") + "========\r\n";
+    for (int i = 1; i <= 520; ++i) text += "line " + std::to_string(i) + "\r\n";
+    return text + "========\r\n" + RecipePosting("BERRY TART") + "========\r\n";
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(Convert, ExitStatusNamesWhatWentWrong) {
+  WriteBytes(Path("in.txt"), TwoRecipes());
+  WriteBytes(Path("truncated.txt"), TwoRecipes() + "no line end");
+  WriteBytes(Path("overlong.txt"), Overlong());
+  WriteBytes(Path("existing.mmf"), "OLD\r\n");
+  ASSERT_EQ(::symlink(Path("in.txt").c_str(), Path("link.txt").c_str()), 0);
+  const std::string full = FileExists("/dev/full") ? "/dev/full" : "";
+  struct Case {
+    const char* name;
+    Args args;
+    int status;
+    const char* in_err;  // a text standard error must hold
+  };
+  std::vector<Case> cases = {
+      {"converted", {Path("in.txt"), Path("out.mmf")}, kExitConverted, "Conversion Complete!"},
+      {"no arguments", {}, kExitUsage, "INPUT and OUTPUT"},
+      {"unknown option", {"--fast", Path("in.txt"), Path("out.mmf")}, kExitUsage, "--fast"},
+      {"unknown switch",
+       {"--set", "Bogus=1", Path("in.txt"), Path("out.mmf")},
+       kExitUsage,
+       "Bogus"},
+      {"switch value",
+       {"--set", "NoTitle=2", Path("in.txt"), Path("out.mmf")},
+       kExitUsage,
+       "NoTitle"},
+      {"both modes", {"--append", "--overwrite", Path("in.txt"), Path("out.mmf")}, kExitUsage, ""},
+      {"existing output", {Path("in.txt"), Path("existing.mmf")}, kExitUsage, "--append"},
+      {"output is input", {"--overwrite", Path("in.txt"), Path("in.txt")}, kExitUsage, "input"},
+      {"output is input via ./",
+       {"--overwrite", Path("in.txt"), Home() + "/./in.txt"},
+       kExitUsage,
+       "input"},
+      {"output is input via link",
+       {"--overwrite", Path("in.txt"), Path("link.txt")},
+       kExitUsage,
+       "input"},
+      {"leftover is input",
+       {"--leftover", Path("link.txt"), Path("in.txt"), Path("out.mmf")},
+       kExitUsage,
+       "leftover"},
+      {"empty separator",
+       {"--separator", "", Path("in.txt"), Path("out.mmf")},
+       kExitUsage,
+       "separator"},
+      {"missing input", {Path("missing.txt"), Path("out.mmf")}, kExitUnreadable, "missing.txt"},
+      {"unreadable last line",
+       {Path("truncated.txt"), Path("out.mmf")},
+       kExitUnreadable,
+       "This file is can not be converted!"},
+      {"refused posting",
+       {Path("overlong.txt"), Path("out.mmf")},
+       kExitRefused,
+       "This is not a valid recipe file! Check your seperator string."},
+  };
+  if (!full.empty()) {
+    cases.push_back(
+        {"full disk", {"--overwrite", Path("in.txt"), full}, kExitWriteFailed, full.c_str()});
+    cases.push_back({"full disk for the leftover",
+                     {"--leftover", full, Path("overlong.txt"), Path("out.mmf")},
+                     kExitWriteFailed,
+                     full.c_str()});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink(Path("out.mmf").c_str());
+    ConvertResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_TRUE(Has(r.err, c.in_err)) << r.err;
+    EXPECT_FALSE(Has(r.err, "\r[")) << "a progress bar where no terminal is";
+    if (c.status != kExitConverted) EXPECT_FALSE(Has(r.err, "Conversion Complete!")) << r.err;
+    // Nothing the program refused changes a file.
+    EXPECT_EQ(ReadBytes(Path("in.txt")), TwoRecipes());
+    EXPECT_EQ(ReadBytes(Path("existing.mmf")), "OLD\r\n");
+    if (c.status == kExitUsage) EXPECT_FALSE(FileExists(Path("out.mmf")));
+  }
+}
+
+TEST_F(Convert, HelpAndVersionGoToStandardOutput) {
+  ConvertResult help = RunConvert({"--help"}, Home());
+  EXPECT_EQ(help.status, kExitConverted);
+  for (int status : {kExitStoreFailed, kExitUsage, kExitUnreadable, kExitRefused, kExitWriteFailed})
+    EXPECT_TRUE(Has(help.out, "  " + std::to_string(status) + "  ")) << status;
+  ConvertResult version = RunConvert({"--version"}, Home());
+  EXPECT_EQ(version.status, kExitConverted);
+  EXPECT_TRUE(Has(version.out, "2.00"));
+}
+
+TEST_F(Convert, AppendKeepsTheOldOutputAndOverwriteReplacesIt) {
+  WriteBytes(Path("in.txt"), TwoRecipes());
+  for (const char* mode : {"--append", "--overwrite"}) {
+    SCOPED_TRACE(mode);
+    WriteBytes(Path("out.mmf"), "OLD\r\n");
+    ConvertResult r = Run({mode, "--quiet", Path("in.txt"), Path("out.mmf")});
+    ASSERT_EQ(r.status, kExitConverted) << r.err;
+    const std::string out = ReadBytes(Path("out.mmf"));
+    EXPECT_EQ(out.substr(0, 5) == "OLD\r\n", std::string(mode) == "--append");
+    EXPECT_TRUE(Has(out, "Title: Berry Tart"));
+  }
+}
+
+TEST_F(Convert, RecipesThatWouldPauseAreWrittenAndListedForReview) {
+  // Posting 1 has no title, posting 2 an invalid amount ("1 2"), posting 3
+  // converts cleanly.
+  const std::string input = CrLf({"From: a@example.com", "", "Categories: Soups", "Yield: 2", "",
+                                  "2 c water", "1 ts salt", "", "boil it.", ""}) +
+                            "========\r\n" + RecipePosting("BERRY TART", "1 2 c berries") +
+                            "========\r\n" + RecipePosting("CHERRY PIE") + "========\r\n";
+  WriteBytes(Path("in.txt"), input);
+  ConvertResult r = Run({Path("in.txt"), Path("out.mmf")});
+  ASSERT_EQ(r.status, kExitConverted) << r.err;
+  EXPECT_TRUE(Has(r.err, "2 recipes to review")) << r.err;
+  EXPECT_TRUE(Has(r.err, "posting 1, line 6: NONE: no title")) << r.err;
+  EXPECT_TRUE(Has(r.err, "posting 2, line 20: Berry Tart: invalid amount")) << r.err;
+  EXPECT_FALSE(Has(r.err, "Cherry Pie")) << r.err;
+  EXPECT_TRUE(Has(r.err,
+                  "3 postings read, 3 recipes written, 0 Meal-Master recipes copied, "
+                  "2 recipes to review"))
+      << r.err;
+  const std::string out = ReadBytes(Path("out.mmf"));
+  EXPECT_TRUE(Has(out, "Title: NONE"));
+  EXPECT_TRUE(Has(out, "Title: Berry Tart"));
+
+  // A switch turned off on the command line no longer stops for its check.
+  ConvertResult off = Run({"--overwrite", "--set", "NoTitle=0", "--set", "InvalidAmount=0",
+                           Path("in.txt"), Path("out.mmf")});
+  ASSERT_EQ(off.status, kExitConverted) << off.err;
+  EXPECT_FALSE(Has(off.err, "to review:")) << off.err;
+}
+
+TEST_F(Convert, LeftoverFileHoldsTheRefusedPostingOnward) {
+  WriteBytes(Path("overlong.txt"), Overlong());
+  ConvertResult r = Run({"--leftover", Path("rest.txt"), Path("overlong.txt"), Path("out.mmf")});
+  EXPECT_EQ(r.status, kExitRefused) << r.err;
+  // The refused posting from its carry-over line, the separator twice, and
+  // the unread input unchanged.
+  std::string expected = "\r\n";
+  for (int i = 1; i <= 497; ++i) expected += "line " + std::to_string(i) + "\r\n";
+  expected += "========\r\n========\r\n";
+  for (int i = 499; i <= 520; ++i) expected += "line " + std::to_string(i) + "\r\n";
+  expected += "========\r\n" + RecipePosting("BERRY TART") + "========\r\n";
+  EXPECT_EQ(ReadBytes(Path("rest.txt")), expected);
+  EXPECT_TRUE(Has(ReadBytes(Path("out.mmf")), "Title: Apple Crumble"));
+  EXPECT_FALSE(Has(ReadBytes(Path("out.mmf")), "Berry Tart"));
+}
+
+TEST_F(Convert, FirstStartWritesTheSettingsAndCreatesTheDatabaseThenUsesThem) {
+  WriteBytes(Path("in.txt"), CrLf({"From: a@example.com", "", "Categories: Soups", "Yield: 2", "",
+                                   "2 c water", "1 ts salt", "", "boil it.", ""}) +
+                                 "========\r\n");
+  ConvertResult first = Run({Path("in.txt"), Path("out.mmf")});
+  ASSERT_EQ(first.status, kExitConverted) << first.err;
+  EXPECT_TRUE(FileExists(Path("Ladlewix.mdb")));
+  const std::string conf = Path(".config/LadleWix/LadleWix.conf");
+  ASSERT_TRUE(FileExists(conf));
+  EXPECT_TRUE(Has(first.err, "NONE: no title")) << first.err;
+
+  {
+    QSettings stored(QString::fromStdString(conf), QSettings::IniFormat);
+    EXPECT_EQ(stored.value("Startup/seperator").toString(), "========");
+    stored.setValue("Startup/NoTitle", "0");
+    stored.setValue("Startup/seperator", "%%%%");
+  }
+  // The stored switch and separator count from now on.
+  WriteBytes(Path("in2.txt"),
+             ReadBytes(Path("in.txt")) + "%%%%\r\n" + RecipePosting("PEAR PIE") + "%%%%\r\n");
+  ConvertResult second = Run({"--overwrite", Path("in2.txt"), Path("out.mmf")});
+  ASSERT_EQ(second.status, kExitConverted) << second.err;
+  EXPECT_FALSE(Has(second.err, "no title")) << second.err;
+  EXPECT_TRUE(Has(ReadBytes(Path("out.mmf")), "Title: Pear Pie"));
+}
+
+}  // namespace
+}  // namespace lw::test
