@@ -137,6 +137,8 @@ bool SqliteIngredientTable::Open(const std::string& path, std::string* error) {
         why = insert_->lastError().text();
       else if (!set_ix_->prepare(QStringLiteral("UPDATE INGREDIENT SET ix = ? WHERE rowid = ?")))
         why = set_ix_->lastError().text();
+      else
+        fast_insert_.Prepare(db);  // without it rows go through insert_
     }
   }
   if (why.isEmpty()) {
@@ -155,6 +157,7 @@ bool SqliteIngredientTable::Open(const std::string& path, std::string* error) {
 void SqliteIngredientTable::Close() {
   if (open_) Commit();
   commit_timer_.stop();
+  fast_insert_.Finalize();
   insert_.reset();
   set_ix_.reset();
   if (QSqlDatabase::contains(connection_)) {
@@ -174,6 +177,7 @@ void SqliteIngredientTable::Close() {
 
 bool SqliteIngredientTable::Exec(QSqlQuery& query) {
   if (query.exec()) return true;
+  stale_ = true;
   last_error_ = query.lastError().text().toStdString();
   return false;
 }
@@ -209,6 +213,8 @@ void SqliteIngredientTable::Commit() {
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   if (!db.commit()) {
     last_error_ = db.lastError().text().toStdString();
+    // The cached rows stay what the grid and the writer see, so a recipe
+    // whose rows could not be made durable is still written out in full.
     db.rollback();
   }
 }
@@ -216,6 +222,7 @@ void SqliteIngredientTable::Commit() {
 void SqliteIngredientTable::Reload() {
   const int64_t current_rowid = current_ >= 0 ? rows_[static_cast<size_t>(current_)].rowid : -1;
   std::vector<CachedRow> fresh;
+  stale_ = false;
   if (open_) {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
@@ -230,7 +237,10 @@ void SqliteIngredientTable::Reload() {
         fresh.push_back(std::move(r));
       }
     } else {
+      // Keep showing what was there rather than an empty table.
       last_error_ = q.lastError().text().toStdString();
+      stale_ = true;
+      return;
     }
   }
   model_.beginResetModel();
@@ -248,8 +258,10 @@ int SqliteIngredientTable::FindRowid(int64_t rowid) const {
 void SqliteIngredientTable::ClearIngredients() {
   if (BeginWrite()) {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
-    if (!q.exec(QStringLiteral("DELETE FROM INGREDIENT")))
+    if (!q.exec(QStringLiteral("DELETE FROM INGREDIENT"))) {
       last_error_ = q.lastError().text().toStdString();
+      stale_ = true;
+    }
     EndWrite();
   }
   // The grid shows an empty table even when the delete failed; the next
@@ -262,13 +274,19 @@ void SqliteIngredientTable::ClearIngredients() {
 
 void SqliteIngredientTable::AddIngredientRow(const IngredientRow& row) {
   if (!BeginWrite()) return;
-  insert_->bindValue(0, sqltext::ToSql(row.amount));
-  insert_->bindValue(1, sqltext::ToSql(row.measure));
-  insert_->bindValue(2, sqltext::ToSql(row.ingredient));
-  insert_->bindValue(3, row.ix ? QVariant(*row.ix) : QVariant());
-  const bool stored = Exec(*insert_);
-  const int64_t rowid = stored ? insert_->lastInsertId().toLongLong() : -1;
-  insert_->finish();
+  int64_t rowid = -1;
+  if (fast_insert_.Ready()) {
+    rowid = fast_insert_.Insert(row, &last_error_);
+    if (rowid < 0) stale_ = true;
+  } else {
+    insert_->bindValue(0, sqltext::ToSql(row.amount));
+    insert_->bindValue(1, sqltext::ToSql(row.measure));
+    insert_->bindValue(2, sqltext::ToSql(row.ingredient));
+    insert_->bindValue(3, row.ix ? QVariant(*row.ix) : QVariant());
+    if (Exec(*insert_)) rowid = insert_->lastInsertId().toLongLong();
+    insert_->finish();
+  }
+  const bool stored = rowid >= 0;
   EndWrite();
   if (!stored) return;
   // Put the row where a re-read would list it: last in stored order; in ix
@@ -291,7 +309,10 @@ std::optional<IngredientRow> SqliteIngredientTable::CurrentRow() {
 }
 
 std::vector<IngredientRow> SqliteIngredientTable::ListIngredientRows() {
-  Reload();
+  // Every change of the table, the grid's included, goes through this object,
+  // so the cached rows are what a re-read would give; the file is read again
+  // only after a write failed and the cache may have drifted from it.
+  if (stale_) Reload();
   std::vector<IngredientRow> out;
   out.reserve(rows_.size());
   for (const CachedRow& r : rows_) out.push_back(r.row);

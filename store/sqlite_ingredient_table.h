@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "store/ingredient_table.h"
+#include "store/row_inserter.h"
 
 namespace lw {
 
@@ -80,7 +81,8 @@ class SqliteIngredientTable : public QObject, public IngredientTable {
   void Close();
   bool IsOpen() const { return open_; }
 
-  // IngredientTable
+  // IngredientTable. ListIngredientRows gives the rows as the file holds
+  // them; it reads the file again only when a write failed.
   void ClearIngredients() override;
   void AddIngredientRow(const IngredientRow& row) override;
   std::optional<IngredientRow> CurrentRow() override;
@@ -125,6 +127,7 @@ class SqliteIngredientTable : public QObject, public IngredientTable {
   bool open_ = false;
   bool ordered_by_ix_ = false;
   bool in_transaction_ = false;
+  bool stale_ = false;  // a write failed: the next listing re-reads the file
   std::chrono::steady_clock::time_point transaction_start_;
   QTimer commit_timer_;
   std::vector<CachedRow> rows_;
@@ -134,6 +137,7 @@ class SqliteIngredientTable : public QObject, public IngredientTable {
   // Prepared once per connection.
   std::optional<QSqlQuery> insert_;
   std::optional<QSqlQuery> set_ix_;
+  RowInserter fast_insert_;
 };
 
 }  // namespace lw

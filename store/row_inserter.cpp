@@ -1,0 +1,83 @@
+#include "store/row_inserter.h"
+
+#include <sqlite3.h>
+
+#include <QSqlDriver>
+#include <QVariant>
+#include <optional>
+
+namespace lw {
+
+namespace {
+
+// Latin-1 to UTF-8: bytes below 0x80 stay, the others take two bytes.
+const std::string& Utf8(const std::string& bytes, std::string& out) {
+  bool ascii = true;
+  for (char c : bytes)
+    if (static_cast<unsigned char>(c) >= 0x80) {
+      ascii = false;
+      break;
+    }
+  if (ascii) return bytes;
+  out.clear();
+  for (char c : bytes) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    if (b < 0x80) {
+      out.push_back(c);
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (b >> 6)));
+      out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+bool RowInserter::Prepare(const QSqlDatabase& db) {
+  Finalize();
+  if (!db.driver()) return false;
+  const QVariant v = db.driver()->handle();
+  if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
+  handle_ = *static_cast<sqlite3* const*>(v.constData());
+  if (!handle_) return false;
+  const char sql[] = "INSERT INTO INGREDIENT (amount, measure, ingredient, ix) VALUES (?, ?, ?, ?)";
+  if (sqlite3_prepare_v3(handle_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr) !=
+      SQLITE_OK) {
+    statement_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+int64_t RowInserter::Insert(const IngredientRow& row, std::string* error) {
+  const std::optional<std::string>* fields[3] = {&row.amount, &row.measure, &row.ingredient};
+  for (int i = 0; i < 3; ++i) {
+    if (!*fields[i]) {
+      sqlite3_bind_null(statement_, i + 1);
+      continue;
+    }
+    const std::string& text = Utf8(**fields[i], scratch_[i]);
+    sqlite3_bind_text(statement_, i + 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+  }
+  if (row.ix)
+    sqlite3_bind_int64(statement_, 4, *row.ix);
+  else
+    sqlite3_bind_null(statement_, 4);
+  const int rc = sqlite3_step(statement_);
+  sqlite3_reset(statement_);
+  sqlite3_clear_bindings(statement_);
+  if (rc != SQLITE_DONE) {
+    if (error) *error = sqlite3_errmsg(handle_);
+    return -1;
+  }
+  return sqlite3_last_insert_rowid(handle_);
+}
+
+void RowInserter::Finalize() {
+  if (statement_) sqlite3_finalize(statement_);
+  statement_ = nullptr;
+  handle_ = nullptr;
+}
+
+}  // namespace lw
