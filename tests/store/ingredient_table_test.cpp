@@ -179,7 +179,7 @@ TEST_F(IngredientTableTest, ListingSwitchesToIxOrderForGoodAfterTheFirstInsert) 
 
 TEST_F(IngredientTableTest, NullAndEmptyFieldsAndEveryByteSurviveTheFile) {
   std::string all_bytes;
-  for (int b = 1; b < 256; ++b) all_bytes.push_back(static_cast<char>(b));
+  for (int b = 0; b < 256; ++b) all_bytes.push_back(static_cast<char>(b));
   const std::vector<IngredientRow> rows = {
       IngredientRow{"", "", "Salt", 0},
       IngredientRow{std::nullopt, std::nullopt, std::nullopt, std::nullopt},
