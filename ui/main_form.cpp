@@ -150,6 +150,8 @@ MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& se
 }
 
 MainForm::~MainForm() {
+  // The grid shows the database's model: it goes before the database does.
+  delete takeCentralWidget();
   if (screen_busy_) QApplication::restoreOverrideCursor();
 }
 
@@ -204,6 +206,7 @@ void MainForm::BuildToolbar() {
     QAction* action =
         toolbar->addAction(QIcon(QString(":/ladlewix/icons/%1.svg").arg(b.picture)), b.tooltip);
     action->setObjectName(b.key);
+    buttons_.insert(b.key, action);
     action->setToolTip(b.tooltip);
     connect(action, &QAction::triggered, this, [this, key = QString(b.key)] { ToolbarClick(key); });
     if (b.bar_after) toolbar->addSeparator();
@@ -309,7 +312,7 @@ void MainForm::BuildControls() {
 }
 
 QAction* MainForm::Button(const QString& key) const {
-  return findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
+  return buttons_.value(key, nullptr);
 }
 
 QAction* MainForm::MenuItem(const QString& name) const {

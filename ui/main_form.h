@@ -3,6 +3,7 @@
 // a run, and the category list. It is the program's MainWindowPort.
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QTimer>
 #include <chrono>
@@ -153,6 +154,7 @@ class MainForm : public QMainWindow, public MainWindowPort {
   Database database_;
   ConversionRun run_;
 
+  QHash<QString, QAction*> buttons_;  // the toolbar buttons by key
   QMenu* mnu_file_ = nullptr;
   QMenu* mnu_help_ = nullptr;
   QLineEdit* title_box_ = nullptr;

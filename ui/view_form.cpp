@@ -53,14 +53,16 @@ std::string ViewForm::Text() {
 void ViewForm::SyncBox() {
   if (box_current_) return;
   text1_->setPlainText(ToDisplayLines(text_));
-  text1_->document()->setModified(false);
+  shown_ = text1_->toPlainText();
   box_current_ = true;
 }
 
 void ViewForm::TakeEdits() {
-  if (box_current_ && text1_->document()->isModified()) {
-    text_ = FromDisplayLines(text1_->toPlainText());
-    text1_->document()->setModified(false);
+  if (!box_current_) return;
+  QString now = text1_->toPlainText();
+  if (now != shown_) {
+    text_ = FromDisplayLines(now);
+    shown_ = now;
   }
 }
 

@@ -47,6 +47,7 @@ class ViewForm : public QDialog {
   QPushButton* command1_[2];
   std::string text_;
   bool box_current_ = false;  // the box shows text_
+  QString shown_;             // what the box showed when it was filled
 };
 
 }  // namespace lw

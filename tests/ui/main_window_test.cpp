@@ -1,0 +1,445 @@
+// The main window driven as a user drives it: real windows offscreen, a real
+// database and real files in a temporary folder.
+#include <sys/stat.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QTextBrowser>
+#include <QToolBar>
+
+#include "store/sqlite_ingredient_table.h"
+#include "tests/ui/ui_support.h"
+#include "ui/category_list.h"
+#include "ui/display_text.h"
+#include "ui/help_window.h"
+#include "ui/ingredients_grid.h"
+#include "ui/view_form.h"
+
+using namespace lw;
+using namespace lw::uitest;
+
+namespace {
+
+// Three postings: the first has neither title nor categories and pauses; the
+// other two convert on their own.
+const QByteArray kPostings =
+    "From: a@b.example\r\nSubject: test\r\n\r\nhere is one i like\r\n\r\n"
+    "1 c flour\r\n2 ts salt\r\n1 lg egg\r\n\r\nMix well and bake at 350 for an hour.\r\n"
+    "========\r\n"
+    "CHOCOLATE CAKE\r\n\r\nCategories: Desserts\r\nYield: 8 servings\r\n\r\n"
+    "2 c sugar\r\n1 c cocoa\r\n\r\nStir and bake.\r\n"
+    "========\r\n"
+    "PEACH PIE\r\n\r\nCategories: Pies\r\nYield: 6 servings\r\n\r\n"
+    "4 c peaches\r\n1 c sugar\r\n\r\nFill and bake.\r\n";
+
+enum class State { Idle, Editing };
+
+// Every command of the window and whether it is on in each state.
+struct Command {
+  const char* name;
+  bool idle, editing;
+};
+constexpr Command kCommands[] = {
+    {"OpenButton", true, false},     {"SetupButton", true, true},
+    {"StopButton", false, true},     {"EnterButton", false, true},
+    {"SkipButton", false, true},     {"ViewButton", false, true},
+    {"Insert", false, true},         {"CompressDirection", false, true},
+    {"AddNewCategory", false, true}, {"DeleteCategory", false, true},
+    {"HelpButton", true, true},      {"mnuFile", true, false},
+    {"mnuHelp", true, true},         {"List1", false, true},
+    {"Command1", false, true},       {"IngredientsBox", false, true},
+};
+
+bool IsOn(MainForm& w, const QString& name) {
+  if (name == "mnuFile") return w.FileMenu()->menuAction()->isEnabled();
+  if (name == "mnuHelp") return w.HelpMenu()->menuAction()->isEnabled();
+  if (name == "List1") return w.List1()->isEnabled();
+  if (name == "Command1") return w.Command1()->isEnabled();
+  if (name == "IngredientsBox") return w.IngredientsBox()->isEnabled();
+  return w.Button(name)->isEnabled();
+}
+
+ino_t Inode(const QString& path) {
+  struct stat st {};
+  return ::stat(path.toLocal8Bit().constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+QStringList CategoriesInFile(const QString& path) {
+  QStringList names;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "check");
+    db.setDatabaseName(path);
+    if (db.open()) {
+      QSqlQuery q("SELECT * FROM CATEGORIES", db);
+      while (q.next()) names << q.value(0).toString();
+    }
+  }
+  QSqlDatabase::removeDatabase("check");
+  return names;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+  // Starts a run on kPostings writing out.mmf; the answerer takes the two
+  // file dialogs and the two notices of the first recipe's pause.
+  void Open(Program& p, ModalAnswerer& answers) {
+    WriteFile(p.Path("in.txt"), kPostings);
+    answers.File(p.Path("in.txt"));
+    answers.File(p.Path("out.mmf"));
+    PauseNotices(answers);
+    p.window->Button("OpenButton")->trigger();
+  }
+  // A recipe without title and categories pauses with two notices.
+  static void PauseNotices(ModalAnswerer& answers) {
+    answers.Box(QMessageBox::Ok);  // "No Category was found!?"
+    answers.Box(QMessageBox::Ok);  // "No Title was found!?"
+  }
+
+ private slots:
+  void commandsByState_data() {
+    QTest::addColumn<int>("state");
+    QTest::newRow("idle") << int(State::Idle);
+    QTest::newRow("editing") << int(State::Editing);
+  }
+  void commandsByState() {
+    QFETCH(int, state);
+    Program p;
+    ModalAnswerer answers;
+    if (state == int(State::Editing)) Open(p, answers);
+    QVERIFY(answers.Done());
+    QVERIFY2(answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    for (const Command& c : kCommands) {
+      bool want = state == int(State::Idle) ? c.idle : c.editing;
+      QVERIFY2(IsOn(*p.window, c.name) == want, c.name);
+    }
+    if (state == int(State::Idle)) {
+      QCOMPARE(p.window->StatusPanel()->text(), QString("Select a file to convert"));
+      QCOMPARE(p.window->windowTitle(), QString("LadleWix Converter V2.00"));
+    } else {
+      QVERIFY(p.window->windowTitle().startsWith("LadleWix Converter v2.00 - "));
+      QVERIFY(p.window->windowTitle().endsWith("in.txt"));
+    }
+  }
+
+  void toolbarLayout() {
+    Program p;
+    QStringList keys;
+    for (QAction* a : p.window->findChild<QToolBar*>("Toolbar1")->actions())
+      keys << (a->isSeparator() ? "|" : a->objectName());
+    QCOMPARE(keys.join(' '),
+             QString("OpenButton SetupButton | StopButton | EnterButton SkipButton ViewButton | "
+                     "Insert | CompressDirection | AddNewCategory DeleteCategory | HelpButton"));
+    QCOMPARE(p.window->Button("EnterButton")->toolTip(), QString("Enter Recipe"));
+    // A key that is not a command does nothing.
+    p.window->ToolbarClick("NoSuchButton");
+    QCOMPARE(p.window->StatusPanel()->text(), QString("Select a file to convert"));
+  }
+
+  // A recipe without a title pauses; the user's edits of the title and of a
+  // grid cell are what the output file receives after Enter.
+  void pauseEditEnter() {
+    Program p;
+    ModalAnswerer answers;
+    Open(p, answers);
+    MainForm& w = *p.window;
+    QVERIFY2(answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    QCOMPARE(w.TitleBox()->text(), QString("NONE"));
+    QVERIFY(w.TitleBox()->isEnabled());
+    QCOMPARE(w.IngredientsBox()->model()->index(0, 2).data().toString(), QString("Flour"));
+    QCOMPARE(w.IngredientsBox()->GridModel().TableRows(), 3);
+
+    w.TitleBox()->setFocus();
+    QTest::keyClick(w.TitleBox(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(w.TitleBox(), "Plain Cr");
+    w.TitleBox()->insert(QString::fromUtf8("\u00eape"));  // what typing ê does
+    QAbstractItemModel* grid = w.IngredientsBox()->model();
+    QVERIFY(grid->setData(grid->index(0, 2), "Rye flour"));
+    // The new-row line adds an ingredient at the end.
+    QVERIFY(grid->setData(grid->index(3, 2), "Water"));
+    QCOMPARE(w.IngredientsBox()->GridModel().TableRows(), 4);
+
+    answers.Box(QMessageBox::Ok);  // "Conversion Complete!"
+    w.Button("EnterButton")->trigger();
+    QVERIFY(answers.Done());
+    QCOMPARE(answers.boxes.back().text, QString("Conversion Complete!"));
+    QCOMPARE(answers.boxes.back().title, QString("LadleWix Converter"));
+    QByteArray out = ReadFile(p.Path("out.mmf"));
+    QVERIFY2(out.contains("Title: Plain Cr\xeape"), out.constData());  // Windows-1252 byte
+    QVERIFY(out.contains("Rye flour"));
+    QVERIFY(out.contains("Water"));
+    QVERIFY(!out.contains("Flour\r\n"));
+    QVERIFY(out.contains("Title: Chocolate Cake"));
+    QVERIFY(out.contains("Title: Peach Pie"));
+    QVERIFY(IsOn(w, "OpenButton"));
+    QCOMPARE(w.ProgressBar1()->value(), 0);
+  }
+
+  void skipDropsThePausedRecipe() {
+    Program p;
+    ModalAnswerer answers;
+    Open(p, answers);
+    answers.Box(QMessageBox::Ok);
+    p.window->Button("SkipButton")->trigger();
+    QVERIFY(answers.Done());
+    QByteArray out = ReadFile(p.Path("out.mmf"));
+    QVERIFY(!out.contains("Flour"));
+    QVERIFY(out.contains("Title: Chocolate Cake"));
+    QVERIFY(out.contains("Title: Peach Pie"));
+  }
+
+  // Stop in the middle of the input offers to save the rest; Yes writes it.
+  void stopSavesTheRest() {
+    Program p;
+    ModalAnswerer answers;
+    Open(p, answers);
+    answers.Box(QMessageBox::Yes);
+    answers.File(p.Path("rest.txt"));
+    p.window->Button("StopButton")->trigger();
+    QVERIFY(answers.Done());
+    QVERIFY2(answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    QByteArray rest = ReadFile(p.Path("rest.txt"));
+    QVERIFY(rest.contains("here is one i like"));
+    QVERIFY(rest.contains("PEACH PIE"));
+    QVERIFY(!ReadFile(p.Path("out.mmf")).contains("MMMMM"));
+    QVERIFY(IsOn(*p.window, "OpenButton"));
+  }
+
+  // View shows the posting without its separator; an edit and Reconvert
+  // convert the edited text.
+  void viewEditReconvert() {
+    Program p;
+    ModalAnswerer answers;
+    Open(p, answers);
+    ViewForm& view = p.window->View();
+    answers.Do([&](QWidget* w) {
+      QCOMPARE(w, static_cast<QWidget*>(&view));
+      QString text = view.Text1()->toPlainText();
+      QVERIFY(text.contains("here is one i like"));
+      QVERIFY(!text.contains("========"));
+      text.replace("1 c flour", "3 c barley");
+      view.Text1()->setPlainText(text);
+      view.Command1(1)->click();
+    });
+    p.window->Button("ViewButton")->trigger();
+    QVERIFY(answers.Done());
+    QCOMPARE(view.ReConvert, int16_t(-1));
+    QCOMPARE(p.window->IngredientsBox()->model()->index(0, 2).data().toString(), QString("Barley"));
+    // Leaving without reconversion keeps the run and the edit in the window.
+    answers.Do([&](QWidget*) { view.close(); });
+    p.window->Button("ViewButton")->trigger();
+    QCOMPARE(view.ReConvert, int16_t(0));
+    QVERIFY(view.Text1()->toPlainText().contains("3 c barley"));
+    QVERIFY(p.window->Button("EnterButton")->isEnabled());
+  }
+
+  // The category commands while a recipe waits.
+  void categoryCommands() {
+    Program p;
+    ModalAnswerer answers;
+    Open(p, answers);
+    MainForm& w = *p.window;
+    QListWidget& list = *w.List1();
+    list.clear();
+    NewCategory& dialog = w.NewCategoryDialog();
+    for (const char* name : {"soups", "Breads", "  Apple  "}) {
+      answers.Do([&, name](QWidget*) {
+        QTest::keyClicks(dialog.Text1(), name);
+        QTest::keyClick(dialog.Text1(), Qt::Key_Return);
+      });
+      w.Button("AddNewCategory")->trigger();
+    }
+    QCOMPARE(CategoryNames(list), (std::vector<std::string>{"  Apple  ", "Breads", "soups"}));
+
+    list.item(1)->setSelected(true);
+    list.item(2)->setSelected(true);
+    w.CategoriesBox()->setText("Main");
+    w.Command1()->click();
+    QCOMPARE(w.CategoriesBox()->text(), QString("Main,Breads,soups"));
+
+    answers.Box(QMessageBox::No);
+    w.Button("DeleteCategory")->trigger();
+    QCOMPARE(list.count(), 3);
+    QCOMPARE(w.StatusPanel()->text(), QString("Deleting Categories..."));
+    answers.Box(QMessageBox::Yes);
+    w.Button("DeleteCategory")->trigger();
+    QCOMPARE(CategoryNames(list), (std::vector<std::string>{"  Apple  "}));
+    QCOMPARE(w.StatusPanel()->text(), QString("Edit Recipe then Press the Cardfile icon..."));
+    QCOMPARE(answers.boxes.back().text, QString("Are you sure you want to delete this category?"));
+  }
+
+  void insertAndDeleteIngredients() {
+    Program p;
+    ModalAnswerer answers;
+    Open(p, answers);
+    MainForm& w = *p.window;
+    IngredientsGrid& grid = *w.IngredientsBox();
+    grid.setCurrentIndex(grid.model()->index(1, 2));
+    w.Button("Insert")->trigger();
+    QCOMPARE(grid.GridModel().TableRows(), 4);
+    QCOMPARE(grid.currentIndex().row(), 1);
+    QCOMPARE(grid.model()->index(1, 2).data(), QVariant());
+    QCOMPARE(grid.model()->index(2, 2).data().toString(), QString("Salt"));
+
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, 2));
+    answers.Box(QMessageBox::No);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    QCOMPARE(grid.GridModel().TableRows(), 4);
+    answers.Box(QMessageBox::Yes);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    QCOMPARE(grid.GridModel().TableRows(), 3);
+    QCOMPARE(answers.boxes.back().text,
+             QString("Are you sure you want to delete this ingredients?"));
+  }
+
+  // Closing the window runs the exit sequence; File, Exit ends at once.
+  void exitSequenceAgainstFileExit_data() {
+    QTest::addColumn<bool>("close");
+    QTest::newRow("close box") << true;
+    QTest::newRow("File, Exit") << false;
+  }
+  void exitSequenceAgainstFileExit() {
+    QFETCH(bool, close);
+    Program p;
+    QStringList before = CategoriesInFile(p.DatabasePath());
+    AddCategorySorted(*p.window->List1(), "Zzz added");
+    // The compaction writes a new file in the old one's place.
+    const ino_t inode_before = Inode(p.DatabasePath());
+    if (close)
+      p.window->close();
+    else
+      p.window->MenuItem("mnuExit")->trigger();
+    QVERIFY(p.ended);
+    QStringList after = CategoriesInFile(p.DatabasePath());
+    if (close) {
+      QVERIFY(after.contains("Zzz added"));
+      QCOMPARE(after.size(), before.size() + 1);
+      QVERIFY(!p.window->Data1().IsOpen());
+      QVERIFY(Inode(p.DatabasePath()) != inode_before);
+    } else {
+      QCOMPARE(after, before);
+      QVERIFY(Inode(p.DatabasePath()) == inode_before);
+    }
+  }
+
+  // Closing the window while a run is busy: the exit sequence runs, the run
+  // never resumes and the program ends.
+  void closeDuringBusyRun() {
+    Program p;
+    QByteArray big;
+    for (int i = 0; i < 200; ++i)
+      big += "CAKE NUMBER " + QByteArray::number(i) +
+             "\r\n\r\nCategories: Cakes\r\nYield: 4\r\n\r\n1 c flour\r\n2 c sugar\r\n\r\n"
+             "Bake it.\r\n========\r\n";
+    ModalAnswerer answers;
+    // The close comes at one of the run's pumps once the files are open.
+    QTimer closer;
+    closer.setInterval(1);
+    connect(&closer, &QTimer::timeout, [&] {
+      if (p.window->Run().InFile.IsOpen() && !QApplication::activeModalWidget()) {
+        closer.stop();
+        p.window->close();
+      }
+    });
+    closer.start();
+    WriteFile(p.Path("in.txt"), big);
+    answers.File(p.Path("in.txt"));
+    answers.File(p.Path("out.mmf"));
+    answers.Box(QMessageBox::No);  // the offer to save the rest
+    p.window->Button("OpenButton")->trigger();
+    QVERIFY2(answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    QVERIFY(p.ended);
+    QVERIFY(answers.Done());
+    QCOMPARE(p.window->completed, int16_t(-1));
+    QVERIFY(!p.window->Run().InFile.IsOpen());
+    QVERIFY(!p.window->Data1().IsOpen());
+  }
+
+  // Button sets and answers of the message boxes.
+  void messageBoxes_data() {
+    QTest::addColumn<int>("buttons");
+    QTest::addColumn<int>("press");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("defaultButton");
+    QTest::newRow("OK") << 0 << int(QMessageBox::Ok) << 1 << int(QMessageBox::Ok);
+    QTest::newRow("Yes of Yes/No") << 4 << int(QMessageBox::Yes) << 6 << int(QMessageBox::Yes);
+    QTest::newRow("No of Yes/No") << 4 << int(QMessageBox::No) << 7 << int(QMessageBox::Yes);
+    QTest::newRow("OK with exclamation") << 48 << int(QMessageBox::Ok) << 1 << int(QMessageBox::Ok);
+    QTest::newRow("Cancel of 291") << 291 << int(QMessageBox::Cancel) << 2 << int(QMessageBox::No);
+    QTest::newRow("Yes of 291") << 291 << int(QMessageBox::Yes) << 6 << int(QMessageBox::No);
+  }
+  void messageBoxes() {
+    QFETCH(int, buttons);
+    QFETCH(int, press);
+    QFETCH(int, answer);
+    QFETCH(int, defaultButton);
+    Program p;
+    ModalAnswerer answers;
+    int seen_default = 0;
+    answers.Do([&](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      QVERIFY(box);
+      answers.boxes.push_back({box->windowTitle(), box->text()});
+      seen_default = box->standardButton(box->defaultButton());
+      box->button(QMessageBox::StandardButton(press))->click();
+    });
+    QCOMPARE(p.window->ShowMessage("Question?", buttons), answer);
+    QCOMPARE(answers.boxes.front().title, QString("LadleWix Converter"));
+    QCOMPARE(seen_default, defaultButton);
+  }
+
+  // The two file dialogs are one: a dialog without a title keeps the last.
+  void fileDialogTitleCarriesOver() {
+    Program p;
+    ModalAnswerer answers;
+    answers.File(p.Path("a.txt"));
+    answers.CancelFile();
+    auto first = p.window->ShowOpenDialog(std::string("Pick the input"));
+    auto second = p.window->ShowSaveDialog(std::nullopt);
+    QCOMPARE(QString::fromStdString(*first), p.Path("a.txt"));
+    QVERIFY(!second);
+    QCOMPARE(answers.dialog_titles, (std::vector<QString>{"Pick the input", "Pick the input"}));
+  }
+
+  // Bytes shown in the fields come back unchanged unless the user edits them.
+  void fieldBytesRoundTrip() {
+    Program p;
+    std::string all;
+    for (int c = 1; c < 256; ++c)
+      if (c != '\r' && c != '\n') all += static_cast<char>(c);
+    for (Field f : {Field::TitleBox, Field::CategoriesBox, Field::YieldBox, Field::DirectionBox}) {
+      p.window->SetFieldText(f, all);
+      QVERIFY(p.window->GetFieldText(f) == all);
+    }
+    p.window->SetFieldText(Field::DirectionBox, "one\r\ntwo \x93quoted\x94\r\n");
+    p.window->DirectionBox()->appendPlainText("three");
+    QCOMPARE(QByteArray::fromStdString(p.window->GetFieldText(Field::DirectionBox)),
+             QByteArray("one\r\ntwo \x93quoted\x94\r\n\r\nthree"));
+  }
+
+  void helpOpensAtContents() {
+    Program p;
+    p.window->Button("HelpButton")->trigger();
+    QVERIFY(p.window->Help());
+    QVERIFY(p.window->Help()->isVisible());
+    QVERIFY(p.window->Help()->Browser()->toPlainText().contains("Converting a file"));
+  }
+};
+
+int main(int argc, char** argv) {
+  MainWindowTest tests;
+  return RunTests(tests, argc, argv);
+}
+
+#include "main_window_test.moc"

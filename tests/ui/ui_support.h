@@ -1,0 +1,176 @@
+// Shared pieces of the window tests: a private home folder, the real windows
+// on temporary files, and an answerer for the modal boxes and file dialogs
+// that the windows show.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ui/main_form.h"
+#include "ui/setup_form.h"
+
+// The windows' pictures and help page live in a static library's resources.
+inline void InitWindowResources() {
+  Q_INIT_RESOURCE(ladlewix);
+}
+
+namespace lw::uitest {
+
+// Points HOME and the XDG folders at a temporary folder before the
+// application starts, so that nothing a test does (the file dialog's own
+// state included) reaches the user's settings.
+inline int RunTests(QObject& tests, int argc, char** argv) {
+  QTemporaryDir home;
+  for (const char* var :
+       {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+    qputenv(var, home.path().toLocal8Bit());
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  InitWindowResources();
+  return QTest::qExec(&tests, argc, argv);
+}
+
+// What the answerer saw of a modal box.
+struct SeenBox {
+  QString title;
+  QString text;
+};
+
+// Answers the modal widgets that show up, in order, from a script. A modal
+// widget with no step left is cancelled (Escape), and the test fails.
+class ModalAnswerer : public QObject {
+ public:
+  using Step = std::function<void(QWidget*)>;
+
+  ModalAnswerer() {
+    timer_.setInterval(10);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { Poll(); });
+    timer_.start();
+  }
+
+  // Presses the message box button.
+  void Box(QMessageBox::StandardButton button) {
+    steps_.push_back([this, button](QWidget* w) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box) return Unexpected(w, "a message box");
+      boxes.push_back({box->windowTitle(), box->text()});
+      box->button(button)->click();
+    });
+  }
+  // Types a path into the file dialog and accepts it.
+  void File(const QString& path) {
+    steps_.push_back([this, path](QWidget* w) {
+      auto* dialog = qobject_cast<QFileDialog*>(w);
+      if (!dialog) return Unexpected(w, "a file dialog");
+      dialog_titles.push_back(dialog->windowTitle());
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+  }
+  void CancelFile() {
+    steps_.push_back([this](QWidget* w) {
+      dialog_titles.push_back(w->windowTitle());
+      static_cast<QDialog*>(w)->reject();
+    });
+  }
+  // Any other action on the modal widget.
+  void Do(Step step) { steps_.push_back(std::move(step)); }
+
+  bool Done() const { return steps_.empty(); }
+  // The modal widgets that came without a step, for failure messages.
+  QString Unexpected() const {
+    QStringList all(unexpected.begin(), unexpected.end());
+    return all.join("; ");
+  }
+
+  std::vector<SeenBox> boxes;
+  std::vector<QString> dialog_titles;
+  std::vector<QString> unexpected;
+
+ private:
+  void Poll() {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w || !w->isVisible()) return;
+    if (steps_.empty()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      unexpected.push_back(box ? box->text() : w->windowTitle());
+      if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+      return;
+    }
+    Step step = std::move(steps_.front());
+    steps_.pop_front();
+    step(w);
+  }
+  void Unexpected(QWidget* w, const char* wanted) {
+    auto* box = qobject_cast<QMessageBox*>(w);
+    unexpected.push_back(
+        QString("%1 instead of %2").arg(box ? box->text() : w->windowTitle(), wanted));
+    if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
+  }
+
+  QTimer timer_;
+  std::deque<Step> steps_;
+};
+
+// The real main window on a database and a settings file in a temporary
+// folder, loaded as at start.
+struct Program {
+  QTemporaryDir dir;
+  std::unique_ptr<QSettings> settings;
+  std::unique_ptr<SetupForm> setup;
+  std::unique_ptr<MainForm> window;
+  bool ended = false;
+
+  Program() {
+    settings = std::make_unique<QSettings>(dir.filePath("LadleWix.conf"), QSettings::IniFormat);
+    setup = std::make_unique<SetupForm>(*settings);
+    Start();
+  }
+
+  QString DatabasePath() const { return dir.filePath("Ladlewix.mdb"); }
+  QString Path(const QString& name) const { return dir.filePath(name); }
+
+  // A new window on the same files, as at the next start of the program.
+  void Start() {
+    window.reset();
+    ended = false;
+    setup->LoadSplashSettings();
+    window = std::make_unique<MainForm>(DatabasePath().toStdString(), *settings, *setup);
+    window->SetProgramEnd([this] { ended = true; });
+    if (!window->Load()) qWarning("the main window did not load");
+    window->show();
+    QApplication::processEvents();
+  }
+};
+
+inline void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(bytes);
+}
+
+inline QByteArray ReadFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+  return file.readAll();
+}
+
+// Waits until `done` holds or the time is up; true when it held.
+inline bool WaitFor(const std::function<bool()>& done, int ms = 10000) {
+  return QTest::qWaitFor(done, ms);
+}
+
+}  // namespace lw::uitest
