@@ -1,0 +1,353 @@
+// Inputs that users collect over years and feed the batch converter: empty,
+// binary, other line ends, huge lines and postings, odd separators, malformed
+// Meal-Master text. Each must end with a clear message and the right exit
+// status, and keep everything that was converted before the trouble.
+#include <QFileInfo>
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/faults/converter_run.h"
+
+namespace lw::test {
+namespace {
+
+std::string Repeat(const std::string& s, size_t n) {
+  std::string out;
+  out.reserve(s.size() * n);
+  for (size_t i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// `count` numbered lines of plain text (no amounts, no keywords).
+std::string FillerLines(int from, int count) {
+  std::string out;
+  for (int i = from; i < from + count; ++i) out += "chatter line " + std::to_string(i) + "\r\n";
+  return out;
+}
+
+// A posting of exactly `before_separator` lines ahead of its separator line:
+// a recipe, then filler.
+std::string PostingOfLines(const std::string& title, int before_separator) {
+  std::string recipe = RecipePosting(title);
+  int lines = static_cast<int>(CountOf(recipe, "\r\n"));
+  return recipe + FillerLines(1, before_separator - lines) + kSeparatorLine;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (size_t at; (at = text.find("\r\n", start)) != std::string::npos; start = at + 2)
+    out.push_back(text.substr(start, at - start));
+  return out;
+}
+
+// A Meal-Master recipe without its end line.
+std::string MealMasterWithoutEnd() {
+  return CrLf({"MMMMM----- Recipe via Meal-Master (tm) v8.05", "", "      Title: Lentil Soup",
+               " Categories: Soups", "      Yield: 6 servings", "", "      1 c  Red lentils",
+               "      4 c  Water", "", "  Simmer until soft.", ""});
+}
+
+// Ingredient pairs of the two-column recipe: as many as one posting can hold.
+constexpr int kPairs = 485;
+
+constexpr const char* kComplete = "Conversion Complete!";
+constexpr const char* kUnreadable = "This file is can not be converted!";
+constexpr const char* kTooLong = "This is not a valid recipe file! Check your seperator string.";
+
+struct BadInput {
+  const char* name;
+  std::function<std::string()> input;
+  std::vector<std::string> options;  // before INPUT and OUTPUT
+  int status;
+  std::vector<std::string> messages;  // each must appear on standard error
+  // Checks the output file (empty when none was made) against the input.
+  std::function<void(const std::string& out, const std::string& in, ConverterTest& t)> check;
+};
+
+void OnlyTheLeadingLine(const std::string& out, const std::string&, ConverterTest&) {
+  EXPECT_EQ(out, "\r\n");
+}
+
+// Every title in `kept` is in the output once, no title in `lost` at all.
+auto Titles(std::vector<std::string> kept, std::vector<std::string> lost = {}) {
+  return [kept, lost](const std::string& out, const std::string&, ConverterTest&) {
+    for (const std::string& t : kept) EXPECT_EQ(CountOf(out, "Title: " + t + "\r\n"), 1u) << t;
+    for (const std::string& t : lost) EXPECT_EQ(CountOf(out, "Title: " + t), 0u) << t;
+    EXPECT_EQ(CountOf(out, "\r\nMMMMM\r\n"), kept.size());
+  };
+}
+
+std::string RandomBytesWithoutCr(size_t n) {
+  std::mt19937 gen(20240611);
+  std::string out;
+  while (out.size() < n) {
+    char c = static_cast<char>(gen() & 0xFF);
+    if (c != '\r') out += c;
+    if (out.size() % 97 == 0) out.append(3, '\0');
+  }
+  return out;
+}
+
+const std::vector<BadInput>& Table() {
+  static const std::vector<BadInput> table = {
+      {"EmptyFile", [] { return std::string(); }, {}, 0, {kComplete}, OnlyTheLeadingLine},
+      {"RandomBytesAndNuls",
+       [] { return RandomBytesWithoutCr(64 * 1024); },
+       {},
+       3,
+       {kUnreadable},
+       OnlyTheLeadingLine},
+      {"NulAndHighBytesInsideARecipe",
+       [] {
+         std::string p = RecipePosting("ODDBYTES");
+         p.replace(p.find("Knead"), 5, std::string("Kn\0e\xE9\xFF", 6));
+         p.replace(p.find("yeast"), 5, std::string("ye\xE4st\0x", 7));
+         return p + kSeparatorLine;
+       },
+       {},
+       0,
+       {kComplete},
+       [](const std::string& out, const std::string&, ConverterTest&) {
+         // A NUL is a control character and reads as a blank; it cuts nothing
+         // off. Bytes of 128 and above pass unchanged, through the database too.
+         EXPECT_EQ(CountOf(out, "Kn e\xE9\xFF, rise and bake."), 1u);
+         EXPECT_EQ(CountOf(out, "1 tb Ye\xE4st x\r\n"), 1u);
+       }},
+      {"LfLineEndsOnly",
+       [] {
+         std::string in = RecipePosting("LFCAKE") + kSeparatorLine;
+         std::string out;
+         for (char c : in)
+           if (c != '\r') out += c;
+         return out;
+       },
+       {},
+       3,
+       {kUnreadable},
+       OnlyTheLeadingLine},
+      {"CrLineEndsOnly",
+       [] {
+         std::string in = RecipePosting("CRCAKE") + kSeparatorLine;
+         std::string out;
+         for (char c : in)
+           if (c != '\n') out += c;
+         return out;
+       },
+       {},
+       3,
+       {kUnreadable},
+       OnlyTheLeadingLine},
+      {"LastLineWithoutLineEnd",
+       [] {
+         return RecipePosting("FIRSTCAKE") + kSeparatorLine + RecipePosting("SECONDCAKE") +
+                "the end";
+       },
+       {},
+       3,
+       {kUnreadable},
+       Titles({"Firstcake"}, {"Secondcake"})},
+      {"OneLineOf50MB",
+       [] {
+         return RecipePosting("BEFORE") + kSeparatorLine + std::string(50'000'000, 'x') + "\r\n" +
+                kSeparatorLine + RecipePosting("AFTER") + kSeparatorLine;
+       },
+       {},
+       0,
+       {kComplete},
+       Titles({"Before", "After"})},
+      {"PostingOf100000LinesSavesTheRest",
+       [] {
+         return RecipePosting("BEFORE") + kSeparatorLine + FillerLines(1, 100'000) +
+                kSeparatorLine + RecipePosting("AFTER") + kSeparatorLine;
+       },
+       {"--leftover", "left.txt"},
+       4,
+       {kTooLong},
+       [](const std::string& out, const std::string& in, ConverterTest& t) {
+         Titles({"Before"}, {"After"})(out, in, t);
+         // The refused posting as the reader left it (carry-over, the first
+         // 497 lines, the separator), the separator again, then the unread
+         // input byte for byte.
+         const std::string rest = in.substr(in.find("chatter line 499\r\n"));
+         EXPECT_EQ(ReadFileBytes(t.Path("left.txt")),
+                   CrLf({""}) + FillerLines(1, 497) + kSeparatorLine + kSeparatorLine + rest);
+       }},
+      {"PostingOf498LinesIsConverted",
+       [] { return PostingOfLines("LONGCAKE", 496) + RecipePosting("NEXT") + kSeparatorLine; },
+       {},
+       0,
+       {kComplete},
+       Titles({"Longcake", "Next"})},
+      {"PostingOf499LinesIsRefused",
+       [] {
+         return RecipePosting("FIRST") + kSeparatorLine + PostingOfLines("LONGCAKE", 497) +
+                RecipePosting("NEXT") + kSeparatorLine;
+       },
+       {},
+       4,
+       {kTooLong, "was not converted"},
+       Titles({"First"}, {"Longcake", "Next"})},
+      {"TenThousandPostingsOfOneLine",
+       [] {
+         std::string in;
+         for (int i = 0; i < 10'000; ++i)
+           in += "chatter " + std::to_string(i) + "\r\n" + kSeparatorLine;
+         return in + RecipePosting("LAST") + kSeparatorLine;
+       },
+       {},
+       0,
+       {kComplete, "10001 postings read"},
+       Titles({"Last"})},
+      {"SeparatorOfOneCharacter",
+       [] { return RecipePosting("ALPHA") + "#\r\n" + RecipePosting("BETA") + "# two\r\n"; },
+       {"--separator", "#"},
+       0,
+       {kComplete, "2 postings read"},
+       Titles({"Alpha", "Beta"})},
+      {"SeparatorOf300Characters",
+       [] {
+         const std::string sep(300, '=');
+         // One character short is no separator: ALPHA's posting goes on.
+         return RecipePosting("ALPHA") + std::string(299, '=') + "\r\n" + sep + "\r\n" +
+                RecipePosting("BETA") + sep + "\r\n";
+       },
+       {"--separator", std::string(300, '=')},
+       0,
+       {kComplete, "2 postings read"},
+       Titles({"Alpha", "Beta"})},
+      {"EmptySeparator",
+       [] { return RecipePosting("ALPHA") + kSeparatorLine; },
+       {"--separator="},
+       2,
+       {"the separator is empty"},
+       [](const std::string&, const std::string&, ConverterTest& t) {
+         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(t.Path("out.txt"))));
+       }},
+      {"OnlySeparatorLines",
+       [] { return Repeat(kSeparatorLine, 1000); },
+       {},
+       0,
+       {kComplete},
+       OnlyTheLeadingLine},
+      {"TwoColumnLinesOf1000Characters",
+       [] {
+         std::string p = CrLf({"", "WIDECAKE", "", "Categories: Cakes", "Yield: 1 cake", ""});
+         for (int i = 0; i < 3; ++i) {
+           std::string line = std::to_string(i + 1) + " c flour" + std::string(40, ' ') +
+                              std::to_string(i + 2) + " tb sugar ";
+           line += std::string(1000 - line.size(), 'w');
+           p += line + "\r\n";
+         }
+         return p + CrLf({"", "Mix.", ""}) + kSeparatorLine;
+       },
+       {},
+       0,
+       {kComplete},
+       [](const std::string& out, const std::string&, ConverterTest&) {
+         EXPECT_EQ(CountOf(out, "Title: Widecake"), 1u);
+         EXPECT_EQ(CountOf(out, "Flour"), 3u);
+         // Every byte of the long right-hand ingredients is kept.
+         EXPECT_EQ(std::count(out.begin(), out.end(), 'w'), 3 * (1000 - 60));
+       }},
+      {"NineHundredSeventyIngredientsInTwoColumns",
+       [] {
+         std::string p = CrLf({"", "BIGPOT", "", "Categories: Soups", "Yield: 100 servings", ""});
+         for (int i = 0; i < kPairs; ++i) {
+           std::string left = "1 c left" + std::to_string(i);
+           p += left + std::string(40 - left.size(), ' ') + "2 tb right" + std::to_string(i) +
+                "\r\n";
+         }
+         return p + CrLf({"", "Simmer.", ""}) + kSeparatorLine;
+       },
+       {},
+       0,
+       {kComplete},
+       [](const std::string& out, const std::string&, ConverterTest&) {
+         for (int i = 0; i < kPairs; ++i) {
+           EXPECT_EQ(CountOf(out, "Left" + std::to_string(i) + "\r\n"), 1u) << i;
+           EXPECT_EQ(CountOf(out, "Right" + std::to_string(i) + "\r\n"), 1u) << i;
+         }
+       }},
+      {"MealMasterHeadersWithoutEndLinesCopied",
+       [] {
+         return RecipePosting("BEFORE") + kSeparatorLine + MealMasterWithoutEnd() +
+                MealMasterWithoutEnd() + kSeparatorLine + RecipePosting("AFTER") + kSeparatorLine;
+       },
+       {"--set", "EditMealMaster=0"},
+       0,
+       {kComplete},
+       [](const std::string& out, const std::string&, ConverterTest&) {
+         EXPECT_EQ(CountOf(out, "Title: Before\r\n"), 1u);
+         EXPECT_EQ(CountOf(out, "Title: After\r\n"), 1u);
+         // Both recipes go out line for line, closed by one end line.
+         EXPECT_EQ(CountOf(out, MealMasterWithoutEnd() + MealMasterWithoutEnd() + "MMMMM\r\n"), 1u);
+       }},
+      {"MealMasterHeadersWithoutEndLinesUnpacked",
+       [] {
+         return RecipePosting("BEFORE") + kSeparatorLine + MealMasterWithoutEnd() +
+                MealMasterWithoutEnd() + kSeparatorLine + RecipePosting("AFTER") + kSeparatorLine;
+       },
+       {"--set", "EditMealMaster=1"},
+       0,
+       {kComplete},
+       [](const std::string& out, const std::string&, ConverterTest&) {
+         EXPECT_EQ(CountOf(out, "Title: Before\r\n"), 1u);
+         EXPECT_EQ(CountOf(out, "Title: After\r\n"), 1u);
+         EXPECT_EQ(CountOf(out, "Title: Lentil Soup\r\n"), 1u);
+         // Without an end line the second recipe runs on as directions of the
+         // first: its words are kept, none is dropped.
+         EXPECT_EQ(CountOf(out, "Red lentils"), 2u);
+         EXPECT_EQ(CountOf(out, "Simmer"), 2u);
+       }},
+      {"DirectionsLineOf10000CharactersWithoutBlanks",
+       [] {
+         std::string p = RecipePosting("LONGSTEP");
+         p.replace(p.find("Knead, rise and bake."), 21, std::string(10'000, 'd'));
+         return p + kSeparatorLine;
+       },
+       {},
+       0,
+       {kComplete},
+       [](const std::string& out, const std::string&, ConverterTest&) {
+         std::string joined;
+         for (const std::string& line : Lines(out)) {
+           if (line.find('d') == std::string::npos || line.find_first_not_of('d') != line.npos)
+             continue;
+           EXPECT_LE(line.size(), 80u);
+           joined += line;
+         }
+         EXPECT_EQ(joined, std::string(10'000, 'd'));
+       }},
+  };
+  return table;
+}
+
+void PrintTo(const BadInput& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class BadInputTest : public ConverterTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(BadInputTest, EndsWithItsMessageAndKeepsWhatWasConverted) {
+  const BadInput& c = GetParam();
+  const std::string in = c.input();
+  WriteFileBytes(Path("in.txt"), in);
+  std::vector<std::string> args = c.options;
+  args.push_back(Path("in.txt"));
+  args.push_back(Path("out.txt"));
+  const ConverterResult r = Convert(args);
+  EXPECT_EQ(r.status, c.status) << r.err;
+  for (const std::string& m : c.messages) EXPECT_NE(r.err.find(m), std::string::npos) << r.err;
+  c.check(ReadFileBytes(Path("out.txt")), in, *this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, BadInputTest, ::testing::ValuesIn(Table()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lw::test
