@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,11 @@ struct Example {
   std::string name;
   std::vector<std::string> options;  // first line of NAME.options
 };
+
+// Test names and failure messages show the case by its name.
+void PrintTo(const Example& ex, std::ostream* os) {
+  *os << ex.name;
+}
 
 std::string ExampleFile(const std::string& name, const char* ext) {
   return std::string(LW_TEST_DATA_DIR) + "/examples/" + name + ext;
