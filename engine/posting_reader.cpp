@@ -87,15 +87,22 @@ void ReadNextPosting(ConversionRun& run) {
       if (!BeginsWithSeparator(line, separator)) port.AppendPostingView(line + "\r\n");
     }
 
+    const bool ended_by_separator = BeginsWithSeparator(run.Posting.Line(run.LineCount), separator);
     // The rest of the separator line opens the next posting; at the end of the
     // input there is no next posting and the carry-over is left as it was.
     if (!InputExhausted(run)) {
       const std::string& last = run.Posting.Line(run.LineCount);
-      run.CarryOver =
-          last.size() > separator.size() ? last.substr(separator.size()) : std::string();
+      run.CarryOver = ended_by_separator && last.size() > separator.size()
+                          ? last.substr(separator.size())
+                          : std::string();
     } else if (run.Aborted != 0) {
       return;
     }
+    // A posting that ends at the end of the input or at the line limit has no
+    // separator line of its own: its end line goes after its last line, which
+    // would otherwise be lost (from the recipe, or from the leftover file of a
+    // refused posting).
+    if (read_any && !ended_by_separator) run.LineCount += 1;
     if (read_any) run.Stats.PostingsRead += 1;
   }
 

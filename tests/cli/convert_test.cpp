@@ -184,7 +184,7 @@ TEST_F(Convert, LeftoverFileHoldsTheRefusedPostingOnward) {
   // The refused posting from its carry-over line, the separator twice, and
   // the unread input unchanged.
   std::string expected = "\r\n";
-  for (int i = 1; i <= 497; ++i) expected += "line " + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 498; ++i) expected += "line " + std::to_string(i) + "\r\n";
   expected += "========\r\n========\r\n";
   for (int i = 499; i <= 520; ++i) expected += "line " + std::to_string(i) + "\r\n";
   expected += "========\r\n" + RecipePosting("BERRY TART") + "========\r\n";

@@ -202,14 +202,18 @@ TEST_F(PostingReaderTest, PostingsEndAtTheSeparatorAndCarryItsRestOver) {
        eq8,
        {"a", "=======", "b", "========"},
        {{{"", "a", "=======", "b", eq8}, "a\r\n=======\r\nb\r\n"}}},
-      {"last posting without a separator loses its last line",
+      {"last posting without a separator keeps its last line",
        eq8,
        {"a", "b"},
-       {{{"", "a", eq8}, "a\r\nb\r\n"}}},
-      {"file ending in a separator gives a last posting of one line",
+       {{{"", "a", "b", eq8}, "a\r\nb\r\n"}}},
+      {"last posting after a separator keeps its line",
        eq8,
        {"a", "========", "c"},
-       {{{"", "a", eq8}, "a\r\n"}, {{"", eq8}, "c\r\n"}}},
+       {{{"", "a", eq8}, "a\r\n"}, {{"", "c", eq8}, "c\r\n"}}},
+      {"file ending in a separator gives a last posting of one line",
+       eq8,
+       {"a", "========"},
+       {{{"", "a", eq8}, "a\r\n"}, {{eq8}, ""}}},
       {"letters are compared with their case",
        "END",
        {"end of story", "ENDING", "x", "END"},
@@ -270,13 +274,15 @@ TEST_F(PostingReaderTest, LongPostingStopsAtTheLineLimit) {
   OpenInput(CrLf(file));
   ReadNextPosting(run_);
   EXPECT_EQ(run_.Aborted, 0);
-  EXPECT_EQ(run_.LineCount, kPostingLineLimit);
+  // The last line read stays; the end line follows it, so the posting is one
+  // line over the limit and is refused whole.
+  EXPECT_EQ(run_.LineCount, kPostingLineLimit + 1);
   EXPECT_EQ(run_.Posting.Line(2), "line number 1");
-  EXPECT_EQ(run_.Posting.Line(kPostingLineLimit - 1), "line number 497");
-  EXPECT_EQ(run_.Posting.Line(kPostingLineLimit), "========");
-  EXPECT_EQ(run_.Posting.Flags(kPostingLineLimit), PostingEnd);
-  // The line the limit cut off is carried over without the separator's width.
-  EXPECT_EQ(run_.CarryOver, "ber 498");
+  EXPECT_EQ(run_.Posting.Line(kPostingLineLimit), "line number 498");
+  EXPECT_EQ(run_.Posting.Line(kPostingLineLimit + 1), "========");
+  EXPECT_EQ(run_.Posting.Flags(kPostingLineLimit + 1), PostingEnd);
+  // A line that is not a separator line carries nothing over.
+  EXPECT_EQ(run_.CarryOver, "");
   EXPECT_FALSE(run_.InFile.AtEnd());
 }
 
@@ -289,9 +295,9 @@ TEST_F(PostingReaderTest, EmptySeparatorMatchesNoLine) {
   OpenInput(CrLf(file));
   ReadNextPosting(run_);
   EXPECT_EQ(run_.Aborted, 0);
-  EXPECT_EQ(run_.LineCount, kPostingLineLimit);
-  EXPECT_EQ(run_.Posting.Line(kPostingLineLimit), "");
-  EXPECT_EQ(run_.Posting.Flags(kPostingLineLimit), PostingEnd);
+  EXPECT_EQ(run_.LineCount, kPostingLineLimit + 1);
+  EXPECT_EQ(run_.Posting.Line(kPostingLineLimit + 1), "");
+  EXPECT_EQ(run_.Posting.Flags(kPostingLineLimit + 1), PostingEnd);
 
   ConversionRun small;
   test::ScriptedPort port;
@@ -302,7 +308,7 @@ TEST_F(PostingReaderTest, EmptySeparatorMatchesNoLine) {
   small.InputLength = small.InFile.Length();
   ReadNextPosting(small);
   EXPECT_EQ(small.Aborted, 0);
-  EXPECT_EQ(small.LineCount, 3);
+  EXPECT_EQ(small.LineCount, 4);
   EXPECT_EQ(port.posting_view, "a\r\nb\r\n");
   EXPECT_TRUE(small.InFile.AtEnd());
 }

@@ -258,11 +258,14 @@ TEST_F(Segmenter, SkipsShortPostingsAndRequestListsAndCopiesMealMaster) {
 }
 
 TEST_F(Segmenter, ShortLastPostingIsStillConverted) {
-  // No separator at the end: the last line read gives way to the end line.
-  StartOn({"MMMMM----- Recipe via Meal-Master", "Title: A", "lost to the end line"});
+  // No separator at the end: the end line follows the last line read, which
+  // is converted with the rest.
+  StartOn({"MMMMM----- Recipe via Meal-Master", "Title: A", "kept before the end line"});
   RunToEnd();
   EXPECT_EQ(run.Stats.MealMasterCopied, 1);
-  EXPECT_EQ(ReadFile(out_path), "\r\nMMMMM----- Recipe via Meal-Master\r\nTitle: A\r\nMMMMM\r\n");
+  EXPECT_EQ(ReadFile(out_path),
+            "\r\nMMMMM----- Recipe via Meal-Master\r\nTitle: A\r\nkept before the end "
+            "line\r\nMMMMM\r\n");
 }
 
 TEST_F(Segmenter, RefusesAPostingThatReachesTheLineLimit) {

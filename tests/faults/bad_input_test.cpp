@@ -170,12 +170,15 @@ const std::vector<BadInput>& Table() {
        {kTooLong},
        [](const std::string& out, const std::string& in, ConverterTest& t) {
          Titles({"Before"}, {"After"})(out, in, t);
-         // The refused posting as the reader left it (carry-over, the first
-         // 497 lines, the separator), the separator again, then the unread
+         // The refused posting as the reader left it (carry-over, the 498
+         // lines read, the separator), the separator again, then the unread
          // input byte for byte.
          const std::string rest = in.substr(in.find("chatter line 499\r\n"));
-         EXPECT_EQ(ReadFileBytes(t.Path("left.txt")),
-                   CrLf({""}) + FillerLines(1, 497) + kSeparatorLine + kSeparatorLine + rest);
+         const std::string expected =
+             CrLf({""}) + FillerLines(1, 498) + kSeparatorLine + kSeparatorLine + rest;
+         const std::string left = ReadFileBytes(t.Path("left.txt"));
+         EXPECT_TRUE(left == expected) << "the leftover file differs (" << left.size()
+                                       << " bytes, " << expected.size() << " expected)";
        }},
       {"PostingOf498LinesIsConverted",
        [] { return PostingOfLines("LONGCAKE", 496) + RecipePosting("NEXT") + kSeparatorLine; },

@@ -199,10 +199,10 @@ TEST_F(FileChoice, OverlongPostingIsRefusedAndItsLinesGoToTheLeftover) {
   ASSERT_EQ(port.MessagePrompts(),
             (Strings{"This is not a valid recipe file! Check your seperator string.",
                      kLeftoverQuestion}));
-  // The carry-over line, the first 497 of the 498 lines read, the separator
-  // in place of the 498th and once more, then the input from line 499 on.
+  // The carry-over line, the 498 lines read (none lost to the end line), the
+  // separator twice, then the input from line 499 on.
   std::string expected = "\r\n";
-  for (int i = 1; i <= 497; ++i) expected += "line " + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 498; ++i) expected += "line " + std::to_string(i) + "\r\n";
   expected += "========\r\n========\r\n";
   for (int i = 499; i <= 520; ++i) expected += "line " + std::to_string(i) + "\r\n";
   expected += rest;
