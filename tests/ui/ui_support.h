@@ -93,7 +93,10 @@ class ModalAnswerer : public QObject {
   // The modal widgets that came without a step, for failure messages.
   QString Unexpected() const {
     QStringList all(unexpected.begin(), unexpected.end());
-    return all.join("; ");
+    QStringList seen;
+    for (const SeenBox& b : boxes) seen << b.text;
+    for (const QString& t : dialog_titles) seen << "[" + t + "]";
+    return all.join("; ") + " | seen: " + seen.join("; ");
   }
 
   std::vector<SeenBox> boxes;
@@ -104,15 +107,25 @@ class ModalAnswerer : public QObject {
   void Poll() {
     QWidget* w = QApplication::activeModalWidget();
     if (!w || !w->isVisible()) return;
+    // A file dialog may still be busy listing its folder and refuse the
+    // first accept; the same step then acts on it again.
+    if (w == last_widget_ && last_step_ && last_step_is_file_) {
+      last_step_(w);
+      if (!w->isVisible()) last_widget_ = nullptr;
+      return;
+    }
     if (steps_.empty()) {
       auto* box = qobject_cast<QMessageBox*>(w);
       unexpected.push_back(box ? box->text() : w->windowTitle());
       if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
       return;
     }
-    Step step = std::move(steps_.front());
+    last_step_ = std::move(steps_.front());
     steps_.pop_front();
-    step(w);
+    last_widget_ = w;
+    last_step_is_file_ = qobject_cast<QFileDialog*>(w) != nullptr;
+    last_step_(w);
+    if (!w->isVisible()) last_widget_ = nullptr;
   }
   void Unexpected(QWidget* w, const char* wanted) {
     auto* box = qobject_cast<QMessageBox*>(w);
@@ -123,6 +136,9 @@ class ModalAnswerer : public QObject {
 
   QTimer timer_;
   std::deque<Step> steps_;
+  QWidget* last_widget_ = nullptr;
+  Step last_step_;
+  bool last_step_is_file_ = false;
 };
 
 // The real main window on a database and a settings file in a temporary
