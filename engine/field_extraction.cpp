@@ -66,8 +66,16 @@ std::string CutYield(std::string_view text) {
   return cut;
 }
 
+// Compared in place: this runs for every line of every recipe.
 bool IsRecFoodRecipesLine(const std::string& line) {
-  return ToUpper(std::string_view(line).substr(0, 16)) == kRecFoodRecipes;
+  const std::string_view marker = kRecFoodRecipes;
+  if (line.size() < marker.size()) return false;
+  for (size_t i = 0; i < marker.size(); ++i) {
+    char c = line[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != marker[i]) return false;
+  }
+  return true;
 }
 
 // The stored amount fails when it is negative (the parser's "-1" for an

@@ -47,6 +47,21 @@ bool RowInserter::Prepare(const QSqlDatabase& db) {
     statement_ = nullptr;
     return false;
   }
+  if (sqlite3_prepare_v3(handle_, "DELETE FROM INGREDIENT", -1, SQLITE_PREPARE_PERSISTENT,
+                         &delete_all_, nullptr) != SQLITE_OK) {
+    Finalize();
+    return false;
+  }
+  return true;
+}
+
+bool RowInserter::DeleteAll(std::string* error) {
+  const int rc = sqlite3_step(delete_all_);
+  sqlite3_reset(delete_all_);
+  if (rc != SQLITE_DONE) {
+    if (error) *error = sqlite3_errmsg(handle_);
+    return false;
+  }
   return true;
 }
 
@@ -76,7 +91,9 @@ int64_t RowInserter::Insert(const IngredientRow& row, std::string* error) {
 
 void RowInserter::Finalize() {
   if (statement_) sqlite3_finalize(statement_);
+  if (delete_all_) sqlite3_finalize(delete_all_);
   statement_ = nullptr;
+  delete_all_ = nullptr;
   handle_ = nullptr;
 }
 

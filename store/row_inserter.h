@@ -28,6 +28,9 @@ class RowInserter {
   bool Prepare(const QSqlDatabase& db);
   // Appends the row; its rowid on success, -1 with a message otherwise.
   int64_t Insert(const IngredientRow& row, std::string* error);
+  // Deletes every row; false with a message on failure. Prepared once, since
+  // the table is emptied before every recipe.
+  bool DeleteAll(std::string* error);
   // Must run before the connection closes.
   void Finalize();
   bool Ready() const { return statement_ != nullptr; }
@@ -35,6 +38,7 @@ class RowInserter {
  private:
   sqlite3* handle_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
+  sqlite3_stmt* delete_all_ = nullptr;
   std::string scratch_[3];
 };
 

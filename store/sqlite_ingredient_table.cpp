@@ -257,10 +257,14 @@ int SqliteIngredientTable::FindRowid(int64_t rowid) const {
 
 void SqliteIngredientTable::ClearIngredients() {
   if (BeginWrite()) {
-    QSqlQuery q(QSqlDatabase::database(connection_, false));
-    if (!q.exec(QStringLiteral("DELETE FROM INGREDIENT"))) {
-      last_error_ = q.lastError().text().toStdString();
-      stale_ = true;
+    if (fast_insert_.Ready()) {
+      if (!fast_insert_.DeleteAll(&last_error_)) stale_ = true;
+    } else {
+      QSqlQuery q(QSqlDatabase::database(connection_, false));
+      if (!q.exec(QStringLiteral("DELETE FROM INGREDIENT"))) {
+        last_error_ = q.lastError().text().toStdString();
+        stale_ = true;
+      }
     }
     EndWrite();
   }
