@@ -163,6 +163,14 @@ void NextRecipe(ConversionRun& run) {
       // Skipped, but its (empty) output still marks its place in the file.
       run.NextStart = run.LineCount + 1;
       posting_used_up = true;
+      // At the end of the input another read gives this same posting again:
+      // with a separator that itself begins with "requests from", the end
+      // line of the last posting looks like a request list for ever. The run
+      // ends instead.
+      if (run.InFile.AtEnd()) {
+        if (WriteOutputOrEnd(run)) FinishConversion(run);
+        return;
+      }
       continue;
     }
     if (run.LineCount < kMinimumPosting) {

@@ -177,8 +177,8 @@ const std::vector<BadInput>& Table() {
          const std::string expected =
              CrLf({""}) + FillerLines(1, 498) + kSeparatorLine + kSeparatorLine + rest;
          const std::string left = ReadFileBytes(t.Path("left.txt"));
-         EXPECT_TRUE(left == expected) << "the leftover file differs (" << left.size()
-                                       << " bytes, " << expected.size() << " expected)";
+         EXPECT_TRUE(left == expected) << "the leftover file differs (" << left.size() << " bytes, "
+                                       << expected.size() << " expected)";
        }},
       {"PostingOf498LinesIsConverted",
        [] { return PostingOfLines("LONGCAKE", 496) + RecipePosting("NEXT") + kSeparatorLine; },
@@ -222,6 +222,16 @@ const std::vector<BadInput>& Table() {
        {"--separator", std::string(300, '=')},
        0,
        {kComplete, "2 postings read"},
+       Titles({"Alpha", "Beta"})},
+      {"SeparatorBeginningWithRequestsFrom",
+       [] {
+         // At the end of the input the last posting's end line holds the
+         // separator, which then reads as a request list.
+         return RecipePosting("ALPHA") + "Requests from\r\n" + RecipePosting("BETA");
+       },
+       {"--separator", "Requests from"},
+       0,
+       {kComplete},
        Titles({"Alpha", "Beta"})},
       {"EmptySeparator",
        [] { return RecipePosting("ALPHA") + kSeparatorLine; },

@@ -59,6 +59,9 @@ inline std::string RecipePosting(const std::string& title) {
 
 inline constexpr const char* kSeparatorLine = "========\r\n";
 
+// Far longer than any case takes; a converter that runs this long hangs.
+inline constexpr int kConvertTimeoutMs = 60000;
+
 struct ConverterResult {
   int status = -1;  // exit status; -1 when it crashed or did not finish
   std::string err;  // standard error
@@ -91,7 +94,7 @@ class ConverterTest : public ::testing::Test {
     p.setWorkingDirectory(dir_.path());
     p.start(QStringLiteral(LW_CONVERT_BINARY), list);
     ConverterResult r;
-    if (!p.waitForFinished(120000)) {
+    if (!p.waitForFinished(kConvertTimeoutMs)) {
       p.kill();
       p.waitForFinished();
       r.err = "did not finish: " + p.readAllStandardError().toStdString();
