@@ -1,0 +1,371 @@
+// Faults around a run: an output that cannot be written, an input that
+// shrinks or vanishes while it is read, a database file that cannot be used,
+// and a compaction file left over from an earlier run. Each ends with a clear
+// message, and what was there before (the database, the files already
+// written) keeps its bytes.
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/run_state.h"
+#include "run/run_driver.h"
+#include "store/database.h"
+#include "tests/faults/converter_run.h"
+#include "tests/support/scripted_port.h"
+
+namespace lw::test {
+namespace {
+
+bool RunningAsRoot() {
+  return ::geteuid() == 0;
+}
+
+// Every recipe of the input, by its title, is either in the output or in the
+// leftover file: nothing is lost.
+void EachTitleKept(const std::vector<std::string>& titles, const std::string& out,
+                   const std::string& leftover) {
+  for (const std::string& t : titles) {
+    std::string converted = t.substr(0, 1);
+    for (size_t i = 1; i < t.size(); ++i) converted += static_cast<char>(t[i] - 'A' + 'a');
+    EXPECT_TRUE(out.find("Title: " + converted) != std::string::npos ||
+                leftover.find(t) != std::string::npos)
+        << t << " is lost";
+  }
+}
+
+// ------------------------------------------------------------ output faults
+
+using OutputFaultTest = ConverterTest;
+
+TEST_F(OutputFaultTest, FullDiskFailsTheRunAndTheLeftoverKeepsTheInput) {
+  const std::vector<std::string> titles = {"FIRSTCAKE", "SECONDCAKE", "THIRDCAKE"};
+  std::string in;
+  for (const std::string& t : titles) in += RecipePosting(t) + kSeparatorLine;
+  WriteFileBytes(Path("in.txt"), in);
+
+  const ConverterResult r =
+      Convert({"--overwrite", "--leftover", Path("left.txt"), Path("in.txt"), "/dev/full"});
+  EXPECT_EQ(r.status, 5) << r.err;
+  EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Conversion Complete!"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFileBytes(Path("in.txt")), in);
+  EachTitleKept(titles, "", ReadFileBytes(Path("left.txt")));
+}
+
+struct UnwritableOutput {
+  const char* name;
+  bool needs_permissions;  // root writes anywhere: such a case cannot fail for root
+  // Prepares the fault in `dir` and returns the output path.
+  std::function<std::string(const std::string& dir)> prepare;
+};
+
+void PrintTo(const UnwritableOutput& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UnwritableOutputTest : public ConverterTest,
+                             public ::testing::WithParamInterface<UnwritableOutput> {};
+
+TEST_P(UnwritableOutputTest, RefusesTheRunWithoutTouchingTheInput) {
+  const UnwritableOutput& c = GetParam();
+  if (c.needs_permissions && RunningAsRoot())
+    GTEST_SKIP() << "root ignores file permissions; the folder-is-a-file case covers root";
+  const std::string in = RecipePosting("ONLYCAKE") + kSeparatorLine;
+  WriteFileBytes(Path("in.txt"), in);
+  const std::string out = c.prepare(dir_.path().toStdString());
+
+  const ConverterResult r = Convert({Path("in.txt"), out});
+  EXPECT_EQ(r.status, 5) << r.err;
+  EXPECT_NE(r.err.find("cannot open " + out + " for writing"), std::string::npos) << r.err;
+  EXPECT_EQ(ReadFileBytes(Path("in.txt")), in);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(out)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, UnwritableOutputTest,
+                         ::testing::Values(UnwritableOutput{"FolderWithoutWritePermission", true,
+                                                            [](const std::string& dir) {
+                                                              const std::string folder =
+                                                                  dir + "/locked";
+                                                              ::mkdir(folder.c_str(), 0555);
+                                                              return folder + "/out.txt";
+                                                            }},
+                                           UnwritableOutput{"FolderIsAFile", false,
+                                                            [](const std::string& dir) {
+                                                              WriteFileBytes(dir + "/plain",
+                                                                             "not a folder\r\n");
+                                                              return dir + "/plain/out.txt";
+                                                            }},
+                                           UnwritableOutput{"FolderMissing", false,
+                                                            [](const std::string& dir) {
+                                                              return dir + "/gone/out.txt";
+                                                            }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ input faults
+
+// Conversion runs on the engine with a scripted port, on real files and a
+// real database, so the input can be changed between two lines of the run.
+class InputFaultTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureFaultsApp();
+    ASSERT_TRUE(dir_.isValid());
+    std::string error;
+    ASSERT_TRUE(db_.Open(Path("Ladlewix.mdb"), &error)) << error;
+    ReferenceData reference;
+    ASSERT_TRUE(db_.LoadReferenceData(reference, nullptr, &error)) << error;
+    run_.Port = &port_;
+    run_.Ingredients = &db_.Ingredients();
+    run_.Words = reference.words;
+    run_.Measures = reference.measures;
+  }
+  void TearDown() override { db_.CloseDatabase(); }
+
+  std::string Path(const std::string& name) const {
+    return dir_.filePath(QString::fromStdString(name)).toStdString();
+  }
+
+  void RunToTheEnd() {
+    port_.dialog_paths = {Path("in.txt"), Path("out.txt")};
+    StartConversion(run_);
+    ASSERT_FALSE(run_.Cancelled);
+    for (int pauses = 0; port_.completed != -1; ++pauses) {
+      ASSERT_LT(pauses, 1000) << "the run never ends";
+      ContinueAfterEdit(run_);
+    }
+  }
+
+  QTemporaryDir dir_;
+  Database db_;
+  ScriptedPort port_;
+  ConversionRun run_;
+};
+
+// A recipe posting, then postings of chatter far beyond the input buffer,
+// then a last recipe posting.
+std::string LongInput() {
+  std::string in = RecipePosting("FIRSTCAKE") + kSeparatorLine;
+  for (int p = 0; in.size() < 1'000'000; ++p) {
+    for (int i = 0; i < 20; ++i) in += "chatter of posting " + std::to_string(p) + "\r\n";
+    in += kSeparatorLine;
+  }
+  return in + RecipePosting("LASTCAKE") + kSeparatorLine;
+}
+
+struct InputChange {
+  const char* name;
+  std::function<void(const std::string& path)> change;
+  bool unreadable;  // the run must end with the unreadable-file message
+};
+
+void PrintTo(const InputChange& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class InputChangeTest : public InputFaultTest, public ::testing::WithParamInterface<InputChange> {};
+
+TEST_P(InputChangeTest, ChangedWhileReadKeepsWhatWasConverted) {
+  const InputChange& c = GetParam();
+  const std::string in = LongInput();
+  WriteFileBytes(Path("in.txt"), in);
+  bool changed = false;
+  port_.on_pump = [&] {
+    if (changed || run_.BytesRead < 100'000) return;
+    changed = true;
+    c.change(Path("in.txt"));
+  };
+  RunToTheEnd();
+  ASSERT_TRUE(changed);
+
+  const std::vector<std::string> shown = port_.MessagePrompts();
+  auto was_shown = [&](const std::string& m) {
+    return std::find(shown.begin(), shown.end(), m) != shown.end();
+  };
+  const std::string out = ReadFileBytes(Path("out.txt"));
+  EXPECT_EQ(CountOf(out, "Title: Firstcake\r\n"), 1u);
+  EXPECT_EQ(was_shown("This file is can not be converted!"), c.unreadable);
+  EXPECT_EQ(was_shown("Conversion Complete!"), !c.unreadable);
+  EXPECT_EQ(CountOf(out, "Title: Lastcake\r\n"), c.unreadable ? 0u : 1u);
+  EXPECT_EQ(run_.Aborted, c.unreadable ? 1 : 0);
+  EXPECT_FALSE(run_.InFile.IsOpen());
+  EXPECT_FALSE(run_.OutFile.IsOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, InputChangeTest,
+    ::testing::Values(
+        InputChange{"TruncatedToHalf",
+                    [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 500'000), 0); },
+                    true},
+        InputChange{"TruncatedToNothing",
+                    [](const std::string& p) { ASSERT_EQ(::truncate(p.c_str(), 0), 0); }, true},
+        // The open file stays readable to its end after its name is gone.
+        InputChange{"Deleted", [](const std::string& p) { ASSERT_EQ(::unlink(p.c_str()), 0); },
+                    false},
+        InputChange{"ReplacedByAnotherFile",
+                    [](const std::string& p) {
+                      const std::string other = p + ".new";
+                      WriteFileBytes(other, "other text\r\n");
+                      ASSERT_EQ(::rename(other.c_str(), p.c_str()), 0);
+                    },
+                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ------------------------------------------------------------ database faults
+
+struct DatabaseFault {
+  const char* name;
+  // Makes the fault at `path`; returns an action that undoes a lock, if any.
+  std::function<std::function<void()>(const std::string& path)> prepare;
+  int status;
+  std::string message;  // follows "The database file <path>"
+};
+
+void PrintTo(const DatabaseFault& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// A database made by the program, then closed.
+void MakeDatabase(const std::string& path) {
+  Database db;
+  std::string error;
+  ASSERT_TRUE(db.Open(path, &error)) << error;
+  db.CloseDatabase();
+}
+
+class DatabaseFaultTest : public ConverterTest,
+                          public ::testing::WithParamInterface<DatabaseFault> {};
+
+TEST_P(DatabaseFaultTest, RefusesTheRunAndLeavesTheFileAsItWas) {
+  const DatabaseFault& c = GetParam();
+  const std::string db = Path("Ladlewix.mdb");
+  std::function<void()> release = c.prepare(db);
+  const bool existed = QFileInfo::exists(QString::fromStdString(db));
+  const std::string before = ReadFileBytes(db);
+  WriteFileBytes(Path("in.txt"), RecipePosting("ONLYCAKE") + kSeparatorLine);
+
+  const ConverterResult r = Convert({Path("in.txt"), Path("out.txt")});
+  if (release) release();
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_NE(r.err.find("The database file " + db + c.message), std::string::npos) << r.err;
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("out.txt"))));
+  EXPECT_EQ(QFileInfo::exists(QString::fromStdString(db)), existed);
+  EXPECT_EQ(ReadFileBytes(db), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Databases, DatabaseFaultTest,
+    ::testing::Values(DatabaseFault{"Empty",
+                                    [](const std::string& p) {
+                                      WriteFileBytes(p, "");
+                                      return std::function<void()>();
+                                    },
+                                    1, " is empty"},
+                      DatabaseFault{"NotADatabase",
+                                    [](const std::string& p) {
+                                      WriteFileBytes(p, "Standard Jet DB\0 and then some text\r\n");
+                                      return std::function<void()>();
+                                    },
+                                    1, " is not a database"},
+                      DatabaseFault{"DamagedAfterTheHeader",
+                                    [](const std::string& p) {
+                                      MakeDatabase(p);
+                                      std::string bytes = ReadFileBytes(p);
+                                      for (size_t i = 100; i < bytes.size(); ++i) bytes[i] = '\x5A';
+                                      WriteFileBytes(p, bytes);
+                                      return std::function<void()>();
+                                    },
+                                    1, ""},
+                      DatabaseFault{"ReadOnly",
+                                    [](const std::string& p) {
+                                      MakeDatabase(p);
+                                      ::chmod(p.c_str(), 0444);
+                                      return std::function<void()>();
+                                    },
+                                    1, " is read-only"},
+                      DatabaseFault{"LockedByAnotherProcess",
+                                    [](const std::string& p) {
+                                      MakeDatabase(p);
+                                      sqlite3* other = nullptr;
+                                      EXPECT_EQ(sqlite3_open(p.c_str(), &other), SQLITE_OK);
+                                      EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr,
+                                                             nullptr, nullptr),
+                                                SQLITE_OK);
+                                      return std::function<void()>([other] {
+                                        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+                                        sqlite3_close(other);
+                                      });
+                                    },
+                                    1, " is in use by another program"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ConverterTest, MissingDatabaseIsCreatedWithTheShippedRows) {
+  const std::string db = Path("Ladlewix.mdb");
+  WriteFileBytes(Path("in.txt"), RecipePosting("ONLYCAKE") + kSeparatorLine);
+  const ConverterResult r = Convert({Path("in.txt"), Path("out.txt")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(CountOf(ReadFileBytes(Path("out.txt")), "Title: Onlycake\r\n"), 1u);
+
+  Database reopened;
+  std::string error;
+  ASSERT_TRUE(reopened.Open(db, &error)) << error;
+  ReferenceData data;
+  ASSERT_TRUE(reopened.LoadReferenceData(data, nullptr, &error)) << error;
+  ShippedRows shipped;
+  ASSERT_TRUE(LoadShippedRows(shipped, &error)) << error;
+  EXPECT_EQ(data.categories, shipped.categories);
+}
+
+// ------------------------------------------------------------ compaction
+
+class CompactionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureFaultsApp();
+    ASSERT_TRUE(dir_.isValid());
+    db_ = dir_.filePath("Ladlewix.mdb").toStdString();
+    temp_ = dir_.filePath(kCompactTempFileName).toStdString();
+    MakeDatabase(db_);
+  }
+
+  std::vector<std::string> Categories() {
+    Database db;
+    std::string error;
+    EXPECT_TRUE(db.Open(db_, &error)) << error;
+    ReferenceData data;
+    EXPECT_TRUE(db.LoadReferenceData(data, nullptr, &error)) << error;
+    return data.categories;
+  }
+
+  QTemporaryDir dir_;
+  std::string db_, temp_;
+};
+
+TEST_F(CompactionTest, LeftoverTempFileIsReplacedAndTheDatabaseKeepsItsRows) {
+  const std::vector<std::string> before = Categories();
+  WriteFileBytes(temp_, "left over from a run that crashed\r\n");
+  std::string error;
+  EXPECT_TRUE(CompactDatabaseFile(db_, &error)) << error;
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(temp_)));
+  EXPECT_EQ(Categories(), before);
+}
+
+TEST_F(CompactionTest, TempNameTakenByAFolderLeavesTheDatabaseUntouched) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(temp_ + "/inside")));
+  const std::string before = ReadFileBytes(db_);
+  std::string error;
+  EXPECT_FALSE(CompactDatabaseFile(db_, &error));
+  EXPECT_NE(error.find("was not compacted"), std::string::npos) << error;
+  EXPECT_EQ(ReadFileBytes(db_), before);
+  EXPECT_TRUE(QFileInfo(QString::fromStdString(temp_)).isDir());
+}
+
+}  // namespace
+}  // namespace lw::test
