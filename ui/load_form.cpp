@@ -1,6 +1,7 @@
 #include "ui/load_form.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -57,6 +58,13 @@ LoadForm::LoadForm(SetupForm& setup, QWidget* parent)
     label1_[i]->setAttribute(Qt::WA_TranslucentBackground);
     label1_[i]->setGeometry(places[i].box);
   }
+  // The product name keeps to its box when the fallback face is wider.
+  QLabel* name = label1_[0];
+  QFont font = name->font();
+  while (font.pointSizeF() > 12 &&
+         QFontMetrics(font).horizontalAdvance(name->text()) > name->width() - 4)
+    font.setPointSizeF(font.pointSizeF() - 1);
+  name->setFont(font);
 
   timer1_.setObjectName("Timer1");
   timer1_.setInterval(1000);

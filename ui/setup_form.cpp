@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QSettings>
+#include <algorithm>
 #include <cstring>
 
 #include "ui/display_text.h"
@@ -57,7 +58,12 @@ SetupForm::SetupForm(QSettings& settings, QWidget* parent)
 
   auto* label1 = new QLabel("Seperator String:", this);
   label1->setObjectName("Label1");
-  label1->setGeometry(TwipsRect(300, 150, 1215, 255));
+  QRect label_box = TwipsRect(300, 150, 1215, 255);
+  // A wider fallback font grows the label to the left, towards the margin.
+  int needed = label1->sizeHint().width();
+  if (needed > label_box.width()) label_box.setLeft(std::max(2, label_box.right() + 1 - needed));
+  label1->setGeometry(label_box);
+  label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
   seperator_box_ = new QLineEdit(this);
   seperator_box_->setObjectName("SeperatorBox");
   seperator_box_->setGeometry(TwipsRect(1560, 120, 2235, 285));

@@ -1,5 +1,6 @@
 #include "ui/twips.h"
 
+#include <QFontInfo>
 #include <QPaintEvent>
 #include <QWidget>
 
@@ -16,8 +17,11 @@ QFont MakeFont(const QStringList& families, double points, bool bold) {
 }  // namespace
 
 QFont LabelFont() {
-  return MakeFont({"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans Condensed", "DejaVu Sans"},
-                  8.25, true);
+  QFont font = MakeFont({"MS Sans Serif", "Microsoft Sans Serif", "DejaVu Sans"}, 8.25, true);
+  // The fallback is wider than the forms' font; its condensed face fits
+  // the labels' boxes.
+  if (!QFontInfo(font).family().contains("MS Sans Serif")) font.setStretch(QFont::Condensed);
+  return font;
 }
 
 QFont PlainFont() {
