@@ -218,6 +218,29 @@ INSTANTIATE_TEST_SUITE_P(
                     false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Another program takes the database's write lock in the middle of a run:
+// the ingredient rows can no longer be stored, but every recipe still goes
+// out with all its ingredients.
+TEST_F(InputFaultTest, DatabaseLockedMidRunLosesNoIngredient) {
+  WriteFileBytes(Path("in.txt"), LongInput());
+  sqlite3* other = nullptr;
+  port_.on_pump = [&] {
+    if (other != nullptr || run_.BytesRead < 100'000) return;
+    run_.Ingredients->Commit();
+    ASSERT_EQ(sqlite3_open(Path("Ladlewix.mdb").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  };
+  RunToTheEnd();
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+
+  const std::string out = ReadFileBytes(Path("out.txt"));
+  const std::string ingredients = "      3 c  Flour\r\n      1 tb Yeast\r\n      1 ts Salt\r\n";
+  EXPECT_EQ(CountOf(out, "Title: Firstcake\r\n"), 1u);
+  EXPECT_EQ(CountOf(out, "Title: Lastcake\r\n"), 1u);
+  EXPECT_EQ(CountOf(out, ingredients), 2u) << out;
+}
+
 // ------------------------------------------------------------ database faults
 
 struct DatabaseFault {
