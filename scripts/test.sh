@@ -24,4 +24,4 @@ top=$(pwd)
 (cd "$fuzz_dir" && TMPDIR="$fuzz_dir" "$top/build-fuzz/fuzz/convert_fuzz" -runs=2000 -seed=1 \
   -timeout=10 "$fuzz_dir/new" "$top/tests/data/fuzz-seeds" 2>"$fuzz_dir/log") ||
   { tail -n 60 "$fuzz_dir/log"; exit 1; }
-grep -E '^#[0-9]+ +DONE' "$fuzz_dir/log" || true
+grep -E '^#[0-9]+[[:space:]]+DONE' "$fuzz_dir/log" || true
