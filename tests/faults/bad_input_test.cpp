@@ -102,6 +102,24 @@ const std::vector<BadInput>& Table() {
        3,
        {kUnreadable},
        OnlyTheLeadingLine},
+      {"RandomBytesWithLineEnds",
+       [] {
+         // Random lines of every byte value, each ended by CR LF, in postings
+         // of 40 lines: readable to the end, whatever they hold.
+         std::string in, bytes = RandomBytesWithoutCr(64 * 1024);
+         for (size_t at = 0, line = 1; at < bytes.size(); at += 150, ++line) {
+           in += bytes.substr(at, 150) + "\r\n";
+           if (line % 40 == 0) in += kSeparatorLine;
+         }
+         return in + kSeparatorLine;
+       },
+       {},
+       0,
+       {kComplete},
+       [](const std::string& out, const std::string&, ConverterTest&) {
+         ASSERT_GE(out.size(), 2u);
+         EXPECT_EQ(out.substr(out.size() - 2), "\r\n");
+       }},
       {"NulAndHighBytesInsideARecipe",
        [] {
          std::string p = RecipePosting("ODDBYTES");
