@@ -7,9 +7,6 @@ scripts/setup.sh
 jobs=$(nproc)
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DLW_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 # The fuzz harness, built by clang, replays the seed corpus and a fixed number
 # of mutations of it (same seed every time). New inputs it finds go to a
@@ -25,3 +22,8 @@ top=$(pwd)
   -timeout=10 "$fuzz_dir/new" "$top/tests/data/fuzz-seeds" 2>"$fuzz_dir/log") ||
   { tail -n 60 "$fuzz_dir/log"; exit 1; }
 grep -E '^#[0-9]+[[:space:]]+DONE' "$fuzz_dir/log" || true
+
+# Every test, last, so that its summary closes the output.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir build-asan --output-on-failure -j"$jobs"
