@@ -93,18 +93,22 @@ double ReadRadixNumber(std::string_view text, size_t i, int base) {
 }  // namespace
 
 std::string SqueezeSpaces(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+  // Written through a raw pointer into a buffer of the input's size (the
+  // result is never longer): this runs several times for every line.
+  std::string out(text.size(), '\0');
+  char* const begin = out.data();
+  char* dst = begin;
   bool pending_blank = false;  // a run of blanks after kept text, not yet written
   for (char ch : text) {
     if (Code(ch) <= kBlank) {
-      pending_blank = !out.empty();
+      pending_blank = dst != begin;
       continue;
     }
-    if (pending_blank) out.push_back(' ');
+    if (pending_blank) *dst++ = ' ';
     pending_blank = false;
-    out.push_back(ch);
+    *dst++ = ch;
   }
+  out.resize(static_cast<size_t>(dst - begin));
   return out;
 }
 

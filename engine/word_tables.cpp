@@ -62,6 +62,28 @@ MeasureList::MeasureList() : MeasureList(std::vector<MeasureRow>{}) {}
 MeasureList::MeasureList(const std::vector<MeasureRow>& table_rows) : rows_(table_rows) {
   rows_.push_back(MeasureRow{});
   rows_.push_back(MeasureRow{kListTerminator, ""});
+  // Rows are never changed after this, so views into them stay valid; the
+  // first row of a word wins, and nothing from "END" on is reachable.
+  for (size_t i = 0; i < rows_.size() && rows_[i].word != kTerminator; ++i)
+    first_row_.emplace(rows_[i].word, static_cast<int>(i));
+}
+
+MeasureList::MeasureList(const MeasureList& other) : MeasureList() {
+  *this = other;
+}
+
+MeasureList& MeasureList::operator=(const MeasureList& other) {
+  if (this == &other) return *this;
+  rows_ = other.rows_;
+  first_row_.clear();
+  for (size_t i = 0; i < rows_.size() && rows_[i].word != kTerminator; ++i)
+    first_row_.emplace(rows_[i].word, static_cast<int>(i));
+  return *this;
+}
+
+int MeasureList::FirstRowOf(std::string_view word) const {
+  auto it = first_row_.find(word);
+  return it == first_row_.end() ? -1 : it->second;
 }
 
 // Walks the rows of `kind` in list order. A row whose word occurs with at least
@@ -106,11 +128,9 @@ int FindKeyword(const WordList& words, int kind, std::string_view text) {
 }
 
 std::optional<std::string> FindUnitCode(const MeasureList& measures, std::string_view word) {
-  for (const MeasureRow& row : measures.Rows()) {
-    if (row.word == kTerminator) break;
-    if (row.word == word) return row.code;
-  }
-  return std::nullopt;
+  const int at = measures.FirstRowOf(word);
+  if (at < 0) return std::nullopt;
+  return measures.Rows()[at].code;
 }
 
 }  // namespace lw

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace lw {
@@ -57,10 +58,17 @@ class MeasureList {
  public:
   MeasureList();
   explicit MeasureList(const std::vector<MeasureRow>& table_rows);
+  // Copies rebuild the index, whose views point into the copy's own rows.
+  MeasureList(const MeasureList& other);
+  MeasureList& operator=(const MeasureList& other);
   const std::vector<MeasureRow>& Rows() const { return rows_; }
+  // Position of the first row before "END" whose word equals `word`, or -1.
+  // The unit lookup runs for every ingredient candidate, so it is indexed.
+  int FirstRowOf(std::string_view word) const;
 
  private:
   std::vector<MeasureRow> rows_;
+  std::unordered_map<std::string_view, int> first_row_;  // views into rows_
 };
 
 // 0 when no keyword of the kind was accepted, otherwise the 1-based position
