@@ -122,8 +122,12 @@ IngredientsGrid::IngredientsGrid(SqliteIngredientTable& table, MainWindowPort& p
   verticalHeader()->setFixedWidth(Twips(225));
   horizontalHeader()->setFixedHeight(fontMetrics().height() + 4);
   horizontalHeader()->setHighlightSections(false);
-  connect(&model_, &QAbstractItemModel::modelReset, this, &IngredientsGrid::ShowCurrentRow);
-  connect(&model_, &QAbstractItemModel::rowsInserted, this, &IngredientsGrid::ShowCurrentRow);
+  // A disabled grid (a run is busy) catches up when it is enabled again.
+  auto follow = [this] {
+    if (isEnabled()) ShowCurrentRow();
+  };
+  connect(&model_, &QAbstractItemModel::modelReset, this, follow);
+  connect(&model_, &QAbstractItemModel::rowsInserted, this, follow);
   SetColumns();
 }
 
@@ -140,6 +144,11 @@ void IngredientsGrid::ShowCurrentRow() {
   following_table_ = true;
   setCurrentIndex(model_.index(row, now.isValid() ? now.column() : kAmountColumn));
   following_table_ = false;
+}
+
+void IngredientsGrid::changeEvent(QEvent* event) {
+  QTableView::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange && isEnabled()) ShowCurrentRow();
 }
 
 bool IngredientsGrid::DeleteRow(int row) {

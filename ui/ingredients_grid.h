@@ -51,6 +51,7 @@ class IngredientsGrid : public QTableView {
   IngredientsGridModel& GridModel() { return model_; }
 
  protected:
+  void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

@@ -42,6 +42,8 @@ using Clock = std::chrono::steady_clock;
 // The widgets that show the status texts and the progress are refreshed at
 // most this often while a run is busy; what is set meanwhile waits.
 constexpr std::chrono::milliseconds kRefreshInterval{30};
+// Pending events are taken at least this often while a run is busy.
+constexpr std::chrono::microseconds kInputInterval{1000};
 
 // Client area of the window, and the toolbar and status bar heights (twips).
 constexpr int kClientWidth = 9255;
@@ -437,6 +439,14 @@ void MainForm::ShowHelpContents() {
 }
 
 bool MainForm::event(QEvent* event) {
+  if (event->type() == QEvent::UpdateRequest) {
+    // While a command runs, the window's drawing waits for the next refresh.
+    if (command_depth_ > 0 && !draw_next_ && !exiting_) {
+      drawing_held_ = true;
+      return true;
+    }
+    draw_next_ = false;
+  }
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
     ShowHelpContents();
     return true;
@@ -517,8 +527,15 @@ void MainForm::ScheduleFlush() {
 
 void MainForm::FlushDisplay() {
   next_flush_ = Clock::now() + kRefreshInterval;
+  if (drawing_held_) {
+    // The drawing held back since the last refresh happens now.
+    drawing_held_ = false;
+    draw_next_ = true;
+    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+  }
   if (!display_dirty_) return;
   display_dirty_ = false;
+  ShowFieldTexts();
   status_panel_->setText(ToDisplay(status_text_));
   line_see_panel_->setText(ToDisplay(line_see_text_));
   progress_bar_->setValue(progress_);
@@ -546,7 +563,15 @@ void MainForm::ThrowIfInterrupted() const {
 }
 
 void MainForm::ProcessPending() {
-  if (display_dirty_ && Clock::now() >= next_flush_) FlushDisplay();
+  // Pending input (a click, the close box) is taken at least every
+  // kInputInterval, which a person cannot tell from every call; the window
+  // is drawn only at the refreshes (see event()). Asking the event loop and
+  // drawing after every line would cost a long run many times its
+  // conversion time.
+  const Clock::time_point now = Clock::now();
+  if (now >= next_flush_) FlushDisplay();
+  if (now < next_input_) return;
+  next_input_ = now + kInputInterval;
   ++pump_depth_;
   QCoreApplication::processEvents();
   --pump_depth_;
@@ -651,6 +676,7 @@ QLineEdit* MainForm::LineField(Field field) const {
 
 std::string MainForm::GetFieldText(Field field) {
   FieldCache& cache = field_cache_[static_cast<int>(field)];
+  if (cache.pending) return cache.bytes;
   QString shown =
       field == Field::DirectionBox ? direction_box_->toPlainText() : LineField(field)->text();
   if (shown == cache.shown) return cache.bytes;
@@ -658,16 +684,32 @@ std::string MainForm::GetFieldText(Field field) {
 }
 
 void MainForm::SetFieldText(Field field, const std::string& text) {
+  // While a command runs, the box receives the text at the next refresh: the
+  // engine builds the directions line by line, and laying the box out for
+  // each would cost a run more than its conversion.
   FieldCache& cache = field_cache_[static_cast<int>(field)];
   cache.bytes = text;
-  if (field == Field::DirectionBox) {
-    direction_box_->setPlainText(ToDisplayLines(text));
-    cache.shown = direction_box_->toPlainText();
-  } else {
-    QLineEdit* edit = LineField(field);
-    edit->setText(ToDisplay(text));
-    edit->setCursorPosition(0);
-    cache.shown = edit->text();
+  cache.pending = true;
+  if (command_depth_ > 0)
+    ScheduleFlush();
+  else
+    ShowFieldTexts();
+}
+
+void MainForm::ShowFieldTexts() {
+  for (int i = 0; i < 4; ++i) {
+    FieldCache& cache = field_cache_[i];
+    if (!cache.pending) continue;
+    cache.pending = false;
+    if (static_cast<Field>(i) == Field::DirectionBox) {
+      direction_box_->setPlainText(ToDisplayLines(cache.bytes));
+      cache.shown = direction_box_->toPlainText();
+    } else {
+      QLineEdit* edit = LineField(static_cast<Field>(i));
+      edit->setText(ToDisplay(cache.bytes));
+      edit->setCursorPosition(0);
+      cache.shown = edit->text();
+    }
   }
 }
 

@@ -182,7 +182,9 @@ class MainForm : public QMainWindow, public MainWindowPort {
   struct FieldCache {
     std::string bytes;
     QString shown;
+    bool pending = false;  // the box has not received `bytes` yet
   };
+  void ShowFieldTexts();
   FieldCache field_cache_[4];
 
   // Texts and progress wait here for the next refresh of the widgets.
@@ -192,12 +194,15 @@ class MainForm : public QMainWindow, public MainWindowPort {
   bool display_dirty_ = false;
   QTimer flush_timer_;
   std::chrono::steady_clock::time_point next_flush_{};
+  std::chrono::steady_clock::time_point next_input_{};
 
-  bool screen_busy_ = false;  // the override cursor is set
-  int command_depth_ = 0;     // commands running that may pump events
-  int pump_depth_ = 0;        // inside processEvents
-  bool exiting_ = false;      // the exit sequence is running
-  bool interrupted_ = false;  // the window was closed during a command
+  bool drawing_held_ = false;  // a drawing of the window waits for the refresh
+  bool draw_next_ = false;     // the next drawing request is the refresh's
+  bool screen_busy_ = false;   // the override cursor is set
+  int command_depth_ = 0;      // commands running that may pump events
+  int pump_depth_ = 0;         // inside processEvents
+  bool exiting_ = false;       // the exit sequence is running
+  bool interrupted_ = false;   // the window was closed during a command
   bool ended_ = false;
   bool loaded_ = false;
 };

@@ -423,6 +423,9 @@ class MainWindowTest : public QObject {
       QVERIFY(p.window->GetFieldText(f) == all);
     }
     p.window->SetFieldText(Field::DirectionBox, "one\r\ntwo \x93quoted\x94\r\n");
+    p.window->FlushDisplay();  // as the event loop does before the user types
+    QCOMPARE(p.window->DirectionBox()->toPlainText(),
+             QString::fromUtf8("one\ntwo \u201cquoted\u201d\n"));
     p.window->DirectionBox()->appendPlainText("three");
     QCOMPARE(QByteArray::fromStdString(p.window->GetFieldText(Field::DirectionBox)),
              QByteArray("one\r\ntwo \x93quoted\x94\r\n\r\nthree"));

@@ -76,7 +76,10 @@ class ModalAnswerer : public QObject {
       auto* dialog = qobject_cast<QFileDialog*>(w);
       if (!dialog) return Unexpected(w, "a file dialog");
       dialog_titles.push_back(dialog->windowTitle());
-      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+      // As a user does: go to the folder, type the name.
+      QFileInfo target(path);
+      dialog->setDirectory(target.absolutePath());
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(target.fileName());
       static_cast<QDialog*>(dialog)->accept();
     });
   }
@@ -110,6 +113,11 @@ class ModalAnswerer : public QObject {
     // A file dialog may still be busy listing its folder and refuse the
     // first accept; the same step then acts on it again.
     if (w == last_widget_ && last_step_ && last_step_is_file_) {
+      if (++retries_ > 100) {  // never hang: give up and say so
+        unexpected.push_back("a file dialog that refused every accept");
+        static_cast<QDialog*>(w)->reject();
+        return;
+      }
       last_step_(w);
       if (!w->isVisible()) last_widget_ = nullptr;
       return;
@@ -120,6 +128,7 @@ class ModalAnswerer : public QObject {
       if (auto* dialog = qobject_cast<QDialog*>(w)) dialog->reject();
       return;
     }
+    retries_ = 0;
     last_step_ = std::move(steps_.front());
     steps_.pop_front();
     last_widget_ = w;
@@ -139,6 +148,7 @@ class ModalAnswerer : public QObject {
   QWidget* last_widget_ = nullptr;
   Step last_step_;
   bool last_step_is_file_ = false;
+  int retries_ = 0;
 };
 
 // The real main window on a database and a settings file in a temporary
