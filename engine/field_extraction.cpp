@@ -224,9 +224,12 @@ void GatherLines(ConversionRun& run) {
   };
 
   run.Cursor = 1;
-  // The recipe's last line is the line the segmenter stopped on; it belongs to
-  // what follows, so no iteration starts on it.
-  while (run.Cursor < run.RecipeLineCount) {
+  // The pass runs to the recipe's last line too. A recipe cut off before the
+  // next recipe's title ends on the line just above that title, which belongs
+  // to no other recipe: skipping it would drop the last directions line when
+  // no blank line stands between the two recipes. A recipe that runs to the
+  // posting's end stops at the end line, as the test below says.
+  while (run.Cursor <= run.RecipeLineCount) {
     if (Has(run, run.Cursor, IngredientLine)) StoreIngredient(run, run.Recipe.Line(run.Cursor));
     skip_notice();
     if (!Has(run, run.Cursor, IngredientLine | BlankLine)) {

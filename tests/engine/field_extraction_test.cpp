@@ -22,7 +22,8 @@ constexpr int T = TitleLine, C = CategoryLine, Y = YieldLine, I = IngredientLine
 
 // The segmenter's recipe range ends on the line it stopped at, which the
 // extraction leaves alone; the fixtures end with such a line.
-const Line kStop{"next recipe starts here", 0};
+// Most recipes here run to the posting's end line, where the directions end.
+const Line kStop{"========", PostingEnd};
 
 class Extraction : public ::testing::Test {
  protected:
@@ -306,11 +307,13 @@ TEST_F(Extraction, GatherLinesCollectsTheDirections) {
        true,
        "Mix.\r\n",
        0},
-      {"the last line is neither directions nor ingredient",
-       {{"Mix.", 0}, {"4 c water", I}},
+      // A recipe cut off before the next recipe's title ends on the line just
+      // above that title: it is the recipe's own last line.
+      {"the line just above the next recipe's title is kept",
+       {{"Mix.", 0}, {"4 c water", I}, {"Fill and bake.", 0}},
        true,
-       "Mix.\r\n",
-       0},
+       "Mix.\r\nFill and bake.\r\n",
+       1},
   };
   for (const Case& c : cases) {
     Load(c.lines);
