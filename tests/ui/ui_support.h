@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
+#include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -76,10 +78,16 @@ class ModalAnswerer : public QObject {
       auto* dialog = qobject_cast<QFileDialog*>(w);
       if (!dialog) return Unexpected(w, "a file dialog");
       dialog_titles.push_back(dialog->windowTitle());
-      // As a user does: go to the folder, type the name.
+      // Go to the folder and type the whole path. Typing lets the dialog
+      // select a matching entry of whatever folder its list shows at that
+      // moment (it fills the list in the background), and a selected entry
+      // wins over the typed text; so the selection is cleared before the
+      // accept, which then takes the typed path as it stands.
       QFileInfo target(path);
       dialog->setDirectory(target.absolutePath());
-      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(target.fileName());
+      dialog->findChild<QLineEdit*>("fileNameEdit")->setText(target.absoluteFilePath());
+      if (auto* list = dialog->findChild<QListView*>("listView"))
+        list->selectionModel()->clearSelection();
       static_cast<QDialog*>(dialog)->accept();
     });
   }
