@@ -26,5 +26,9 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   char* qt_argv[] = {argv[0], nullptr};
   QCoreApplication app(qt_argc, qt_argv);
+  // The same names as the desktop program, so both find the same per-user
+  // folder when the program's own folder is not writable.
+  QCoreApplication::setApplicationName("LadleWix");
+  QCoreApplication::setOrganizationName("LadleWix");
   return lw::RunBatchConversion(*options, stderr);
 }

@@ -6,4 +6,4 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/scripts/setup.sh" >&2
 cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLW_TESTS=OFF >/dev/null
 cmake --build "$top/build" -j"$(nproc)" --target ladlewix-convert >/dev/null
-exec "$top/build/cli/ladlewix-convert" "$@"
+exec "$top/build/bin/ladlewix-convert" "$@"
