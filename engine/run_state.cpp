@@ -66,7 +66,9 @@ void OutputBuffer::SetLine(int i, std::string text) {
   lines_[i] = std::move(text);
 }
 
-void OutputBuffer::Clear() { lines_.resize(1); }
+void OutputBuffer::Clear() {
+  lines_.resize(1);
+}
 
 void DeleteLine(ConversionRun& run) {
   run.Posting.RemoveAt(run.Cursor);

@@ -64,6 +64,7 @@ class OutputBuffer {
   const std::string& Line(int i) const;
   void SetLine(int i, std::string text);  // grows as needed
   void Clear();
+
  private:
   std::vector<std::string> lines_{std::string()};
 };

@@ -18,14 +18,18 @@ const std::string& ScriptedPort::LastStatus() const {
   return status_texts.empty() ? kNone : status_texts.back();
 }
 
-void ScriptedPort::SetStatusText(const std::string& text) { status_texts.push_back(text); }
+void ScriptedPort::SetStatusText(const std::string& text) {
+  status_texts.push_back(text);
+}
 
 void ScriptedPort::SetLineSeeText(const std::string& text) {
   line_see = text;
   ++line_see_count;
 }
 
-void ScriptedPort::SetProgress(int percent) { progress.push_back(percent); }
+void ScriptedPort::SetProgress(int percent) {
+  progress.push_back(percent);
+}
 
 int ScriptedPort::ShowMessage(const std::string& prompt, int buttons, const std::string& title) {
   messages.push_back({prompt, buttons, title});
@@ -43,16 +47,24 @@ void ScriptedPort::PumpEvents() {
   if (on_pump) on_pump();
 }
 
-void ScriptedPort::SetWindowPointer(PointerKind kind) { window_pointer = kind; }
-void ScriptedPort::SetScreenPointer(PointerKind kind) { screen_pointer = kind; }
+void ScriptedPort::SetWindowPointer(PointerKind kind) {
+  window_pointer = kind;
+}
+void ScriptedPort::SetScreenPointer(PointerKind kind) {
+  screen_pointer = kind;
+}
 
 std::string ScriptedPort::GetFieldText(Field field) {
   auto it = fields.find(field);
   return it == fields.end() ? std::string() : it->second;
 }
 
-void ScriptedPort::SetFieldText(Field field, const std::string& text) { fields[field] = text; }
-void ScriptedPort::SetControlEnabled(Control control, bool on) { enabled[control] = on; }
+void ScriptedPort::SetFieldText(Field field, const std::string& text) {
+  fields[field] = text;
+}
+void ScriptedPort::SetControlEnabled(Control control, bool on) {
+  enabled[control] = on;
+}
 
 void ScriptedPort::SetSkipEnabled(bool on) {
   skip_enabled = on;
@@ -87,8 +99,12 @@ std::optional<std::string> ScriptedPort::ShowSaveDialog(const std::optional<std:
   return Dialog(true, title);
 }
 
-void ScriptedPort::DisableFileCommands() { calls.push_back("DisableFileCommands"); }
-void ScriptedPort::EnableFileCommands() { calls.push_back("EnableFileCommands"); }
+void ScriptedPort::DisableFileCommands() {
+  calls.push_back("DisableFileCommands");
+}
+void ScriptedPort::EnableFileCommands() {
+  calls.push_back("EnableFileCommands");
+}
 
 void ScriptedPort::DisableRecipeCommands() {
   calls.push_back("DisableRecipeCommands");

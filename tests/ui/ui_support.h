@@ -6,9 +6,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListView>
-#include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>

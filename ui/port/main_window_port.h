@@ -14,10 +14,10 @@ namespace lw {
 
 // Button sets of ShowMessage, by their numbers.
 enum ButtonSet : int {
-  kButtonsOk = 0,                   // OK alone
-  kButtonsYesNo = 4,                // Yes and No
-  kButtonsOkExclamation = 48,       // OK with an exclamation icon
-  kButtonsYesNoCancelQuestion = 291 // Yes, No, Cancel, question icon, No the default
+  kButtonsOk = 0,                    // OK alone
+  kButtonsYesNo = 4,                 // Yes and No
+  kButtonsOkExclamation = 48,        // OK with an exclamation icon
+  kButtonsYesNoCancelQuestion = 291  // Yes, No, Cancel, question icon, No the default
 };
 
 // Answers of ShowMessage, by their numbers.
@@ -46,8 +46,8 @@ inline constexpr const char* kRemoveRecFoodRecipes = "RemoveRecFoodRecipes";
 inline constexpr const char* kAutoCompact = "AutoCompact";
 inline constexpr const char* kEditMealMaster = "EditMealMaster";
 // In settings-table order.
-inline constexpr const char* kAll[] = {kNoTitle,  kNoCategories,         kInvalidAmount,
-                                       kRemoveComment, kRemoveNo, kRemoveRecFoodRecipes,
+inline constexpr const char* kAll[] = {kNoTitle,       kNoCategories,  kInvalidAmount,
+                                       kRemoveComment, kRemoveNo,      kRemoveRecFoodRecipes,
                                        kAutoCompact,   kEditMealMaster};
 }  // namespace option
 
@@ -57,11 +57,11 @@ class MainWindowPort {
 
   // Public members of the main window that the run reads and writes.
   std::string seperator = "========";  // the posting separator in force
-  int16_t completed = 0;              // -1 once a run has ended, 0 while one runs
+  int16_t completed = 0;               // -1 once a run has ended, 0 while one runs
 
-  virtual void SetStatusText(const std::string& text) = 0;    // panel "Status"
-  virtual void SetLineSeeText(const std::string& text) = 0;   // panel "LineSee"
-  virtual void SetProgress(int percent) = 0;                  // 0..100
+  virtual void SetStatusText(const std::string& text) = 0;   // panel "Status"
+  virtual void SetLineSeeText(const std::string& text) = 0;  // panel "LineSee"
+  virtual void SetProgress(int percent) = 0;                 // 0..100
   // Modal box; an empty title shows kAppTitle. Returns an Answer.
   virtual int ShowMessage(const std::string& prompt, int buttons,
                           const std::string& title = std::string()) = 0;
@@ -79,10 +79,8 @@ class MainWindowPort {
   virtual void SetCaption(const std::string& text) = 0;
   // File dialogs with the filter "Text (*.txt)". The file name is emptied
   // first; no title keeps the title of the previous call. nullopt: cancelled.
-  virtual std::optional<std::string> ShowOpenDialog(
-      const std::optional<std::string>& title) = 0;
-  virtual std::optional<std::string> ShowSaveDialog(
-      const std::optional<std::string>& title) = 0;
+  virtual std::optional<std::string> ShowOpenDialog(const std::optional<std::string>& title) = 0;
+  virtual std::optional<std::string> ShowSaveDialog(const std::optional<std::string>& title) = 0;
   // The text of the original-posting window.
   virtual void ClearPostingView() = 0;
   virtual void AppendPostingView(const std::string& text) = 0;
