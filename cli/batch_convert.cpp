@@ -1,5 +1,7 @@
 #include "cli/batch_convert.h"
 
+#include <string>
+
 #include <unistd.h>
 
 #include <QSettings>
@@ -270,13 +272,17 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
     std::fprintf(err, "ladlewix-convert: the unconverted rest was saved to %s\n",
                  options.leftover->c_str());
   PrintReview(err, review);
-  if (!options.quiet)
-    std::fprintf(err,
-                 "ladlewix-convert: %lld postings read, %lld recipes written, %lld Meal-Master "
-                 "recipes copied, %zu recipes to review\n",
-                 static_cast<long long>(run.Stats.PostingsRead),
-                 static_cast<long long>(run.Stats.RecipesWritten),
-                 static_cast<long long>(run.Stats.MealMasterCopied), review.size());
+  if (!options.quiet) {
+    auto count = [](long long n, const char* one, const char* many) {
+      return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    std::fprintf(
+        err, "ladlewix-convert: %s read, %s written, %s copied, %s to review\n",
+        count(run.Stats.PostingsRead, "posting", "postings").c_str(),
+        count(run.Stats.RecipesWritten, "recipe", "recipes").c_str(),
+        count(run.Stats.MealMasterCopied, "Meal-Master recipe", "Meal-Master recipes").c_str(),
+        count(static_cast<long long>(review.size()), "recipe", "recipes").c_str());
+  }
 
   if (!run.WriteError.empty() || leftover_failed) return kExitWriteFailed;
   if (run.Aborted == 1) return kExitUnreadable;
