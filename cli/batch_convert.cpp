@@ -1,12 +1,11 @@
 #include "cli/batch_convert.h"
 
-#include <string>
-
 #include <unistd.h>
 
 #include <QSettings>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "cli/console_port.h"
