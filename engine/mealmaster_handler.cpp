@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/run_state.h"
+#include "engine/text_helpers.h"
 #include "ui/port/main_window_port.h"
 
 namespace lw {
@@ -37,30 +38,18 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-bool BeginsWith(std::string_view text, std::string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
 bool BeginsWithLabel(std::string_view trimmed, std::string_view label) {
-  return BeginsWith(Upper(trimmed.substr(0, label.size())), label);
+  return StartsWith(ToUpper(trimmed.substr(0, label.size())), label);
 }
 
 // A header must start in the first column; whatever follows its first 33
 // characters (version, trade mark) does not matter.
 bool IsHeader(std::string_view line) {
-  std::string head = Upper(line.substr(0, kHeaderNew.size()));
+  std::string head = ToUpper(line.substr(0, kHeaderNew.size()));
   return head == kHeaderNew || head == kHeaderOld;
 }
 
@@ -89,7 +78,7 @@ bool HasNameAfterMarks(std::string_view trimmed) {
 }
 
 bool IsSectionHeading(std::string_view trimmed) {
-  return BeginsWith(trimmed, kHeadingStart) && EndsWith(trimmed, kDashes) &&
+  return StartsWith(trimmed, kHeadingStart) && EndsWith(trimmed, kDashes) &&
          (MiddleCharacter(trimmed) != '-' || HasNameAfterMarks(trimmed));
 }
 
@@ -102,7 +91,7 @@ bool DirectionsFollow(std::string_view next_line) {
   std::string_view w = Trimmed(next_line);
   if (w.empty()) return false;
   size_t pos = w.size() < 2 ? 1 : w.size() / 2;
-  return !BeginsWith(w, kHeadingStart) && !EndsWith(w, kDashes) && w[pos - 1] != '-';
+  return !StartsWith(w, kHeadingStart) && !EndsWith(w, kDashes) && w[pos - 1] != '-';
 }
 
 // The posting's last line holds the separator; a recipe never runs past it.
@@ -127,7 +116,7 @@ bool CopyRecipeThrough(ConversionRun& run) {
       break;
     }
     std::string text = run.Posting.Line(line);
-    if (BeginsWith(text, kOldEndLine)) text.replace(0, kOldEndLine.size(), kEndLine);
+    if (StartsWith(text, kOldEndLine)) text.replace(0, kOldEndLine.size(), kEndLine);
     lines.push_back(text);
     last = std::move(text);
     ++line;

@@ -7,6 +7,7 @@
 #include "engine/mealmaster_handler.h"
 #include "engine/posting_reader.h"
 #include "engine/run_state.h"
+#include "engine/text_helpers.h"
 #include "run/run_end.h"
 #include "ui/port/main_window_port.h"
 
@@ -30,11 +31,7 @@ bool IsIngredient(const ConversionRun& run, int line) {
 }
 
 bool IsRequestList(std::string_view first_line) {
-  std::string head(first_line.substr(0, kRequestList.size()));
-  for (char& c : head) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return head == kRequestList;
+  return ToUpper(first_line.substr(0, kRequestList.size())) == kRequestList;
 }
 
 // Finds the next recipe range from NextStart on and copies it into the
