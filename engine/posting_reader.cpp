@@ -59,6 +59,7 @@ void ReadNextPosting(ConversionRun& run) {
   port.SetWindowPointer(PointerKind::Hourglass);
   ClearOutputBuffer(run);
 
+  run.EndLineAdded = false;
   if (run.Reconverting == 0) {
     run.Posting.Clear();
     run.LineCount = 1;
@@ -102,7 +103,8 @@ void ReadNextPosting(ConversionRun& run) {
     // separator line of its own: its end line goes after its last line, which
     // would otherwise be lost (from the recipe, or from the leftover file of a
     // refused posting).
-    if (read_any && !ended_by_separator) run.LineCount += 1;
+    run.EndLineAdded = read_any && !ended_by_separator;
+    if (run.EndLineAdded) run.LineCount += 1;
     if (read_any) run.Stats.PostingsRead += 1;
   }
 

@@ -105,6 +105,10 @@ struct ConversionRun {
   std::string Separator;
   uint8_t Aborted = 0;  // 1 once the input turned out unreadable
   std::string CarryOver;
+  // The reader put the end line after the posting's last line (the posting
+  // ended at the end of the input or at the line limit, not at a separator
+  // line), so the posting counts one line fewer against the limit.
+  bool EndLineAdded = false;
   int32_t OutputLineCount = 1;  // next free slot of Output
 
   PostingBuffer Posting;

@@ -151,7 +151,9 @@ void NextRecipe(ConversionRun& run) {
     }
     run.Reconverting = 0;
     if (run.LineCount < kShortPosting && !run.InFile.AtEnd()) continue;
-    if (run.LineCount >= kPostingLineLimit) {
+    // The reader stopped at its limit: a posting too long to be one posting.
+    // An end line the reader added after the last line does not count.
+    if (run.LineCount - (run.EndLineAdded ? 1 : 0) >= kPostingLineLimit) {
       port.ShowMessage(kTooLongPosting, kButtonsOk);
       FinishConversion(run);
       return;

@@ -269,18 +269,25 @@ TEST_F(Segmenter, ShortLastPostingIsStillConverted) {
 }
 
 TEST_F(Segmenter, RefusesAPostingThatReachesTheLineLimit) {
+  // The limit is the same for the last posting of a file, which has no
+  // separator line after it.
   struct Case {
     int lines_before_separator;
+    bool separator;
     bool refused;
-  } cases[] = {{496, false}, {497, true}};
+  } cases[] = {{496, true, false}, {497, true, true}, {497, false, false}, {498, false, true}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.lines_before_separator);
+    SCOPED_TRACE(std::to_string(c.lines_before_separator) +
+                 (c.separator ? " lines, separator" : " lines, end of input"));
     port.messages.clear();
     run.Stats = {};
+    run.OutputPath = out_path.string();  // a refused run's leftover offer reset it
     std::vector<std::string> lines = {"MMMMM----- Recipe via Meal-Master"};
     while (static_cast<int>(lines.size()) < c.lines_before_separator) lines.push_back("x");
-    lines.push_back(kSeparator);
-    lines.push_back("more input");
+    if (c.separator) {
+      lines.push_back(kSeparator);
+      lines.push_back("more input");
+    }
     StartOn(lines);
     RunToEnd();
     const bool shown = !port.messages.empty() && port.messages.front().prompt == kTooLong;
