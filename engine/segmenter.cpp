@@ -162,11 +162,11 @@ void NextRecipe(ConversionRun& run) {
       // Skipped, but its (empty) output still marks its place in the file.
       run.NextStart = run.LineCount + 1;
       posting_used_up = true;
-      // At the end of the input another read gives this same posting again:
-      // with a separator that itself begins with "requests from", the end
-      // line of the last posting looks like a request list for ever. The run
-      // ends instead.
-      if (run.InFile.AtEnd()) {
+      // At the end of the input every further read gives the same one-line
+      // posting, its end line alone: with a separator that itself begins
+      // with "requests from" that line looks like a request list for ever.
+      // The run ends there instead.
+      if (run.InFile.AtEnd() && run.LineCount == 1) {
         if (WriteOutputOrEnd(run)) FinishConversion(run);
         return;
       }
