@@ -50,11 +50,15 @@ std::string TextAfterKeyword(const ConversionRun& run, int kind, const std::stri
 }
 
 // The yield ends before the first full stop or comma, or at the third blank of
-// a run of blanks.
+// a run of blanks. Blanks before the yield are no gap between columns: they
+// are passed over first, or "Servings:   4" (aligned columns) would give an
+// empty yield.
 std::string CutYield(std::string_view text) {
   std::string cut;
   int blanks = 0;
-  for (char c : text) {
+  const size_t start = text.find_first_not_of(' ');
+  if (start == std::string_view::npos) return cut;
+  for (char c : text.substr(start)) {
     if (c == '.' || c == ',') break;
     if (c == ' ') {
       if (++blanks == kYieldBlankRun) break;

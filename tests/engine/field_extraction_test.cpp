@@ -69,6 +69,8 @@ TEST_F(Extraction, YieldIsCutFromTheFirstYieldLineWithANumber) {
       {{{"Yield: 12, about", Y}, kStop}, "12", 1},
       {{{"Yield: 4 servings   (8 slices)", Y}, kStop}, "4 servings", 1},
       {{{"Yield: 4  large servings", Y}, kStop}, "4 large servings", 1},
+      // Blanks that align the yield in its column come before it, not in it.
+      {{{"Yield:     4", Y}, kStop}, "4", 1},
       {{{"Yield: about 4", Y}, kStop}, "1", 0},
       // The keyword ends the line: nothing after it, and no failure.
       {{{"Yield:", Y}, kStop}, "1", 0},
