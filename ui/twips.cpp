@@ -36,14 +36,11 @@ QFont FieldFont() {
 }
 
 bool IsWindowPaint(const QWidget& window, const QPaintEvent& event) {
-  const QRect painted = event.rect();
-  for (const QObject* child : window.children()) {
-    const auto* widget = qobject_cast<const QWidget*>(child);
-    if (widget && widget->isVisible() && !widget->isWindow() &&
-        widget->geometry().contains(painted))
-      return false;
-  }
-  return true;
+  // Only a paint of the whole window: showing it, or uncovering it. Moving
+  // the focus between two controls repaints the part around both, and that
+  // must not count, or a click on a button would refill the dialog (or take
+  // the focus back) between the button's press and its release.
+  return event.rect().contains(window.rect());
 }
 
 }  // namespace lw

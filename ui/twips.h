@@ -25,9 +25,9 @@ QFont LabelFont();  // bold "MS Sans Serif" 8.25 pt
 QFont PlainFont();  // "MS Sans Serif" 8.25 pt
 QFont FieldFont();  // "Courier New" 8.25 pt
 
-// True for a paint that reaches beyond each child control, as when the window
-// is shown or uncovered; a child that only repaints itself (a caret, a focus
-// frame) makes its transparent parent paint that child's area alone.
+// True for a paint of the whole window, as when it is shown or uncovered; a
+// control that repaints itself or a focus change between controls paints only
+// a part of it.
 bool IsWindowPaint(const QWidget& window, const QPaintEvent& event);
 
 }  // namespace lw

@@ -1,5 +1,6 @@
 // The category list with its dialog, the Setup dialog, the posting window
 // and the splash, on the real widgets offscreen.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -13,6 +14,20 @@
 
 using namespace lw;
 using namespace lw::uitest;
+
+namespace {
+
+// A click as a person makes it: the press moves the focus, pending events
+// (the repaints that follow) run, and only then the button is released.
+void ClickAsAUserDoes(QAbstractButton* button) {
+  QTest::mousePress(button, Qt::LeftButton);
+  QApplication::processEvents();
+  QTest::qWait(20);
+  QTest::mouseRelease(button, Qt::LeftButton);
+  QApplication::processEvents();
+}
+
+}  // namespace
 
 Q_DECLARE_METATYPE(std::vector<std::string>)
 
@@ -99,9 +114,9 @@ class DialogsTest : public QObject {
       if (how == "enter") {
         QTest::keyClick(dialog.Text1(), Qt::Key_Return);
       } else if (how == "add") {
-        dialog.Command1(0)->click();
+        ClickAsAUserDoes(dialog.Command1(0));
       } else if (how == "cancel") {
-        dialog.Command1(1)->click();
+        ClickAsAUserDoes(dialog.Command1(1));
       } else {
         dialog.Command1(1)->setFocus();
         QTest::keyClick(dialog.Command1(1), Qt::Key_Return);
@@ -135,10 +150,15 @@ class DialogsTest : public QObject {
     answers.Do([&](QWidget* w) {
       QCOMPARE(w, static_cast<QWidget*>(&setup));
       QCOMPARE(setup.SeperatorBox()->text(), QString("========"));
-      setup.SeperatorBox()->setText("#####");
-      setup.Switch(option::kNoTitle)->click();
+      // Typed, then the box left for a check box and the Save button with
+      // the mouse: moving the focus repaints parts of the dialog, which must
+      // not undo the typing.
+      setup.SeperatorBox()->setFocus();
+      setup.SeperatorBox()->selectAll();
+      QTest::keyClicks(setup.SeperatorBox(), "#####");
+      ClickAsAUserDoes(setup.Switch(option::kNoTitle));
       if (leave == "save")
-        setup.SaveButton()->click();
+        ClickAsAUserDoes(setup.SaveButton());
       else if (leave == "cancel")
         setup.CancelButton()->click();
       else
