@@ -101,6 +101,7 @@ NewCategory::NewCategory(QListWidget& list, MainWindowPort& port, QWidget* paren
   setWindowTitle("Add New Category");
   setModal(true);
   setFixedSize(Twips(3780), Twips(1155));
+  move(Twips(4335), Twips(2955));  // its place on the screen, not centred
   text1_ = new QLineEdit(this);
   text1_->setObjectName("Text1");
   text1_->setGeometry(TwipsRect(120, 120, 3525, 285));

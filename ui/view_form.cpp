@@ -16,12 +16,14 @@ ViewForm::ViewForm(QWidget* parent)
   setWindowTitle("Original Recipe View Window");
   setModal(true);
   setFixedSize(Twips(8070), Twips(4110));
+  move(Twips(3345), Twips(1575));  // its place on the screen, not centred
   setFont(PlainFont());
   text1_ = new QPlainTextEdit(this);
   text1_->setObjectName("Text1");
   text1_->setGeometry(TwipsRect(0, 210, 8025, 3375));
   text1_->setFont(FieldFont());
-  text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Long lines wrap at the box's width: the box scrolls up and down only.
+  text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   const char* captions[2] = {"Exit without Reconversion", "Reconvert"};
   const QRect places[2] = {TwipsRect(5790, 3660, 2235, 435), TwipsRect(0, 3660, 2415, 435)};
