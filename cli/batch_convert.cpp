@@ -89,7 +89,7 @@ std::string BatchUsage() {
          "                      (default: the stored settings)\n"
          "  --database FILE     the database file (default: Ladlewix.mdb beside the program)\n"
          "  --leftover FILE     when the run ends before the end of INPUT, save the\n"
-         "                      unconverted rest there\n"
+         "                      unconverted rest there (an existing FILE is replaced)\n"
          "  --quiet             no progress bar and no summary\n"
          "  --help              show this help\n"
          "  --version           show the version\n"
