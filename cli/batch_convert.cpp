@@ -49,12 +49,15 @@ bool SamePlace(const std::string& a, const std::string& b) {
   return a == b || SameFile(a, b);
 }
 
-// The Posting line of the current recipe's first ingredient, as an input line.
-int64_t RecipeInputLine(const ConversionRun& run, const ConsolePort& port) {
-  int first = run.NextStart - run.RecipeLineCount;
+// The input line of the current recipe's first ingredient (of its first line
+// that came from the input, when it has no ingredient line that did).
+int64_t RecipeInputLine(const ConversionRun& run) {
   for (int i = 1; i <= run.RecipeLineCount; ++i)
-    if (run.Recipe.Flags(i) & IngredientLine) return port.InputLineOf(first + i - 1);
-  return port.InputLineOf(first);
+    if ((run.Recipe.Flags(i) & IngredientLine) && run.Recipe.Origin(i) > 0)
+      return run.Recipe.Origin(i);
+  for (int i = 1; i <= run.RecipeLineCount; ++i)
+    if (run.Recipe.Origin(i) > 0) return run.Recipe.Origin(i);
+  return 0;
 }
 
 void PrintReview(std::FILE* err, const std::vector<ReviewItem>& items) {
@@ -252,7 +255,7 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
     // it was extracted, as Enter would write it.
     ReviewItem item;
     item.posting = run.Stats.PostingsRead;
-    item.line = RecipeInputLine(run, port);
+    item.line = RecipeInputLine(run);
     item.title = port.GetFieldText(Field::TitleBox);
     item.reasons = port.PendingReasons();
     review.push_back(std::move(item));

@@ -47,13 +47,6 @@ std::string ConsoleText(const std::string& prompt) {
 ConsolePort::ConsolePort(Settings settings, std::FILE* err)
     : settings_(std::move(settings)), err_(err) {}
 
-int64_t ConsolePort::InputLineOf(int posting_line) const {
-  // Line 1 of a posting is the text after the previous separator line; the
-  // lines read for the posting follow it.
-  if (posting_line < 1) return 0;
-  return posting_first_line_ + posting_line - 2;
-}
-
 void ConsolePort::Print(const std::string& text) {
   EndProgress();
   std::fprintf(err_, "ladlewix-convert: %s\n", ConsoleText(text).c_str());

@@ -45,13 +45,11 @@ class ConsolePort : public MainWindowPort {
   // Reasons the current recipe would pause for, gathered from the check
   // messages since the last recipe was written.
   const std::vector<std::string>& PendingReasons() const { return pending_reasons_; }
-  // Input line of Posting line `posting_line` of the current posting.
-  int64_t InputLineOf(int posting_line) const;
   // Clears the progress bar's line, if one is drawn.
   void EndProgress();
 
   void SetStatusText(const std::string&) override {}
-  void SetLineSeeText(const std::string&) override { ++lines_read_; }
+  void SetLineSeeText(const std::string&) override {}
   void SetProgress(int percent) override;
   int ShowMessage(const std::string& prompt, int buttons, const std::string& title) override;
   void PumpEvents() override {}
@@ -67,7 +65,7 @@ class ConsolePort : public MainWindowPort {
   void SetCaption(const std::string&) override {}
   std::optional<std::string> ShowOpenDialog(const std::optional<std::string>& title) override;
   std::optional<std::string> ShowSaveDialog(const std::optional<std::string>& title) override;
-  void ClearPostingView() override { posting_first_line_ = lines_read_ + 1; }
+  void ClearPostingView() override {}
   void AppendPostingView(const std::string&) override {}
   std::string GetPostingViewText() override { return {}; }
   void DisableFileCommands() override {}
@@ -86,8 +84,6 @@ class ConsolePort : public MainWindowPort {
   bool skip_enabled_ = false;
   std::map<Field, std::string> fields_;
   std::vector<std::string> pending_reasons_;
-  int64_t lines_read_ = 0;
-  int64_t posting_first_line_ = 1;
   int drawn_percent_ = -1;
 };
 

@@ -50,6 +50,7 @@ std::string ReadInputLine(ConversionRun& run) {
   }
   run.Port->PumpEvents();
   run.BytesRead += static_cast<int64_t>(line.size());
+  run.LinesRead += 1;
   run.Port->SetProgress(ProgressPercent(run.BytesRead, run.InputLength));
   return line;
 }
@@ -64,6 +65,7 @@ void ReadNextPosting(ConversionRun& run) {
     run.Posting.Clear();
     run.LineCount = 1;
     run.Posting.SetLine(1, run.CarryOver);
+    run.Posting.SetOrigin(1, run.LinesRead);  // the separator line it followed
     port.ClearPostingView();
     port.SetStatusText("Getting next posting...");
     port.PumpEvents();
@@ -81,6 +83,7 @@ void ReadNextPosting(ConversionRun& run) {
       run.LineCount += 1;
       run.Posting.SetLine(run.LineCount, ReadInputLine(run));
       if (run.Aborted != 0) return;
+      run.Posting.SetOrigin(run.LineCount, run.LinesRead);
       read_any = true;
       const std::string& line = run.Posting.Line(run.LineCount);
       port.SetLineSeeText(line);

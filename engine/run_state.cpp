@@ -18,10 +18,16 @@ int FlaggedLines::Flags(int i) const {
   return flags_[i];
 }
 
+int64_t FlaggedLines::Origin(int i) const {
+  if (i < 1 || i >= static_cast<int>(origins_.size())) return 0;
+  return origins_[i];
+}
+
 void FlaggedLines::Grow(int i) {
   if (i >= static_cast<int>(lines_.size())) {
     lines_.resize(i + 1);
     flags_.resize(i + 1, 0);
+    origins_.resize(i + 1, 0);
   }
 }
 
@@ -37,15 +43,23 @@ void FlaggedLines::SetFlags(int i, int flags) {
   flags_[i] = flags;
 }
 
+void FlaggedLines::SetOrigin(int i, int64_t input_line) {
+  if (i < 1) return;
+  Grow(i);
+  origins_[i] = input_line;
+}
+
 void FlaggedLines::Clear() {
   lines_.resize(1);
   flags_.resize(1);
+  origins_.resize(1);
 }
 
 void FlaggedLines::RemoveAt(int i) {
   if (i < 1 || i >= static_cast<int>(lines_.size())) return;
   lines_.erase(lines_.begin() + i);
   flags_.erase(flags_.begin() + i);
+  origins_.erase(origins_.begin() + i);
 }
 
 void FlaggedLines::OpenAt(int i) {
@@ -53,6 +67,7 @@ void FlaggedLines::OpenAt(int i) {
   Grow(i);
   lines_.insert(lines_.begin() + i, lines_[i]);
   flags_.insert(flags_.begin() + i, flags_[i]);
+  origins_.insert(origins_.begin() + i, origins_[i]);
 }
 
 const std::string& OutputBuffer::Line(int i) const {

@@ -40,6 +40,11 @@ class FlaggedLines {
   int Flags(int i) const;
   void SetLine(int i, std::string text);  // grows as needed; i >= 1
   void SetFlags(int i, int flags);        // grows as needed; i >= 1
+  // The input line a slot came from (1 = the file's first line), 0 when it
+  // came from nowhere (an empty slot, a reconverted posting's line). Moves
+  // with its line, so reports can name input lines after splits and deletes.
+  int64_t Origin(int i) const;
+  void SetOrigin(int i, int64_t input_line);
   // Empties every slot.
   void Clear();
   // Moves slots [i+1, end] down by one (the slot past the end reads empty).
@@ -53,6 +58,7 @@ class FlaggedLines {
   void Grow(int i);
   std::vector<std::string> lines_{std::string()};  // slot 0 is never written
   std::vector<int> flags_{0};
+  std::vector<int64_t> origins_{0};
 };
 
 using PostingBuffer = FlaggedLines;  // PostingLines and LineFlags
@@ -96,6 +102,7 @@ struct ConversionRun {
   int32_t NextStart = 0;  // first Posting line of the next recipe range
   int32_t RecipeLineCount = 0;
   int64_t BytesRead = 0;  // line text read so far, line ends not counted
+  int64_t LinesRead = 0;  // input lines read so far in this run
   int64_t InputLength = 0;
   std::string InputPath;
   std::string OutputPath;  // the leftover file's path while it is saved

@@ -70,6 +70,7 @@ bool SearchRecipeRange(ConversionRun& run) {
     ++count;
     run.Recipe.SetLine(count, run.Posting.Line(line));
     run.Recipe.SetFlags(count, run.Posting.Flags(line));
+    run.Recipe.SetOrigin(count, run.Posting.Origin(line));
   }
   run.RecipeLineCount = count;
   run.NextStart = run.Cursor + 1;

@@ -38,6 +38,7 @@ void OpenConversionFiles(ConversionRun& run) {
   run.StopForEdit = 0;
   port.SetWindowPointer(PointerKind::Hourglass);
   run.BytesRead = 0;
+  run.LinesRead = 0;
 
   run.InputPath = ChooseInputFile(run);
   if (run.Cancelled) return;

@@ -117,11 +117,15 @@ TEST_F(Convert, ExitStatusNamesWhatWentWrong) {
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_TRUE(Has(r.err, c.in_err)) << r.err;
     EXPECT_FALSE(Has(r.err, "\r[")) << "a progress bar where no terminal is";
-    if (c.status != kExitConverted) EXPECT_FALSE(Has(r.err, "Conversion Complete!")) << r.err;
+    if (c.status != kExitConverted) {
+      EXPECT_FALSE(Has(r.err, "Conversion Complete!")) << r.err;
+    }
     // Nothing the program refused changes a file.
     EXPECT_EQ(ReadBytes(Path("in.txt")), TwoRecipes());
     EXPECT_EQ(ReadBytes(Path("existing.mmf")), "OLD\r\n");
-    if (c.status == kExitUsage) EXPECT_FALSE(FileExists(Path("out.mmf")));
+    if (c.status == kExitUsage) {
+      EXPECT_FALSE(FileExists(Path("out.mmf")));
+    }
   }
 }
 
@@ -133,6 +137,21 @@ TEST_F(Convert, HelpAndVersionGoToStandardOutput) {
   ConvertResult version = RunConvert({"--version"}, Home());
   EXPECT_EQ(version.status, kExitConverted);
   EXPECT_TRUE(Has(version.out, "2.00"));
+}
+
+// The review names the input line of the recipe's first ingredient, also
+// after a two-column block above it was unfolded into more lines.
+TEST_F(Convert, ReviewNamesInputLinesAfterATwoColumnSplit) {
+  const std::string input =
+      CrLf({"PEAR TART", "", "Categories: Pies", "", "1 c flour                     2 eggs",
+            "1 ts salt                     1 c milk", "2 tb sugar                    1 c pears", "",
+            "Bake it.", "", "PLUM TART", "", "2 c plums", "", "Bake.", "========"});
+  WriteBytes(Path("in.txt"), input);
+  ConvertResult r = Run({Path("in.txt"), Path("out.mmf")});
+  ASSERT_EQ(r.status, kExitConverted) << r.err;
+  EXPECT_TRUE(Has(r.err, "1 recipe to review")) << r.err;
+  EXPECT_TRUE(Has(r.err, "posting 1, line 13: Plum Tart: no categories")) << r.err;
+  EXPECT_TRUE(Has(ReadBytes(Path("out.mmf")), "      1 c  Pears\r\n"));
 }
 
 TEST_F(Convert, AppendKeepsTheOldOutputAndOverwriteReplacesIt) {

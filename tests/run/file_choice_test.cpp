@@ -79,7 +79,9 @@ TEST_F(FileChoice, ExistingOutputIsAppendedToOverwrittenOrChosenAgain) {
     const std::string out = ReadBytes(Path("out.txt"));
     EXPECT_EQ(out.substr(0, 5) == "OLD\r\n", c.keeps_old);
     EXPECT_EQ(Has(out, "Apple Crumble"), !c.cancelled);
-    if (c.cancelled) EXPECT_EQ(fresh.dialogs.size(), 3u);
+    if (c.cancelled) {
+      EXPECT_EQ(fresh.dialogs.size(), 3u);
+    }
   }
 }
 
