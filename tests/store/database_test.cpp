@@ -86,7 +86,9 @@ class RefusedFile : public DatabaseTest, public ::testing::WithParamInterface<Ba
 TEST_P(RefusedFile, GivesAMessageAndLeavesTheFileAsItWas) {
   const BadFile& c = GetParam();
   test::WriteAll(qpath_, c.contents);
-  if (c.read_only) ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+  if (c.read_only) {
+    ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
+  }
 
   Database db;
   std::string error;
