@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Times the release batch converter on generated inputs and prints a table:
+# per input and kind of run its size, the best wall time of N runs, MB/s, the
+# peak memory, and the time `wc -l` takes to read the same file. Then the
+# window benchmark on the 50 MB postings (a run in the window that never
+# pauses against the batch pipeline). A benchmark, not a test: CI never runs
+# it, and its figures depend on the machine and its load.
+#
+#   scripts/bench.sh [--sizes 50,500] [--recipes 15000] [--runs 3]
+#                    [--keep DIR] [--outputs DIR] [--no-window]
+#
+# Inputs (scripts/bench-inputs.pl, the same bytes on every run):
+#   postings-NMB.txt     newsgroup postings, from the sample postings and the
+#                        conversion examples, varied; N MB (1 MB = 10^6 bytes)
+#   mealmaster-NMB.txt   Meal-Master recipes, one a posting, from the
+#                        Meal-Master examples, varied; converted twice: unpacked
+#                        (EditMealMaster=1) and copied through (EditMealMaster=0)
+#   mealmaster-R.txt     the same with exactly R recipes (--recipes 0: none)
+# Every run has a new database and settings folder in a temporary folder
+# (HOME and XDG_CONFIG_HOME point there), so the user's settings are never
+# read or written. Inputs and outputs are deleted at the end unless --keep
+# (inputs) or --outputs (each run's .mmf and its review list on standard
+# error, .log) names a folder to keep them in. The sha256 of every input and
+# output closes the table, so two builds can be checked for the same bytes.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+
+usage() { sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; }
+sizes=50,500
+recipes=15000
+runs=3
+keep=""
+outputs=""
+window=1
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --sizes) sizes="${2:?--sizes needs a list of MB}"; shift 2 ;;
+    --recipes) recipes="${2:?--recipes needs a count}"; shift 2 ;;
+    --runs) runs="${2:?--runs needs a count}"; shift 2 ;;
+    --keep) keep="${2:?--keep needs a folder}"; shift 2 ;;
+    --outputs) outputs="${2:?--outputs needs a folder}"; shift 2 ;;
+    --no-window) window=0; shift ;;
+    --help | -h) usage; exit 0 ;;
+    *) echo "bench.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
+  esac
+done
+[[ "$sizes" =~ ^([0-9]+(,[0-9]+)*)?$ ]] || { echo "bench.sh: --sizes takes whole MB: 50,500" >&2; exit 2; }
+[[ "$recipes" =~ ^[0-9]+$ && "$runs" =~ ^[1-9][0-9]*$ ]] ||
+  { echo "bench.sh: --recipes and --runs take whole numbers" >&2; exit 2; }
+
+# The release build of its own: optimised, no tests, the window benchmark.
+build="$top/build-release"
+"$top/scripts/setup.sh" >&2
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLW_TESTS=OFF -DLW_BENCH=ON >/dev/null
+targets=(ladlewix-convert)
+[ "$window" -eq 1 ] && targets+=(window_bench)
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
+converter="$build/bin/ladlewix-convert"
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+inputs="$work/inputs"
+[ -n "$keep" ] && inputs="$keep"
+results="$work/outputs"
+[ -n "$outputs" ] && results="$outputs"
+mkdir -p "$inputs" "$results"
+inputs="$(cd "$inputs" && pwd)"
+results="$(cd "$results" && pwd)"
+sums="$work/sha256"
+: >"$sums"
+
+# A new, empty settings folder; the database of a run lives in it too.
+fresh_home() { rm -rf "${work:?}/home" && mkdir -p "$work/home/.config"; }
+
+# Seconds since an $EPOCHREALTIME reading. The wall time comes from the
+# shell's microsecond clock around the /usr/bin/time call: its %e counts
+# hundredths, and wc -l takes milliseconds. %M gives the peak memory.
+since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }'; }
+
+# Best of N: runs the command N times, each with a new settings folder and
+# database, its standard error in $work/log, and sets best_seconds and
+# peak_kb (the largest peak of the runs).
+best_of() {
+  best_seconds=""
+  peak_kb=0
+  local i start seconds kb status
+  for ((i = 1; i <= runs; ++i)); do
+    fresh_home
+    start=$EPOCHREALTIME
+    status=0
+    HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+      /usr/bin/time -o "$work/time" -f '%e %M' "$@" >/dev/null 2>"$work/log" || status=$?
+    seconds=$(since "$start")
+    if [ "$status" -ne 0 ]; then
+      echo "bench.sh: exit status $status from: $*" >&2
+      tail -n 20 "$work/log" >&2
+      exit 1
+    fi
+    kb=$(awk '{ print $2 }' "$work/time")
+    ((kb > peak_kb)) && peak_kb=$kb
+    if [ -z "$best_seconds" ] || awk -v s="$seconds" -v b="$best_seconds" 'BEGIN { exit !(s < b) }'; then
+      best_seconds=$seconds
+    fi
+  done
+}
+
+# One line of the table: converts INPUT with the given options, then counts
+# its lines with wc -l, best of N each.
+measure() {
+  local label="$1" kind="$2" input="$3" name="$4"
+  shift 4
+  local bytes out="$results/$name.mmf"
+  bytes=$(stat -c %s "$input")
+  best_of "$converter" --quiet --overwrite --database "$work/home/Ladlewix.mdb" "$@" "$input" "$out"
+  local seconds=$best_seconds kb=$peak_kb
+  cp "$work/log" "$results/$name.log"
+  best_of wc -l "$input"
+  awk -v l="$label" -v k="$kind" -v b="$bytes" -v s="$seconds" -v kb="$kb" -v w="$best_seconds" \
+    'BEGIN { printf "%-20s %-13s %8.1f %9.3f %8.1f %8.1f %9.4f\n", l, k, b / 1e6, s, b / 1e6 / s, kb * 1024 / 1e6, w }'
+  (cd "$results" && sha256sum "$name.mmf" "$name.log") >>"$sums"
+  [ -n "$outputs" ] || rm -f "$out" "$results/$name.log"
+}
+
+generate() {
+  "$top/scripts/bench-inputs.pl" "$@" >/dev/null
+  (cd "$(dirname "$3")" && sha256sum "$(basename "$3")") >>"$sums"
+}
+
+echo "LadleWix converter benchmark: $(git -C "$top" describe --always --dirty 2>/dev/null || echo '?'), best of $runs runs, $(nproc) cores"
+echo "load before: $(uptime)"
+printf '%-20s %-13s %8s %9s %8s %8s %9s\n' input run MB seconds MB/s "peak MB" "wc -l s"
+
+IFS=, read -r -a size_list <<<"$sizes"
+# The window benchmark runs on the 50 MB postings (else on the first size).
+window_mb=""
+if [ "$window" -eq 1 ] && [ ${#size_list[@]} -gt 0 ]; then
+  window_mb=${size_list[0]}
+  for mb in "${size_list[@]}"; do [ "$mb" -eq 50 ] && window_mb=50; done
+fi
+for mb in "${size_list[@]}"; do
+  postings="$inputs/postings-${mb}MB.txt"
+  generate postings $((mb * 1000000)) "$postings"
+  measure "postings-${mb}MB" postings "$postings" "postings-${mb}MB"
+  [ -n "$keep" ] || [ "$mb" = "$window_mb" ] || rm -f "$postings"
+  mealmaster="$inputs/mealmaster-${mb}MB.txt"
+  generate mealmaster $((mb * 1000000)) "$mealmaster"
+  measure "mealmaster-${mb}MB" unpack "$mealmaster" "mealmaster-${mb}MB-unpack" --set EditMealMaster=1
+  measure "mealmaster-${mb}MB" copy-through "$mealmaster" "mealmaster-${mb}MB-copy" --set EditMealMaster=0
+  [ -n "$keep" ] || rm -f "$mealmaster"
+done
+if [ "$recipes" -gt 0 ]; then
+  mealmaster="$inputs/mealmaster-${recipes}.txt"
+  generate mealmaster-count "$recipes" "$mealmaster"
+  measure "mealmaster-${recipes}" unpack "$mealmaster" "mealmaster-${recipes}-unpack" --set EditMealMaster=1
+  measure "mealmaster-${recipes}" copy-through "$mealmaster" "mealmaster-${recipes}-copy" --set EditMealMaster=0
+  [ -n "$keep" ] || rm -f "$mealmaster"
+fi
+
+if [ -n "$window_mb" ]; then
+  window_input="$inputs/postings-${window_mb}MB.txt"
+  # window_bench converts the file in the main window offscreen (no pause,
+  # no checks) and through the batch pipeline with the same switches, best
+  # of three each, and prints both times and their ratio.
+  fresh_home
+  mkdir -m 700 "$work/runtime"
+  line=$(TMPDIR="$work" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen \
+    "$build/ui/window_bench" "$window_input" 1 2>"$work/window.log" | grep 'window/batch') ||
+    { echo "bench.sh: window_bench failed" >&2; tail -n 20 "$work/window.log" >&2; exit 1; }
+  echo "window_bench on $(basename "$window_input") (best of 3 each, checks off):${line#*bytes:}"
+  [ -n "$keep" ] || rm -f "$window_input"
+fi
+echo "load after:  $(uptime)"
+echo "sha256:"
+sed 's/^/  /' "$sums"
