@@ -35,6 +35,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName("LadleWix");
   QApplication::setOrganizationName("LadleWix");
+  QGuiApplication::setDesktopFileName(QStringLiteral(LW_APP_ID));
   // The program ends through its main window (its close or File, Exit), not
   // when the splash closes.
   QApplication::setQuitOnLastWindowClosed(false);
