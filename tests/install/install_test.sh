@@ -11,6 +11,8 @@
 #    plugins Qt loads, and whose unpacked converter converts the same way.
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 BUILD APP_ID" >&2; exit 2; }
+[ -f "$1/CPackConfig.cmake" ] ||
+  { echo "install_test: $1 is no configured build (scripts/test.sh makes it)" >&2; exit 1; }
 build=$(cd "$1" && pwd)
 app_id=$2
 top=$(cd "$(dirname "$0")/../.." && pwd)
