@@ -49,7 +49,7 @@ done
   { echo "bench.sh: --recipes and --runs take whole numbers" >&2; exit 2; }
 
 # The release build of its own: optimised, no tests, the window benchmark.
-build="$top/build-release"
+build="$top/build-bench"
 "$top/scripts/setup.sh" >&2
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLW_TESTS=OFF -DLW_BENCH=ON >/dev/null
 targets=(ladlewix-convert)

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the program need.
+# Installs the Debian packages the build, the tests and the program need
+# (dpkg-dev gives cpack's DEB generator dpkg-shlibdeps; the validators and
+# groff check the desktop entry, the metainfo and the manual pages).
 # Runs apt only when something is missing; uses sudo when not root.
 set -euo pipefail
 
@@ -7,7 +9,8 @@ packages=(cmake g++ make pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6svg6 libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth fonts-dejavu-core)
+  xvfb xauth fonts-dejavu-core
+  dpkg-dev desktop-file-utils appstream groff-base)
 if [ "${1:-}" = "--gui-tools" ]; then packages+=(imagemagick xdotool); fi
 
 missing=()

@@ -5,7 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 jobs=$(nproc)
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DLW_SANITIZE=ON
+# A Release build without sanitizers, whose installation and Debian package
+# the test install_package checks (tests/install/install_test.sh).
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DLW_TESTS=OFF >/dev/null
+cmake --build build-release -j"$jobs"
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DLW_SANITIZE=ON \
+  -DLW_PACKAGE_CHECK_BUILD="$(pwd)/build-release"
 cmake --build build-asan -j"$jobs"
 
 # The fuzz harness, built by clang, replays the seed corpus and a fixed number

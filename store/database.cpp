@@ -1,13 +1,10 @@
 #include "store/database.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStandardPaths>
 #include <atomic>
 #include <cstdio>
 
@@ -418,17 +415,6 @@ bool CompactDatabaseFile(const std::string& path, std::string* error) {
     return fail("temp.mdb cannot take the old file's place.");
   QFile::remove(qpath + QStringLiteral("-shm"));
   return true;
-}
-
-std::string DefaultDatabasePath() {
-  QString folder = QCoreApplication::applicationDirPath();
-  if (folder.isEmpty() || !QFileInfo(folder).isWritable()) {
-    folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(folder);
-  }
-  const QByteArray path =
-      QFile::encodeName(folder + QLatin1Char('/') + QString::fromLatin1(kDatabaseFileName));
-  return std::string(path.constData(), static_cast<size_t>(path.size()));
 }
 
 }  // namespace lw

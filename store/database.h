@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/word_tables.h"
+#include "store/database_location.h"
 #include "store/sqlite_ingredient_table.h"
 
 namespace lw {
@@ -75,9 +76,5 @@ class Database {
 // alone (true). A temp.mdb left over from an earlier run is removed first. On
 // any failure the old file keeps its contents and the message says why.
 bool CompactDatabaseFile(const std::string& path, std::string* error);
-
-// Ladlewix.mdb in the program's folder, or in the per-user data folder when
-// the program's folder is not writable.
-std::string DefaultDatabasePath();
 
 }  // namespace lw

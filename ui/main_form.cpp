@@ -398,6 +398,12 @@ void MainForm::RunCommand(const std::function<void()>& command) {
   FlushDisplay();
 }
 
+void MainForm::StartConversionOf(const std::string& input) {
+  chosen_input_ = input;
+  ToolbarClick("OpenButton");
+  chosen_input_.reset();
+}
+
 void MainForm::ToolbarClick(const QString& key) {
   if (key == "OpenButton") {
     RunCommand([this] { StartConversion(run_); });
@@ -773,6 +779,14 @@ std::optional<std::string> MainForm::FileDialog(bool save,
 }
 
 std::optional<std::string> MainForm::ShowOpenDialog(const std::optional<std::string>& title) {
+  if (chosen_input_) {
+    // The title still carries over to the next dialog, as if this one had
+    // been shown.
+    if (title) dialog_title_ = ToDisplayMessage(*title);
+    std::optional<std::string> input = std::move(chosen_input_);
+    chosen_input_.reset();
+    return input;
+  }
   return FileDialog(false, title);
 }
 

@@ -64,6 +64,10 @@ class MainForm : public QMainWindow, public MainWindowPort {
 
   // The toolbar's click, dispatched on the button's key.
   void ToolbarClick(const QString& key);
+  // Starts a conversion of `input` as Open does, with the file already
+  // chosen (the program's FILE argument): the open dialog is skipped once,
+  // and a missing file gets the usual "File not found!" and the dialog.
+  void StartConversionOf(const std::string& input);
   // Closing the window: leftover offer, run end, categories saved, database
   // closed and compacted, program ended.
   void ExitSequence();
@@ -173,6 +177,7 @@ class MainForm : public QMainWindow, public MainWindowPort {
   std::unique_ptr<HelpWindow> help_;
   QFileDialog* file_dialog_ = nullptr;
   QString dialog_title_;
+  std::optional<std::string> chosen_input_;  // the next open dialog's answer
   QTimer timer2_;
   QWidget* splash_ = nullptr;
   std::function<void()> end_program_;
