@@ -223,14 +223,25 @@ bool YieldRight(const TruthRow& t, const OutRecipe& o) {
   return YieldKey(t.yield) == YieldKey(o.yield);
 }
 
-// How well an output recipe stands for a row: a right title and the row's
-// first ingredient among its rows count one each.
+// Whether an output row holds the ingredient a row names: one key holds the
+// other (the converter may have taken a word such as 'medium' as the unit).
+bool IngredientSeen(const std::string& ingredient, const OutRecipe& o) {
+  constexpr size_t kShortest = 4;  // shorter keys match too much by chance
+  const std::string want = Key(ingredient);
+  if (want.size() < kShortest) return false;
+  for (const std::string& row : o.ingredients) {
+    const std::string got = Key(row);
+    if (got.find(want) != std::string::npos) return true;
+    if (got.size() >= kShortest && want.find(got) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// How well an output recipe stands for a row: a right title, and the row's
+// first and last ingredients among its rows, count one each.
 int Likeness(const TruthRow& t, const OutRecipe& o) {
-  std::string rows;
-  for (const std::string& i : o.ingredients) rows += Key(i) + "|";
-  const std::string first = Key(t.first);
-  const bool has_first = !first.empty() && rows.find(first) != std::string::npos;
-  return (TitleRight(t, o) ? 1 : 0) + (has_first ? 1 : 0);
+  return (TitleRight(t, o) ? 1 : 0) + (IngredientSeen(t.first, o) ? 1 : 0) +
+         (IngredientSeen(t.last, o) ? 1 : 0);
 }
 
 // Matches a file's rows to its output recipes in order (neither list is
