@@ -335,7 +335,7 @@ TEST(TruthTable, PrintsTheSharesFoundRight) {
 
   std::ostringstream table;
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%-16s %-28s %-12s %-12s %-12s %-12s %s\n", "run", "file", "found",
+  std::snprintf(buf, sizeof buf, "%-24s %-28s %-12s %-12s %-12s %-12s %s\n", "run", "file", "found",
                 "titles", "yields", "counts", "extra");
   table << buf;
   for (const std::string& run : Runs()) {
@@ -381,13 +381,13 @@ TEST(TruthTable, PrintsTheSharesFoundRight) {
                       o.ingredients.size());
       }
       all.Add(s);
-      std::snprintf(buf, sizeof buf, "%-16s %-28s %-12s %-12s %-12s %-12s %d\n",
+      std::snprintf(buf, sizeof buf, "%-24s %-28s %-12s %-12s %-12s %-12s %d\n",
                     run.empty() ? "(plain)" : run.c_str(), file.c_str(),
                     Share(s.found, s.rows).c_str(), Share(s.titles, s.rows).c_str(),
                     Share(s.yields, s.rows).c_str(), Share(s.counts, s.rows).c_str(), s.extra);
       table << buf;
     }
-    std::snprintf(buf, sizeof buf, "%-16s %-28s %-12s %-12s %-12s %-12s %d\n",
+    std::snprintf(buf, sizeof buf, "%-24s %-28s %-12s %-12s %-12s %-12s %d\n",
                   run.empty() ? "(plain)" : run.c_str(), "ALL", Share(all.found, all.rows).c_str(),
                   Share(all.titles, all.rows).c_str(), Share(all.yields, all.rows).c_str(),
                   Share(all.counts, all.rows).c_str(), all.extra);
