@@ -44,7 +44,7 @@ int ProgressPercent(int64_t bytes_read, int64_t input_length) {
 
 std::string ReadInputLine(ConversionRun& run) {
   std::string line;
-  if (!run.InFile.IsOpen() || !run.InFile.ReadLineCR(line)) {
+  if (!run.InFile.IsOpen() || !run.InFile.ReadLine(line)) {
     run.Aborted = 1;
     return std::string();
   }

@@ -7,10 +7,11 @@ namespace lw {
 
 struct ConversionRun;
 
-// The next line of the input file without its line end (a CR and the one byte
-// after it); advances BytesRead and the progress bar. After a read failure (the
-// file ends inside a line or right after a CR, is not open, or cannot be read)
-// an empty text with run.Aborted = 1.
+// The next line of the input file without its line end (an LF, or a CR and
+// the one byte after it); advances BytesRead (by the line's text only) and the
+// progress bar. After a read failure (the file ends inside a line or right
+// after a CR, is not open, or cannot be read) an empty text with
+// run.Aborted = 1.
 std::string ReadInputLine(ConversionRun& run);
 // Fills run.Posting with the next posting: line 1 the carry-over, then the
 // lines read up to and including the next line that begins with run.Separator

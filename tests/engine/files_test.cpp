@@ -31,22 +31,24 @@ class FilesTest : public ::testing::Test {
   fs::path dir_;
 };
 
-// The internal buffer holds 64 KB: a CR or its following byte on either side of
-// a refill must still end the line in the same place.
+// The internal buffer holds 64 KB: a CR, its following byte or an LF on
+// either side of a refill must still end the line in the same place.
 TEST_F(FilesTest, LineEndsAcrossTheBufferBoundary) {
-  for (size_t length : {65534u, 65535u, 65536u, 65537u, 131071u}) {
-    SCOPED_TRACE(length);
-    const std::string first(length, 'x');
-    InputFile in;
-    ASSERT_TRUE(in.Open(Write("boundary.txt", first + "\r\nnext\r\n")));
-    std::string line;
-    ASSERT_TRUE(in.ReadLineCR(line));
-    EXPECT_EQ(line, first);
-    line.clear();
-    ASSERT_TRUE(in.ReadLineCR(line));
-    EXPECT_EQ(line, "next");
-    EXPECT_TRUE(in.AtEnd());
-    EXPECT_FALSE(in.Failed());
+  for (const char* line_end : {"\r\n", "\n"}) {
+    for (size_t length : {65534u, 65535u, 65536u, 65537u, 131071u}) {
+      SCOPED_TRACE(std::to_string(length) + (line_end[0] == '\n' ? " lf" : " crlf"));
+      const std::string first(length, 'x');
+      InputFile in;
+      ASSERT_TRUE(in.Open(Write("boundary.txt", first + line_end + "next" + line_end)));
+      std::string line;
+      ASSERT_TRUE(in.ReadLine(line));
+      EXPECT_EQ(line, first);
+      line.clear();
+      ASSERT_TRUE(in.ReadLine(line));
+      EXPECT_EQ(line, "next");
+      EXPECT_TRUE(in.AtEnd());
+      EXPECT_FALSE(in.Failed());
+    }
   }
 }
 
@@ -72,7 +74,7 @@ TEST_F(FilesTest, ReadingAfterCloseFailsAndReadCopiesAcrossRefills) {
   EXPECT_EQ(got, bytes);
   in.Close();
   std::string line;
-  EXPECT_FALSE(in.ReadLineCR(line));
+  EXPECT_FALSE(in.ReadLine(line));
 }
 
 TEST_F(FilesTest, OutputAppendsOrStartsAfreshWithCrLf) {

@@ -29,6 +29,15 @@ std::string FillerLines(int from, int count) {
   return out;
 }
 
+// The text with every CR LF turned into LF alone.
+std::string LfOnly(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
+
 // A posting of exactly `before_separator` lines ahead of its separator line:
 // a recipe, then filler.
 std::string PostingOfLines(const std::string& title, int before_separator) {
@@ -137,17 +146,20 @@ const std::vector<BadInput>& Table() {
          EXPECT_EQ(CountOf(out, "1 tb Ye\xE4st x\r\n"), 1u);
        }},
       {"LfLineEndsOnly",
+       [] { return LfOnly(RecipePosting("LFCAKE") + kSeparatorLine); },
+       {},
+       0,
+       {kComplete},
+       Titles({"Lfcake"})},
+      {"LfLastLineWithoutLineEnd",
        [] {
-         std::string in = RecipePosting("LFCAKE") + kSeparatorLine;
-         std::string out;
-         for (char c : in)
-           if (c != '\r') out += c;
-         return out;
+         return LfOnly(RecipePosting("FIRSTCAKE") + kSeparatorLine + RecipePosting("SECONDCAKE") +
+                       "the end");
        },
        {},
        3,
-       {kUnreadable},
-       OnlyTheLeadingLine},
+       {kUnreadable, "The last line of", "has no line end."},
+       Titles({"Firstcake"}, {"Secondcake"})},
       {"CrLineEndsOnly",
        [] {
          std::string in = RecipePosting("CRCAKE") + kSeparatorLine;
@@ -167,7 +179,7 @@ const std::vector<BadInput>& Table() {
        },
        {},
        3,
-       {kUnreadable},
+       {kUnreadable, "has no line end."},
        Titles({"Firstcake"}, {"Secondcake"})},
       {"OneLineOf50MB",
        [] {
@@ -192,6 +204,25 @@ const std::vector<BadInput>& Table() {
          // lines read, the separator), the separator again, then the unread
          // input byte for byte.
          const std::string rest = in.substr(in.find("chatter line 499\r\n"));
+         const std::string expected =
+             CrLf({""}) + FillerLines(1, 498) + kSeparatorLine + kSeparatorLine + rest;
+         const std::string left = ReadFileBytes(t.Path("left.txt"));
+         EXPECT_TRUE(left == expected) << "the leftover file differs (" << left.size() << " bytes, "
+                                       << expected.size() << " expected)";
+       }},
+      {"LfPostingOf100000LinesSavesTheRestUnchanged",
+       [] {
+         return LfOnly(RecipePosting("BEFORE") + kSeparatorLine + FillerLines(1, 100'000) +
+                       kSeparatorLine + RecipePosting("AFTER") + kSeparatorLine);
+       },
+       {"--leftover", "left.txt"},
+       4,
+       {kTooLong},
+       [](const std::string& out, const std::string& in, ConverterTest& t) {
+         Titles({"Before"}, {"After"})(out, in, t);
+         // The posting's lines are written with CR LF as all output is; the
+         // unread rest is copied as it stands, with its LF line ends.
+         const std::string rest = in.substr(in.find("chatter line 499\n"));
          const std::string expected =
              CrLf({""}) + FillerLines(1, 498) + kSeparatorLine + kSeparatorLine + rest;
          const std::string left = ReadFileBytes(t.Path("left.txt"));
