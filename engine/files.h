@@ -38,6 +38,10 @@ class InputFile {
   // True when the last ReadLine failed because the file ended inside a line
   // (its last line has no line end), not because reading failed.
   bool LastLineUnended() const { return unended_; }
+  // True when the line the last ReadLine gave holds a byte above 127: found
+  // while it looks for the line end, it spares the reader a second pass over
+  // ASCII text.
+  bool LastLineHasHighBytes() const { return line_high_; }
 
   // Reads up to n bytes; returns how many were read (0 at the end or on failure).
   size_t Read(char* dst, size_t n);
@@ -55,6 +59,7 @@ class InputFile {
   bool failed_ = false;
   bool eof_ = false;
   bool unended_ = false;
+  bool line_high_ = false;
   std::vector<char> buf_;
   size_t pos_ = 0;
   size_t end_ = 0;

@@ -18,8 +18,9 @@ std::string ReadInputLine(ConversionRun& run);
 // (an empty separator matches no line), at most kPostingLineLimit lines; the
 // last line becomes the separator text with flags PostingEnd. While
 // Reconverting, only turns the rebuilt posting's last line into its end line.
-// A posting for which at least one line was read counts in
-// Stats.PostingsRead. A failed or truncated input sets run.Aborted = 1.
+// Either way it decides run.PostingCode from the posting's lines. A posting
+// for which at least one line was read counts in Stats.PostingsRead. A failed
+// or truncated input sets run.Aborted = 1.
 void ReadNextPosting(ConversionRun& run);
 
 }  // namespace lw

@@ -77,6 +77,7 @@ void StartConversion(ConversionRun& run) {
   run.NextStart = 1;
   run.LineCount = 0;
   run.Reconverting = 0;
+  run.PostingCode = TextCode::Windows1252;
   run.Stats = RunStats{};
 
   if (ConvertUntilPause(run)) Pause(run);

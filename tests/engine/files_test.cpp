@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace lw {
 namespace {
@@ -43,6 +44,7 @@ TEST_F(FilesTest, LineEndsAcrossTheBufferBoundary) {
       std::string line;
       ASSERT_TRUE(in.ReadLine(line));
       EXPECT_EQ(line, first);
+      EXPECT_FALSE(in.LastLineHasHighBytes());
       line.clear();
       ASSERT_TRUE(in.ReadLine(line));
       EXPECT_EQ(line, "next");
@@ -50,6 +52,33 @@ TEST_F(FilesTest, LineEndsAcrossTheBufferBoundary) {
       EXPECT_FALSE(in.Failed());
     }
   }
+}
+
+// The reader says whether a line may hold a byte above 127, wherever in a
+// long or short line it stands; an ASCII line is never taken for one.
+TEST_F(FilesTest, LinesWithBytesAbove127AreTold) {
+  std::string text;
+  std::vector<bool> high;
+  for (size_t length : {0u, 1u, 7u, 8u, 15u, 16u, 17u, 40u, 70000u}) {
+    for (size_t at = 0; at <= length; at += length / 3 + 1) {
+      std::string ascii(length, 'a');
+      text += ascii + "\n";
+      high.push_back(false);
+      if (at < length) {
+        ascii[at] = '\xe9';
+        text += ascii + "\r\n";
+        high.push_back(true);
+      }
+    }
+  }
+  InputFile in;
+  ASSERT_TRUE(in.Open(Write("high.txt", text)));
+  for (size_t i = 0; i < high.size(); ++i) {
+    std::string line;
+    ASSERT_TRUE(in.ReadLine(line));
+    EXPECT_EQ(in.LastLineHasHighBytes(), high[i]) << "line " << i + 1 << " of " << line.size();
+  }
+  EXPECT_TRUE(in.AtEnd());
 }
 
 TEST_F(FilesTest, OnlyRegularFilesOpenForReading) {

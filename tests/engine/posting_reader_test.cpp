@@ -428,6 +428,31 @@ TEST_F(PostingReaderTest, ReconvertingOnlyTurnsTheLastLineIntoTheEndLine) {
   EXPECT_EQ(run_.Output.Line(1), "");
 }
 
+// UTF-8 for valid UTF-8 with bytes above 127, Windows-1252 for other bytes
+// above 127; a posting of ASCII alone keeps the code of the one before. The
+// separator line does not count, its carried-over rest does.
+TEST_F(PostingReaderTest, EachPostingDecidesItsCode) {
+  OpenInput(CrLf({"plain", "========", "saut\xc3\xa9", "========", "plain again",
+                  "========", "saut\xe9", "========", "caf\xc3\xa9", "cr\xe8me",
+                  "======== na\xc3\xafve", "x", "========", "plain", "======== \xe9"}));
+  using C = TextCode;
+  const C expected[] = {C::Windows1252, C::Utf8, C::Utf8, C::Windows1252,
+                        C::Windows1252, C::Utf8, C::Utf8};
+  for (C code : expected) {
+    ReadNextPosting(run_);
+    ASSERT_EQ(run_.Aborted, 0);
+    EXPECT_EQ(run_.PostingCode, code) << run_.Posting.Line(2);
+  }
+
+  // A rebuilt posting is decided anew.
+  run_.Posting.Clear();
+  run_.Posting.SetLine(1, "cr\xe8me");
+  run_.LineCount = 2;
+  run_.Reconverting = -1;
+  ReadNextPosting(run_);
+  EXPECT_EQ(run_.PostingCode, C::Windows1252);
+}
+
 TEST_F(PostingReaderTest, EachReadEmptiesTheOutputAndCountsPostingsWithLines) {
   OpenInput(CrLf({"a", "========", "b", "========"}));
   run_.Output.SetLine(1, "recipe text");
