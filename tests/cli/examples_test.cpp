@@ -12,6 +12,7 @@
 #include "cli/batch_convert.h"
 #include "tests/cli/convert_process.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/line_ends.h"
 
 namespace lw::test {
 namespace {
@@ -44,16 +45,6 @@ std::vector<Example> FindExamples() {
     out.push_back(ex);
   }
   std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.name < b.name; });
-  return out;
-}
-
-// The input with every CR LF turned into LF alone, as the file becomes when
-// it is saved on Linux.
-std::string LfOnly(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
   return out;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/faults/converter_run.h"
+#include "tests/support/line_ends.h"
 
 namespace lw::test {
 namespace {
@@ -26,15 +27,6 @@ std::string Repeat(const std::string& s, size_t n) {
 std::string FillerLines(int from, int count) {
   std::string out;
   for (int i = from; i < from + count; ++i) out += "chatter line " + std::to_string(i) + "\r\n";
-  return out;
-}
-
-// The text with every CR LF turned into LF alone.
-std::string LfOnly(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size(); ++i)
-    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
   return out;
 }
 
@@ -100,6 +92,31 @@ std::string RandomBytesWithoutCr(size_t n) {
     if (out.size() % 97 == 0) out.append(3, '\0');
   }
   return out;
+}
+
+// A posting too long to be one is refused, and the leftover file holds it as
+// the reader left it (carry-over, the 498 lines read, the separator), with
+// CR LF as all output has, the separator again, and then the unread input
+// byte for byte, LF line ends and all when the input has them.
+BadInput PostingOf100000LinesSavesTheRest(const char* name, bool lf) {
+  auto line_ends = [lf](const std::string& text) { return lf ? LfOnly(text) : text; };
+  return {name,
+          [line_ends] {
+            return line_ends(RecipePosting("BEFORE") + kSeparatorLine + FillerLines(1, 100'000) +
+                             kSeparatorLine + RecipePosting("AFTER") + kSeparatorLine);
+          },
+          {"--leftover", "left.txt"},
+          4,
+          {kTooLong},
+          [line_ends](const std::string& out, const std::string& in, ConverterTest& t) {
+            Titles({"Before"}, {"After"})(out, in, t);
+            const std::string rest = in.substr(in.find(line_ends("chatter line 499\r\n")));
+            const std::string expected =
+                CrLf({""}) + FillerLines(1, 498) + kSeparatorLine + kSeparatorLine + rest;
+            const std::string left = ReadFileBytes(t.Path("left.txt"));
+            EXPECT_TRUE(left == expected) << "the leftover file differs (" << left.size()
+                                          << " bytes, " << expected.size() << " expected)";
+          }};
 }
 
 const std::vector<BadInput>& Table() {
@@ -190,45 +207,8 @@ const std::vector<BadInput>& Table() {
        0,
        {kComplete},
        Titles({"Before", "After"})},
-      {"PostingOf100000LinesSavesTheRest",
-       [] {
-         return RecipePosting("BEFORE") + kSeparatorLine + FillerLines(1, 100'000) +
-                kSeparatorLine + RecipePosting("AFTER") + kSeparatorLine;
-       },
-       {"--leftover", "left.txt"},
-       4,
-       {kTooLong},
-       [](const std::string& out, const std::string& in, ConverterTest& t) {
-         Titles({"Before"}, {"After"})(out, in, t);
-         // The refused posting as the reader left it (carry-over, the 498
-         // lines read, the separator), the separator again, then the unread
-         // input byte for byte.
-         const std::string rest = in.substr(in.find("chatter line 499\r\n"));
-         const std::string expected =
-             CrLf({""}) + FillerLines(1, 498) + kSeparatorLine + kSeparatorLine + rest;
-         const std::string left = ReadFileBytes(t.Path("left.txt"));
-         EXPECT_TRUE(left == expected) << "the leftover file differs (" << left.size() << " bytes, "
-                                       << expected.size() << " expected)";
-       }},
-      {"LfPostingOf100000LinesSavesTheRestUnchanged",
-       [] {
-         return LfOnly(RecipePosting("BEFORE") + kSeparatorLine + FillerLines(1, 100'000) +
-                       kSeparatorLine + RecipePosting("AFTER") + kSeparatorLine);
-       },
-       {"--leftover", "left.txt"},
-       4,
-       {kTooLong},
-       [](const std::string& out, const std::string& in, ConverterTest& t) {
-         Titles({"Before"}, {"After"})(out, in, t);
-         // The posting's lines are written with CR LF as all output is; the
-         // unread rest is copied as it stands, with its LF line ends.
-         const std::string rest = in.substr(in.find("chatter line 499\n"));
-         const std::string expected =
-             CrLf({""}) + FillerLines(1, 498) + kSeparatorLine + kSeparatorLine + rest;
-         const std::string left = ReadFileBytes(t.Path("left.txt"));
-         EXPECT_TRUE(left == expected) << "the leftover file differs (" << left.size() << " bytes, "
-                                       << expected.size() << " expected)";
-       }},
+      PostingOf100000LinesSavesTheRest("PostingOf100000LinesSavesTheRest", false),
+      PostingOf100000LinesSavesTheRest("LfPostingOf100000LinesSavesTheRestUnchanged", true),
       {"PostingOf498LinesIsConverted",
        [] { return PostingOfLines("LONGCAKE", 496) + RecipePosting("NEXT") + kSeparatorLine; },
        {},

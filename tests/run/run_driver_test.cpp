@@ -6,6 +6,7 @@
 
 #include "run/run_end.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/line_ends.h"
 
 namespace lw::test {
 namespace {
@@ -169,9 +170,7 @@ TEST_F(RunDriver, ReconvertTextWithLfAloneConvertsLikeCrLf) {
   StartConversion(run);
 
   port.edit_recipe_checked = false;
-  std::string text = RecipePosting("PEAR CRUMBLE", "1/2 c oats");
-  for (size_t at; (at = text.find("\r\n")) != std::string::npos;) text.erase(at, 1);
-  port.posting_view = text;
+  port.posting_view = LfOnly(RecipePosting("PEAR CRUMBLE", "1/2 c oats"));
   ReconvertPosting(run);
 
   EXPECT_EQ(port.completed, -1);
