@@ -14,6 +14,8 @@ namespace {
 // A title line that still carries YieldLine (the yield step did not take it)
 // and is longer than this runs on into other text: only its start is kept.
 constexpr size_t kTitleLineLimit = 55;
+// The longest title. Both limits count characters in the posting's code, so a
+// cut never leaves half of one.
 constexpr size_t kTitleWidth = 35;
 // The yield text ends at the third blank of a run: two blanks belong to the
 // yield ("4 servings  (8 slices)"), a wider gap starts a second column.
@@ -43,7 +45,7 @@ void MarkTaken(ConversionRun& run, int line, int flag) {
 // keyword was accepted, nothing when the keyword stands at the very end. The
 // character right after the keyword (its colon or blank) is left out.
 std::string TextAfterKeyword(const ConversionRun& run, int kind, const std::string& line) {
-  const int position = FindKeyword(run.Words, kind, line);
+  const int position = FindKeyword(run.Words, kind, line, run.PostingCode);
   if (position <= 0) return line;
   if (static_cast<size_t>(position) >= line.size()) return std::string();
   return line.substr(static_cast<size_t>(position));
@@ -150,7 +152,7 @@ void ExtractYield(ConversionRun& run) {
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
     if (!Has(run, line, YieldLine)) continue;
     const std::string text =
-        StripSymbols(TextAfterKeyword(run, YieldKeyword, run.Recipe.Line(line)));
+        StripSymbols(TextAfterKeyword(run, YieldKeyword, run.Recipe.Line(line)), run.PostingCode);
     if (!(LeadingNumber(text) > 0)) continue;  // "about 4" is no yield
     run.Fields.Yield = SqueezeSpaces(CutYield(text));
     MarkTaken(run, line, YieldLine);
@@ -164,8 +166,8 @@ void ExtractCategories(ConversionRun& run) {
   run.Port->PumpEvents();
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
     if (!Has(run, line, CategoryLine)) continue;
-    std::string text = SqueezeSpaces(
-        StripSymbolsKeepDash(TextAfterKeyword(run, CategoryKeyword, run.Recipe.Line(line))));
+    std::string text = SqueezeSpaces(StripSymbolsKeepDash(
+        TextAfterKeyword(run, CategoryKeyword, run.Recipe.Line(line)), run.PostingCode));
     if (text.empty()) continue;
     run.Fields.Categories = std::move(text);
     MarkTaken(run, line, CategoryLine);
@@ -195,9 +197,10 @@ void ExtractTitle(ConversionRun& run) {
   while (run.Cursor > 1 && !Has(run, run.Cursor, TitleLine)) --run.Cursor;
   const int title_line = run.Cursor;
 
+  const TextCode code = run.PostingCode;
   std::string candidate = run.Recipe.Line(title_line);
-  if (candidate.size() > kTitleLineLimit && Has(run, title_line, YieldLine))
-    candidate.resize(kTitleLineLimit);
+  if (Has(run, title_line, YieldLine))
+    candidate.resize(CharOffset(candidate, kTitleLineLimit, code));
   // The label is cut wherever the line's indent puts it: an indented
   // "   Title: Apple Pie" must not become "Title Apple Pie".
   const size_t first = candidate.find_first_not_of(' ');
@@ -205,7 +208,7 @@ void ExtractTitle(ConversionRun& run) {
       first == std::string::npos ? std::string_view() : std::string_view(candidate).substr(first);
   if (ToUpper(unindented.substr(0, 6)) == kTitleLabel) candidate = TrimBlanks(unindented.substr(6));
 
-  std::string title = CapitalizeWords(SqueezeSpaces(StripSymbolsKeepDash(candidate)));
+  std::string title = CapitalizeWords(SqueezeSpaces(StripSymbolsKeepDash(candidate, code)), code);
   if (port.OptionOn(option::kRemoveNo)) {
     // "No. 1 Chili" is a name of its own; only a trailing number is dropped.
     const size_t no = title.find("No.");
@@ -213,7 +216,7 @@ void ExtractTitle(ConversionRun& run) {
       title = TrimBlanks(std::string_view(title).substr(0, no));
   }
   title = SqueezeSpaces(title);
-  if (title.size() > kTitleWidth) title.resize(kTitleWidth);
+  title.resize(CharOffset(title, kTitleWidth, code));  // whole characters
   run.Fields.Title = title.empty() ? std::string(kNone) : std::move(title);
 
   MarkTaken(run, title_line, TitleLine);
@@ -251,12 +254,15 @@ void GatherLines(ConversionRun& run) {
 void StoreIngredient(ConversionRun& run, const std::string& line) {
   IngredientParts parts = ParseIngredientLine(run.Measures, line);
   if (parts.UnitCode == "zz") parts.UnitCode = "  ";
-  if (parts.IngredientText.size() < 2 ||
-      StartsWith(ToUpper(TrimBlanks(parts.IngredientText)), kAmountHeading))
+  const TextCode code = run.PostingCode;
+  const std::string_view parsed = parts.IngredientText;
+  if (CharCount(parsed, code) < 2 || StartsWith(ToUpper(TrimBlanks(parsed)), kAmountHeading))
     return;
 
-  std::string text = parts.IngredientText;
-  text = ToUpper(std::string_view(text).substr(0, 1)) + ToLower(std::string_view(text).substr(1));
+  // The first character in upper case, the rest in lower case.
+  const size_t first = CharSize(parsed, 0, code);
+  std::string text = ToUpper(parsed.substr(0, first), code);
+  AppendInCase(text, parsed.substr(first), LetterCase::Lower, code);
   IngredientRow row;
   row.amount = TrimBlanks(parts.Amount);
   row.measure = TrimBlanks(parts.UnitCode);

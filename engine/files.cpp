@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 
@@ -13,6 +18,40 @@ namespace lw {
 namespace {
 constexpr size_t kReadChunk = 64 * 1024;
 constexpr size_t kWriteChunk = 64 * 1024;
+
+// Index of the first CR or LF in data[from, end), end when there is none.
+// Sixteen bytes at a time where the processor allows: a line of either kind
+// of line end is scanned once, and a file of one kind is never searched for
+// the other all the way on. *high is set when a byte of the line before the
+// line end is above 127, so that the caller learns it for free.
+size_t FindLineEnd(const char* data, size_t from, size_t end, bool* high) {
+  size_t i = from;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  unsigned highs = 0;  // a bit for each byte above 127 seen so far
+  for (; i + 16 <= end; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const unsigned hits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
+    const unsigned chunk_highs = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+    if (hits != 0) {
+      const int at = std::countr_zero(hits);
+      highs |= chunk_highs & ((1u << at) - 1);  // only the bytes before the line end
+      if (highs != 0) *high = true;
+      return i + static_cast<size_t>(at);
+    }
+    highs |= chunk_highs;
+  }
+  if (highs != 0) *high = true;
+#endif
+  for (; i < end; ++i) {
+    if (data[i] == '\r' || data[i] == '\n') return i;
+    if (static_cast<unsigned char>(data[i]) > 127) *high = true;
+  }
+  return end;
+}
+
 }  // namespace
 
 InputFile::~InputFile() {
@@ -23,6 +62,7 @@ bool InputFile::Open(const std::string& path) {
   Close();
   failed_ = false;
   eof_ = false;
+  unended_ = false;
   pos_ = end_ = 0;
   consumed_ = 0;
   length_ = 0;
@@ -82,21 +122,25 @@ bool InputFile::AtEnd() {
   return !Fill();
 }
 
-bool InputFile::ReadLineCR(std::string& line) {
+bool InputFile::ReadLine(std::string& line) {
+  unended_ = false;
+  line_high_ = false;
+  // Running out of input inside a line: the line has no line end, unless
+  // reading itself failed or there is no file.
+  auto ran_out = [this] {
+    unended_ = fd_ >= 0 && !failed_;
+    return false;
+  };
   for (;;) {
-    if (pos_ >= end_ && !Fill()) return false;
-    const char* start = buf_.data() + pos_;
-    const void* cr = std::memchr(start, '\r', end_ - pos_);
-    if (cr == nullptr) {
-      line.append(start, end_ - pos_);
-      pos_ = end_;
-      continue;
-    }
-    size_t len = static_cast<const char*>(cr) - start;
-    line.append(start, len);
-    pos_ += len + 1;
+    if (pos_ >= end_ && !Fill()) return ran_out();
+    const size_t stop = FindLineEnd(buf_.data(), pos_, end_, &line_high_);
+    line.append(buf_.data() + pos_, stop - pos_);
+    pos_ = stop;
+    if (stop == end_) continue;  // the line goes on in the next buffer
+    ++pos_;
+    if (buf_[stop] == '\n') return true;
     // The byte after the CR (normally LF) is consumed whatever it is.
-    if (pos_ >= end_ && !Fill()) return false;
+    if (pos_ >= end_ && !Fill()) return ran_out();
     ++pos_;
     return true;
   }

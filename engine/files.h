@@ -29,11 +29,19 @@ class InputFile {
   // failed (nothing more can come).
   bool AtEnd();
 
-  // Appends the bytes up to the next CR to `line`, consumes the CR and the one
-  // byte after it. False when the file ends first (a line without its line end,
-  // or a CR as the very last byte) or a read fails; `line` then holds what was
-  // read of the line.
-  bool ReadLineCR(std::string& line);
+  // Appends the bytes up to the next line end to `line` and consumes the line
+  // end. A line ends at an LF, or at a CR, which takes the one byte after it
+  // along whatever that is (the LF of CR LF, as a rule). False when the file
+  // ends first (a line without its line end, or a CR as the very last byte)
+  // or a read fails; `line` then holds what was read of the line.
+  bool ReadLine(std::string& line);
+  // True when the last ReadLine failed because the file ended inside a line
+  // (its last line has no line end), not because reading failed.
+  bool LastLineUnended() const { return unended_; }
+  // True when the line the last ReadLine gave holds a byte above 127: found
+  // while it looks for the line end, it spares the reader a second pass over
+  // ASCII text.
+  bool LastLineHasHighBytes() const { return line_high_; }
 
   // Reads up to n bytes; returns how many were read (0 at the end or on failure).
   size_t Read(char* dst, size_t n);
@@ -50,6 +58,8 @@ class InputFile {
   int64_t consumed_ = 0;  // bytes taken from the file so far
   bool failed_ = false;
   bool eof_ = false;
+  bool unended_ = false;
+  bool line_high_ = false;
   std::vector<char> buf_;
   size_t pos_ = 0;
   size_t end_ = 0;

@@ -113,9 +113,12 @@ void SplitTwoColumnIngredients(ConversionRun& run) {
   if ((run.Posting.Flags(run.Cursor) & IngredientLine) == 0) return;
 
   // Find the right-hand column in the line as read: the first non-blank after
-  // six blanks in a row at position 15 or later. Positions here are 0-based.
+  // six blanks in a row at position 15 or later. Positions here are 0-based
+  // and count characters in the posting's code, as the columns line up on
+  // the screen; they are turned into byte offsets line by line.
+  const TextCode code = run.PostingCode;
   const std::string line = run.Posting.Line(run.Cursor);
-  const size_t gap = line.find(kColumnGap, kColumnGapEarliest);
+  const size_t gap = line.find(kColumnGap, CharOffset(line, kColumnGapEarliest, code));
   if (gap == std::string::npos) return;
   size_t right = line.find_first_not_of(' ', gap);
   if (right == std::string::npos) right = line.size();
@@ -132,7 +135,7 @@ void SplitTwoColumnIngredients(ConversionRun& run) {
   }
 
   // Characters up to `split` form the left-hand column of every block line.
-  const size_t split = right;
+  const size_t split = CharCount(std::string_view(line).substr(0, right), code);
   std::vector<std::string> right_entries;
 
   // The block is the run of ingredient lines around the line; start at its top.
@@ -141,12 +144,13 @@ void SplitTwoColumnIngredients(ConversionRun& run) {
   }
   while (run.Cursor <= run.LineCount && (run.Posting.Flags(run.Cursor) & IngredientLine) != 0) {
     const std::string& current = run.Posting.Line(run.Cursor);
-    if (current.size() <= split) {
+    const size_t at = CharOffset(current, split, code);
+    if (at >= current.size()) {
       ++run.Cursor;
       continue;
     }
-    right_entries.push_back(SqueezeSpaces(std::string_view(current).substr(split)));
-    std::string left = SqueezeSpaces(std::string_view(current).substr(0, split));
+    right_entries.push_back(SqueezeSpaces(std::string_view(current).substr(at)));
+    std::string left = SqueezeSpaces(std::string_view(current).substr(0, at));
     if (left.empty()) {
       // The line that moves up into its place is treated next.
       DeleteLine(run);

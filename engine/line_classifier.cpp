@@ -22,20 +22,21 @@ constexpr std::string_view kTerminator(kListTerminator);
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
-bool IsCapital(char c) {
-  return c >= 'A' && c <= 'Z';
-}
 bool OpensIngredient(char c) {
   return c == '.' || c == '/' || IsDigit(c);
 }
 
-// ASCII upper-casing (as ToUpper) into a buffer reused from line to line, so
-// that classifying a long posting does not allocate a copy per line.
-void UpperInto(std::string_view text, std::string& out) {
-  out.assign(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+// A capital letter, those beyond ASCII included.
+bool StartsWithCapital(std::string_view text, TextCode code) {
+  size_t size;
+  return !text.empty() && (CharClassAt(text, 0, code, &size) & kUpperCase) != 0;
+}
+
+// Upper-casing (as ToUpper) into a buffer reused from line to line, so that
+// classifying a long posting does not allocate a copy per line.
+void UpperInto(std::string_view text, TextCode code, std::string& out) {
+  out.resize(text.size());
+  MapCaseInto(text, LetterCase::Upper, code, out.data());
 }
 
 void AddFlags(ConversionRun& run, int line, int bits) {
@@ -47,10 +48,15 @@ void AddFlags(ConversionRun& run, int line, int bits) {
 void RefineTitleUpper(ConversionRun& run, std::string_view normalized, std::string_view upper) {
   const int line = run.Cursor;
   const int flags = run.Posting.Flags(line);
-  if ((flags & IngredientLine) != 0 || upper.substr(0, 3) == "ON " ||
-      (normalized.size() >= 3 && normalized[2] == '>') ||  // a quoting mark such as "JD> "
-      (normalized.size() >= 4 && normalized[3] == '>') ||
-      (normalized.size() > kMaxTitleLength && (flags & CategoryLine) == 0)) {
+  // Positions and the length count characters, as the line shows them.
+  const TextCode code = run.PostingCode;
+  auto is_quote_mark = [&](size_t index) {
+    const size_t at = CharOffset(normalized, index, code);
+    return at < normalized.size() && normalized[at] == '>';
+  };
+  const bool quoted = is_quote_mark(2) || is_quote_mark(3);  // a quoting mark such as "JD> "
+  if ((flags & IngredientLine) != 0 || upper.substr(0, 3) == "ON " || quoted ||
+      (CharCount(normalized, code) > kMaxTitleLength && (flags & CategoryLine) == 0)) {
     ClearTitleFlag(run, line);
     return;
   }
@@ -107,6 +113,7 @@ void ClassifyLines(ConversionRun& run) {
   port.SetStatusText("Categorizing lines...");
   port.PumpEvents();
 
+  const TextCode code = run.PostingCode;
   std::string upper;
   while (run.Cursor <= run.LineCount) {
     port.PumpEvents();
@@ -127,24 +134,26 @@ void ClassifyLines(ConversionRun& run) {
       }
     }
 
-    UpperInto(normalized, upper);
-    if (IsCapital(first) && (CapitalRatio(normalized) > 0.5f || normalized == upper)) {
+    UpperInto(normalized, code, upper);
+    if (StartsWithCapital(normalized, code) &&
+        (CapitalRatio(normalized, code) > 0.5f || normalized == upper)) {
       AddFlags(run, run.Cursor, TitleLine);
       RefineTitleUpper(run, normalized, upper);
     }
 
     // The keywords come after the refinement: a title keyword makes a title of
     // any line, an ingredient line included.
-    if (FindKeyword(run.Words, TitleKeyword, upper) > 0) AddFlags(run, run.Cursor, TitleLine);
-    if (FindKeyword(run.Words, CategoryKeyword, upper) > 0) AddFlags(run, run.Cursor, CategoryLine);
-    if (FindKeyword(run.Words, YieldKeyword, upper) > 0) AddFlags(run, run.Cursor, YieldLine);
+    if (FindKeyword(run.Words, TitleKeyword, upper, code) > 0) AddFlags(run, run.Cursor, TitleLine);
+    if (FindKeyword(run.Words, CategoryKeyword, upper, code) > 0)
+      AddFlags(run, run.Cursor, CategoryLine);
+    if (FindKeyword(run.Words, YieldKeyword, upper, code) > 0) AddFlags(run, run.Cursor, YieldLine);
 
     ++run.Cursor;
   }
 }
 
 void RefineTitle(ConversionRun& run, const std::string& normalized) {
-  RefineTitleUpper(run, normalized, ToUpper(normalized));
+  RefineTitleUpper(run, normalized, ToUpper(normalized, run.PostingCode));
 }
 
 void ClearTitleFlag(ConversionRun& run, int line) {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/run_state.h"
+#include "engine/text_code.h"
 #include "ui/port/main_window_port.h"
 
 namespace lw {
@@ -40,11 +41,34 @@ int ProgressPercent(int64_t bytes_read, int64_t input_length) {
   return static_cast<int>(percent);
 }
 
+// UTF-8 when the posting's lines are valid UTF-8 with a byte above 127,
+// Windows-1252 when they hold bytes above 127 that are not. A posting of
+// ASCII alone reads the same either way; it keeps the code of the posting
+// before it, so that what the user types into it is encoded like the text
+// around it. The end line (the separator) does not count. Lines from
+// `first_unseen` on are looked at; the ones before it are known to be ASCII.
+void DecidePostingCode(ConversionRun& run, int first_unseen) {
+  bool utf8 = false;
+  for (int i = first_unseen; i < run.LineCount; ++i) {
+    switch (KindOfText(run.Posting.Line(i))) {
+      case TextKind::Ascii:
+        break;
+      case TextKind::Utf8:
+        utf8 = true;
+        break;
+      case TextKind::Other:
+        run.PostingCode = TextCode::Windows1252;
+        return;
+    }
+  }
+  if (utf8) run.PostingCode = TextCode::Utf8;
+}
+
 }  // namespace
 
 std::string ReadInputLine(ConversionRun& run) {
   std::string line;
-  if (!run.InFile.IsOpen() || !run.InFile.ReadLineCR(line)) {
+  if (!run.InFile.IsOpen() || !run.InFile.ReadLine(line)) {
     run.Aborted = 1;
     return std::string();
   }
@@ -72,6 +96,9 @@ void ReadNextPosting(ConversionRun& run) {
 
     const std::string& separator = run.Separator;
     bool read_any = false;
+    // The first line read that holds a byte above 127 (the reader tells as
+    // it scans); the lines before it need no second look for the code.
+    int first_high = 0;
     for (;;) {
       if (InputExhausted(run)) {
         if (run.Aborted != 0) return;
@@ -84,6 +111,7 @@ void ReadNextPosting(ConversionRun& run) {
       run.Posting.SetLine(run.LineCount, ReadInputLine(run));
       if (run.Aborted != 0) return;
       run.Posting.SetOrigin(run.LineCount, run.LinesRead);
+      if (first_high == 0 && run.InFile.LastLineHasHighBytes()) first_high = run.LineCount;
       read_any = true;
       const std::string& line = run.Posting.Line(run.LineCount);
       port.SetLineSeeText(line);
@@ -109,6 +137,12 @@ void ReadNextPosting(ConversionRun& run) {
     run.EndLineAdded = read_any && !ended_by_separator;
     if (run.EndLineAdded) run.LineCount += 1;
     if (read_any) run.Stats.PostingsRead += 1;
+
+    // Line 1, the carry-over, came from the line before.
+    if (!IsAsciiText(run.Posting.Line(1))) first_high = 1;
+    DecidePostingCode(run, first_high == 0 ? run.LineCount : first_high);
+  } else {
+    DecidePostingCode(run, 1);
   }
 
   run.Posting.SetLine(run.LineCount, run.Separator);

@@ -26,17 +26,19 @@ constexpr const char* kMark = "MMMMM";
 const Control kRecipeControls[] = {Control::TitleBox, Control::CategoriesBox, Control::YieldBox,
                                    Control::DirectionBox, Control::IngredientsBox};
 
-std::string AmountColumn(const std::optional<std::string>& amount) {
+std::string AmountColumn(const std::optional<std::string>& amount, TextCode code) {
   if (!amount) return std::string(kAmountWidth, ' ');
   std::string text = TrimBlanks(*amount);
-  if (text.size() >= kAmountWidth) return text;  // typed by the user: kept whole
-  return std::string(kAmountWidth - text.size(), ' ') + text + ' ';
+  const size_t width = CharCount(text, code);
+  if (width >= kAmountWidth) return text;  // typed by the user: kept whole
+  return std::string(kAmountWidth - width, ' ') + text + ' ';
 }
 
-std::string UnitColumn(const std::optional<std::string>& measure) {
+std::string UnitColumn(const std::optional<std::string>& measure, TextCode code) {
   if (!measure) return std::string(kUnitWidth, ' ');
   std::string text = *measure;
-  if (text.size() < kUnitWidth) text.resize(kUnitWidth, ' ');
+  const size_t width = CharCount(text, code);
+  if (width < kUnitWidth) text.append(kUnitWidth - width, ' ');
   return text;
 }
 
@@ -44,27 +46,32 @@ std::string UnitColumn(const std::optional<std::string>& measure) {
 // line that reads back as one. A name of 40 characters or more gets no hyphen
 // frame, so such a row is written as ordinary (wrapped) text instead, which
 // keeps every character of it and its amount and unit.
-bool IsHeadingRow(const std::string& ingredient) {
+bool IsHeadingRow(const std::string& ingredient, TextCode code) {
   const std::string text = TrimBlanks(ingredient);
   if (text.empty() || text.back() != ':') return false;
-  return TrimBlanks(std::string_view(text).substr(0, text.size() - 1)).size() < kHeadingWidth;
+  return CharCount(TrimBlanks(std::string_view(text).substr(0, text.size() - 1)), code) <
+         kHeadingWidth;
 }
 
 void WriteIngredientRow(ConversionRun& run, const IngredientRow& row) {
+  const TextCode code = run.PostingCode;
   const std::string ingredient = row.ingredient.value_or(std::string());
-  if (row.ingredient && IsHeadingRow(ingredient)) {
+  if (row.ingredient && IsHeadingRow(ingredient, code)) {
     // A section heading needs no amount or unit.
-    AppendOutputLine(run, FormatSectionHeading(TrimBlanks(ingredient)));
+    AppendOutputLine(run, FormatSectionHeading(TrimBlanks(ingredient), code));
     return;
   }
-  std::string line = AmountColumn(row.amount) + UnitColumn(row.measure) + ingredient;
-  while (line.size() >= kIngredientWidth) {
-    // The last blank in columns 1 to 39, as a 1-based column (0: none).
-    const size_t found = line.find_last_of(' ', kIngredientWidth - 2);
+  std::string line = AmountColumn(row.amount, code) + UnitColumn(row.measure, code) + ingredient;
+  while (CharCount(line, code) >= kIngredientWidth) {
+    // The last blank in columns 1 to 39 (0: none); `wrap` is the number of
+    // bytes up to and including it, `column` its 1-based column.
+    const size_t columns_end = CharOffset(line, kIngredientWidth - 1, code);
+    const size_t found = line.find_last_of(' ', columns_end - 1);
     const size_t wrap = found == std::string::npos ? 0 : found + 1;
+    const size_t column = CharCount(std::string_view(line).substr(0, wrap), code);
     // Column 11 is the blank before the text: the text has no blank to wrap
     // at, so it is kept whole.
-    if (wrap == kTextIndent) break;
+    if (column == kTextIndent) break;
     AppendOutputLine(run, std::string_view(line).substr(0, wrap));
     line = std::string(kTextIndent, ' ') + line.substr(wrap);
   }
@@ -112,13 +119,15 @@ void AppendOutputLine(ConversionRun& run, std::string_view text) {
   do {
     std::string_view piece = text;
     text = std::string_view();
-    if (piece.size() > width) {
-      const size_t blank = piece.find_last_of(' ', width - 1);
+    // The bytes of the first `width` characters.
+    const size_t columns_end = CharOffset(piece, width, run.PostingCode);
+    if (columns_end < piece.size()) {
+      const size_t blank = piece.find_last_of(' ', columns_end - 1);
       if (blank == std::string_view::npos) {
         // No blank to break at (a long rule of hyphens, say): break at the
         // width so that nothing is lost and every line stays within it.
-        text = piece.substr(width);
-        piece = piece.substr(0, width);
+        text = piece.substr(columns_end);
+        piece = piece.substr(0, columns_end);
       } else {
         // The rest starts after the blank and keeps any further blanks.
         text = piece.substr(blank + 1);
@@ -132,9 +141,11 @@ void AppendOutputLine(ConversionRun& run, std::string_view text) {
   } while (!text.empty());
 }
 
-std::string FormatSectionHeading(std::string_view text) {
+std::string FormatSectionHeading(std::string_view text, TextCode code) {
   std::string name = TrimBlanks(text.empty() ? text : text.substr(0, text.size() - 1));
-  while (name.size() < kHeadingWidth) name = kHeadingFrame + name + kHeadingFrame;
+  const size_t frame = std::string_view(kHeadingFrame).size();
+  for (size_t width = CharCount(name, code); width < kHeadingWidth; width += 2 * frame)
+    name = kHeadingFrame + name + kHeadingFrame;
   return kMark + name;
 }
 

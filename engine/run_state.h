@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/files.h"
+#include "engine/text_code.h"
 #include "engine/word_tables.h"
 
 namespace lw {
@@ -110,6 +111,9 @@ struct ConversionRun {
   // ix of the next ingredient row of the current recipe; counts on past 255.
   int IngredientIndex = 0;
   std::string Separator;
+  // How the current posting's bytes read as characters, decided by the
+  // posting reader (engine/text_code.h); the windows show the posting in it.
+  TextCode PostingCode = TextCode::Windows1252;
   uint8_t Aborted = 0;  // 1 once the input turned out unreadable
   std::string CarryOver;
   // The reader put the end line after the posting's last line (the posting

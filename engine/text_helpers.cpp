@@ -30,9 +30,6 @@ inline bool IsLowerAscii(unsigned char c) {
 inline char UpperOf(char c) {
   return IsLowerAscii(Code(c)) ? static_cast<char>(c - 32) : c;
 }
-inline char LowerOf(char c) {
-  return IsUpperAscii(Code(c)) ? static_cast<char>(c + 32) : c;
-}
 
 // The characters both symbol strippers keep besides blanks, letters and digits.
 inline bool IsKeptSymbol(unsigned char c) {
@@ -50,15 +47,23 @@ inline bool IsKeptSymbol(unsigned char c) {
   }
 }
 
-std::string StripWith(std::string_view text, bool keep_dash) {
+std::string StripWith(std::string_view text, bool keep_dash, TextCode code) {
   std::string out;
   out.reserve(text.size());
-  for (char ch : text) {
-    unsigned char c = Code(ch);
-    if (c == kBlank || IsUpperAscii(c) || IsLowerAscii(c) || IsDigit(c) || IsKeptSymbol(c) ||
-        (keep_dash && c == '-')) {
-      out.push_back(ch);
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char c = Code(text[i]);
+    if (c < 128) {
+      if (c == kBlank || IsUpperAscii(c) || IsLowerAscii(c) || IsDigit(c) || IsKeptSymbol(c) ||
+          (keep_dash && c == '-')) {
+        out.push_back(text[i]);
+      }
+      ++i;
+      continue;
     }
+    // Beyond ASCII only letters stay, each one whole; symbols go.
+    size_t size;
+    if ((CharClassAt(text, i, code, &size) & kLetter) != 0) out.append(text.substr(i, size));
+    i += size;
   }
   return out;
 }
@@ -112,43 +117,50 @@ std::string SqueezeSpaces(std::string_view text) {
   return out;
 }
 
-std::string StripSymbols(std::string_view text) {
-  return StripWith(text, false);
+std::string StripSymbols(std::string_view text, TextCode code) {
+  return StripWith(text, false, code);
 }
 
-std::string StripSymbolsKeepDash(std::string_view text) {
-  return StripWith(text, true);
+std::string StripSymbolsKeepDash(std::string_view text, TextCode code) {
+  return StripWith(text, true, code);
 }
 
-std::string CapitalizeWords(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+std::string CapitalizeWords(std::string_view text, TextCode code) {
+  // Case mapping keeps the length, so each character lands where it stood.
+  std::string out(text.size(), '\0');
   bool inside_word = false;
-  for (char ch : text) {
+  for (size_t i = 0; i < text.size();) {
+    const char ch = text[i];
     if (ch == ' ' || ch == '(' || ch == '-') {
       inside_word = false;
-      out.push_back(ch);
-    } else if (!inside_word) {
-      inside_word = true;
-      out.push_back(UpperOf(ch));
-    } else {
-      out.push_back(LowerOf(ch));
+      out[i++] = ch;
+      continue;
     }
+    const size_t size = CharSize(text, i, code);
+    MapCaseInto(text.substr(i, size), inside_word ? LetterCase::Lower : LetterCase::Upper, code,
+                out.data() + i);
+    inside_word = true;
+    i += size;
   }
   return out;
 }
 
-float CapitalRatio(std::string_view text) {
+float CapitalRatio(std::string_view text, TextCode code) {
   bool inside_word = false;
   int words = 0;
   int capitals = 0;
-  for (char ch : text) {
-    if (ch == ' ') {
+  // Only the blank separates words, and no byte of a UTF-8 character is one.
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == ' ') {
       inside_word = false;
     } else if (!inside_word) {
       inside_word = true;
       ++words;
-      if (UpperOf(ch) == ch) ++capitals;
+      const unsigned char c = Code(text[i]);
+      size_t size;
+      const bool lower =
+          c < 128 ? IsLowerAscii(c) : (CharClassAt(text, i, code, &size) & kLowerCase) != 0;
+      if (!lower) ++capitals;
     }
   }
   // A text without words has no capitals either; 0 instead of 0/0.
@@ -267,15 +279,15 @@ void CompactDirections(MainWindowPort& port) {
   port.PumpEvents();
 }
 
-std::string ToUpper(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) ch = UpperOf(ch);
+std::string ToUpper(std::string_view text, TextCode code) {
+  std::string out(text.size(), '\0');
+  MapCaseInto(text, LetterCase::Upper, code, out.data());
   return out;
 }
 
-std::string ToLower(std::string_view text) {
-  std::string out(text);
-  for (char& ch : out) ch = LowerOf(ch);
+std::string ToLower(std::string_view text, TextCode code) {
+  std::string out(text.size(), '\0');
+  MapCaseInto(text, LetterCase::Lower, code, out.data());
   return out;
 }
 

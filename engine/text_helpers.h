@@ -1,26 +1,32 @@
 // Small text functions shared by the classifier, the ingredient parser and the
-// field extraction. Texts are 8-bit; character classes are code ranges.
+// field extraction. Texts are bytes; the functions that know letters and their
+// case read them in the posting's code (engine/text_code.h), Windows-1252
+// unless told otherwise. Digits, blanks and symbols are ASCII code ranges.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "engine/text_code.h"
 
 namespace lw {
 
 class MainWindowPort;
 
 std::string SqueezeSpaces(std::string_view text);
-std::string StripSymbols(std::string_view text);
-std::string StripSymbolsKeepDash(std::string_view text);
-std::string CapitalizeWords(std::string_view text);
-float CapitalRatio(std::string_view text);
+// Letters (those beyond ASCII too), digits, blanks and seven symbols stay.
+std::string StripSymbols(std::string_view text, TextCode code = TextCode::Windows1252);
+std::string StripSymbolsKeepDash(std::string_view text, TextCode code = TextCode::Windows1252);
+std::string CapitalizeWords(std::string_view text, TextCode code = TextCode::Windows1252);
+float CapitalRatio(std::string_view text, TextCode code = TextCode::Windows1252);
 double LeadingNumber(std::string_view text);
 // Joins the directions box into one paragraph (works through the port).
 void CompactDirections(MainWindowPort& port);
 
-// ASCII-only case mapping and trimming of blanks (code 32), used throughout.
-std::string ToUpper(std::string_view text);
-std::string ToLower(std::string_view text);
+// Case mapping (the same length in bytes) and trimming of blanks (code 32),
+// used throughout.
+std::string ToUpper(std::string_view text, TextCode code = TextCode::Windows1252);
+std::string ToLower(std::string_view text, TextCode code = TextCode::Windows1252);
 std::string TrimBlanks(std::string_view text);
 bool StartsWith(std::string_view text, std::string_view prefix);
 

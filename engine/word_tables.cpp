@@ -92,7 +92,7 @@ int MeasureList::FirstRowOf(std::string_view word) const {
 // the walk goes on, so the result is that of the last row of the kind
 // examined: callers rely on this (a keyword that ends the line counts only
 // when it is the last row of its kind).
-int FindKeyword(const WordList& words, int kind, std::string_view text) {
+int FindKeyword(const WordList& words, int kind, std::string_view text, TextCode code) {
   const std::vector<int>& positions = words.RowsOfKind(kind);
   if (positions.empty()) return 0;
 
@@ -105,10 +105,7 @@ int FindKeyword(const WordList& words, int kind, std::string_view text) {
     long_copy.resize(text.size());
     upper = long_copy.data();
   }
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    upper[i] = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-  }
+  MapCaseInto(text, LetterCase::Upper, code, upper);
   const std::string_view haystack(upper, text.size());
   const PairFilter pairs(haystack);
 

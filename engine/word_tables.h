@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/text_code.h"
+
 namespace lw {
 
 // Kinds of WordList rows.
@@ -72,8 +74,10 @@ class MeasureList {
 };
 
 // 0 when no keyword of the kind was accepted, otherwise the 1-based position
-// just past the accepted keyword in `text` (see the rules in the .cpp).
-int FindKeyword(const WordList& words, int kind, std::string_view text);
+// just past the accepted keyword in `text` (see the rules in the .cpp). The
+// text is upper-cased in its code before it is searched.
+int FindKeyword(const WordList& words, int kind, std::string_view text,
+                TextCode code = TextCode::Windows1252);
 
 // The code of the first row whose word equals `word` byte for byte.
 std::optional<std::string> FindUnitCode(const MeasureList& measures, std::string_view word);

@@ -58,14 +58,19 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// True when the bytes split into whole lines: each ends with a CR and one
-// more byte, and the last one ends exactly at the end of the file.
+// True when the bytes split into whole lines: each ends with an LF, or with a
+// CR and one more byte, and the last one ends exactly at the end of the file.
 bool WholeLines(const std::string& bytes) {
   size_t pos = 0;
   while (pos < bytes.size()) {
-    size_t cr = bytes.find('\r', pos);
-    if (cr == std::string::npos || cr + 2 > bytes.size()) return false;
-    pos = cr + 2;
+    size_t end = bytes.find_first_of("\r\n", pos);
+    if (end == std::string::npos) return false;
+    if (bytes[end] == '\n') {
+      pos = end + 1;
+      continue;
+    }
+    if (end + 2 > bytes.size()) return false;
+    pos = end + 2;
   }
   return true;
 }
@@ -73,6 +78,13 @@ bool WholeLines(const std::string& bytes) {
 bool Shown(const lw::test::ScriptedPort& port, const std::string& prompt) {
   for (const auto& m : port.messages)
     if (m.prompt == prompt) return true;
+  return false;
+}
+
+// A message that begins with `start` (and may say more on further lines).
+bool ShownBeginning(const lw::test::ScriptedPort& port, const std::string& start) {
+  for (const auto& m : port.messages)
+    if (m.prompt.compare(0, start.size(), start) == 0) return true;
   return false;
 }
 
@@ -149,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!run.WriteError.empty()) Fail("a write failed on a healthy disk");
 
   const bool complete = Shown(port, "Conversion Complete!");
-  const bool unreadable = Shown(port, "This file is can not be converted!");
+  const bool unreadable = ShownBeginning(port, "This file is can not be converted!");
   const bool refused = Shown(port, lw::kLeftoverQuestion);
   if (complete + unreadable + refused != 1) Fail("the run did not end with exactly one ending");
   if (unreadable != (run.Aborted == 1)) Fail("Aborted and the message disagree");

@@ -77,6 +77,7 @@ void StartConversion(ConversionRun& run) {
   run.NextStart = 1;
   run.LineCount = 0;
   run.Reconverting = 0;
+  run.PostingCode = TextCode::Windows1252;
   run.Stats = RunStats{};
 
   if (ConvertUntilPause(run)) Pause(run);
@@ -95,12 +96,18 @@ void ReconvertPosting(ConversionRun& run) {
   MainWindowPort& port = *run.Port;
   const std::string text = port.GetPostingViewText();
 
+  // Lines end as in the input file: at a CR (the LF after it is part of the
+  // line end) or at an LF alone.
+  auto ends_line = [&text](size_t i) {
+    return text[i] == '\r' || (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'));
+  };
+
   // A posting the segmenter would refuse as over-long ends the whole run; an
   // edited text that long is refused here instead, and the run stays paused
   // with the posting as it was.
   int lines = 1;
-  for (char c : text)
-    if (c == '\r') ++lines;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (ends_line(i)) ++lines;
   if (lines >= kPostingLineLimit) {
     port.ShowMessage("The posting has too many lines to be converted! Shorten it to at most " +
                          std::to_string(kPostingLineLimit - 2) + " lines.",
@@ -115,13 +122,13 @@ void ReconvertPosting(ConversionRun& run) {
   run.Posting.Clear();
 
   std::string line;
-  for (char c : text) {
-    if (c == '\r') {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (ends_line(i)) {
       run.Posting.SetLine(run.LineCount, std::move(line));
       line.clear();
       ++run.LineCount;
-    } else if (c != '\n') {
-      line += c;
+    } else if (text[i] != '\n') {
+      line += text[i];
     }
   }
   run.Posting.SetLine(run.LineCount, std::move(line));

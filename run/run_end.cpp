@@ -1,6 +1,7 @@
 #include "run/run_end.h"
 
 #include <exception>
+#include <string>
 
 #include "engine/run_state.h"
 #include "run/file_choice.h"
@@ -93,10 +94,16 @@ void FinishConversion(ConversionRun& run) {
 }
 
 void AbortUnreadableFile(ConversionRun& run) {
+  // Asked before the run closes the file. A file that ends inside its last
+  // line is the common case (a file saved without a final line end): the
+  // message says so, since nothing else would tell the user what to mend.
+  std::string message = "This file is can not be converted!";
+  if (run.InFile.LastLineUnended())
+    message += "\r\nThe last line of " + run.InputPath + " has no line end.";
   run.Aborted = 1;
   run.Port->completed = -1;
   FinishConversion(run);
-  run.Port->ShowMessage("This file is can not be converted!", kButtonsOk);
+  run.Port->ShowMessage(message, kButtonsOk);
   // The output may have failed as well (closing it flushes the last bytes).
   if (!run.WriteError.empty())
     run.Port->ShowMessage("The converted recipes could not be written to " + run.OutputPath +

@@ -48,7 +48,7 @@ int IngredientModel::columnCount(const QModelIndex& parent) const {
 
 QVariant IngredientModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return QVariant();
-  if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
+  if (role != Qt::DisplayRole && role != Qt::EditRole && role != kFieldBytesRole) return QVariant();
   const IngredientRow& row = table_.rows_[static_cast<size_t>(index.row())].row;
   const std::optional<std::string>* text = nullptr;
   switch (index.column()) {
@@ -67,7 +67,10 @@ QVariant IngredientModel::data(const QModelIndex& index, int role) const {
       return QVariant();
   }
   // A null field shows as a blank cell, like empty text.
-  return *text ? QVariant(sqltext::ToDisplay(**text)) : QVariant();
+  if (!*text) return QVariant();
+  if (role == kFieldBytesRole)
+    return QByteArray((*text)->data(), static_cast<qsizetype>((*text)->size()));
+  return QVariant(sqltext::ToDisplay(**text));
 }
 
 bool IngredientModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -445,7 +448,10 @@ bool SqliteIngredientTable::StoreField(int row, int column, const QVariant& valu
     }
   } else {
     // An edited cell holds text, empty text included, never "no value".
-    const std::string bytes = sqltext::FromDisplay(value.toString());
+    const std::string bytes = value.typeId() == QMetaType::QByteArray
+                                  ? std::string(value.toByteArray().constData(),
+                                                static_cast<size_t>(value.toByteArray().size()))
+                                  : sqltext::FromDisplay(value.toString());
     bound = sqltext::ToSql(std::string_view(bytes));
     (column == kAmountColumn    ? changed.amount
      : column == kMeasureColumn ? changed.measure

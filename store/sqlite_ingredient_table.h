@@ -43,7 +43,13 @@ enum IngredientColumn : int {
   kIngredientColumnCount = 4,
 };
 
+// A text field's bytes as they are stored (a QByteArray; no value for a
+// field without one), for a view that decodes them itself. setData takes a
+// QByteArray under Qt::EditRole as the bytes to store.
+inline constexpr int kFieldBytesRole = Qt::UserRole + 1;
+
 // The grid's model: one row per table row in listing order, four columns.
+// Texts show as Windows-1252; kFieldBytesRole gives them undecoded.
 class IngredientModel : public QAbstractTableModel {
   Q_OBJECT
  public:

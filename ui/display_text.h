@@ -1,27 +1,36 @@
 // Conversion between the program's 8-bit texts and what the windows show.
 //
-// Postings are Windows-1252 text as a rule, so the windows decode bytes as
-// Windows-1252; the codec maps all 256 byte values to distinct characters
-// (the five undefined ones to U+0081 and the like), so a text that the user
-// did not touch comes back byte for byte.
+// A posting's text is shown in the code the engine decided for it
+// (ConversionRun::PostingCode): UTF-8, or Windows-1252 as postings are as a
+// rule. A text is shown as UTF-8 only when it is valid UTF-8 throughout;
+// otherwise (a category name from the database added to a UTF-8 recipe, say)
+// it is shown as Windows-1252, whose codec maps all 256 byte values to
+// distinct characters (the five undefined ones to U+0081 and the like). Either
+// way a text that the user did not touch comes back byte for byte, and an
+// edited one is encoded in the code it was shown in.
 #pragma once
 
 #include <QString>
 #include <string>
 #include <string_view>
 
+#include "engine/text_code.h"
+
 namespace lw {
 
-QString ToDisplay(std::string_view bytes);
-std::string FromDisplay(const QString& text);
+// The code a text is shown in when its posting is in `wanted`.
+TextCode ShownCode(std::string_view bytes, TextCode wanted);
+
+QString ToDisplay(std::string_view bytes, TextCode code = TextCode::Windows1252);
+std::string FromDisplay(const QString& text, TextCode code = TextCode::Windows1252);
 
 // Multi-line texts: the engine separates lines with CR LF, the text widgets
 // with LF alone.
-QString ToDisplayLines(std::string_view bytes);
-std::string FromDisplayLines(const QString& text);
+QString ToDisplayLines(std::string_view bytes, TextCode code = TextCode::Windows1252);
+std::string FromDisplayLines(const QString& text, TextCode code = TextCode::Windows1252);
 
-// Messages and the caption carry file paths, which are UTF-8 on this system:
-// shown as UTF-8 when they are valid UTF-8, as Windows-1252 otherwise.
+// Messages, the caption and single input lines (file paths, the line just
+// read): shown as UTF-8 when they are valid UTF-8, as Windows-1252 otherwise.
 QString ToDisplayMessage(std::string_view bytes);
 
 // A path chosen in a file dialog, as the engine opens it.

@@ -17,21 +17,8 @@ namespace {
 constexpr const char* kCaptions[kIngredientColumnCount] = {"AMT", "MS", "INGREDIENT", "IX"};
 constexpr int kWidths[kIngredientColumnCount] = {500, 400, 3750, 400};  // twips
 
-// The store hands texts over as Latin-1 characters, one per byte; the grid
-// shows those bytes as Windows-1252.
-QVariant StoreToDisplay(const QVariant& value) {
-  if (value.typeId() != QMetaType::QString) return value;
-  QString text = value.toString();
-  if (text.isNull()) return value;
-  QByteArray bytes = text.toLatin1();
-  return ToDisplay(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
-}
-
-QVariant DisplayToStore(const QVariant& value, int column) {
-  if (column == kIxColumn || value.typeId() != QMetaType::QString) return value;
-  std::string bytes = FromDisplay(value.toString());
-  if (bytes.empty()) return QVariant(QStringLiteral(""));  // empty text, not null
-  return QVariant(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
+std::string_view BytesOf(const QByteArray& bytes) {
+  return std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 }  // namespace
@@ -72,7 +59,11 @@ int IngredientsGridModel::columnCount(const QModelIndex& parent) const {
 QVariant IngredientsGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || IsNewRowLine(index.row())) return QVariant();
   if (role != Qt::DisplayRole && role != Qt::EditRole) return QVariant();
-  return StoreToDisplay(source_.data(source_.index(index.row(), index.column()), role));
+  // The texts come as the bytes stored and are shown in the posting's code.
+  const QVariant value = source_.data(source_.index(index.row(), index.column()), kFieldBytesRole);
+  if (value.typeId() != QMetaType::QByteArray) return value;
+  const QByteArray bytes = value.toByteArray();
+  return ToDisplay(BytesOf(bytes), Code());
 }
 
 bool IngredientsGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -84,8 +75,23 @@ bool IngredientsGridModel::setData(const QModelIndex& index, const QVariant& val
     row = table_.AppendNewRow();
     if (row < 0) return false;
   }
-  return source_.setData(source_.index(row, index.column()), DisplayToStore(value, index.column()),
+  const QModelIndex cell = source_.index(row, index.column());
+  if (index.column() == kIxColumn || value.typeId() != QMetaType::QString)
+    return source_.setData(cell, value, role);
+  // Encoded in the code the cell was shown in, so that an edit keeps the
+  // bytes of the characters it did not touch.
+  const QByteArray before = source_.data(cell, kFieldBytesRole).toByteArray();
+  const std::string bytes = FromDisplay(value.toString(), ShownCode(BytesOf(before), Code()));
+  return source_.setData(cell, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
                          role);
+}
+
+void IngredientsGridModel::SetCodeSource(std::function<TextCode()> source) {
+  code_source_ = std::move(source);
+}
+
+TextCode IngredientsGridModel::Code() const {
+  return code_source_ ? code_source_() : TextCode::Windows1252;
 }
 
 QVariant IngredientsGridModel::headerData(int section, Qt::Orientation orientation,

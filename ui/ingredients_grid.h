@@ -5,6 +5,9 @@
 
 #include <QAbstractTableModel>
 #include <QTableView>
+#include <functional>
+
+#include "engine/text_code.h"
 
 namespace lw {
 
@@ -30,9 +33,16 @@ class IngredientsGridModel : public QAbstractTableModel {
   int TableRows() const;
   bool IsNewRowLine(int row) const { return row == TableRows(); }
 
+  // Where the grid asks the code of the current posting (see
+  // ui/display_text.h); Windows-1252 until one is given.
+  void SetCodeSource(std::function<TextCode()> source);
+
  private:
+  TextCode Code() const;
+
   SqliteIngredientTable& table_;
   QAbstractItemModel& source_;
+  std::function<TextCode()> code_source_;
 };
 
 class IngredientsGrid : public QTableView {

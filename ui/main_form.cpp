@@ -250,6 +250,7 @@ void MainForm::BuildControls() {
   yield_box_ = line_field("YieldBox", Place(1020, 1110, 5295, 315));
 
   grid_ = new IngredientsGrid(database_.Ingredients(), *this, client);
+  grid_->GridModel().SetCodeSource([this] { return run_.PostingCode; });
   grid_->setGeometry(Place(1020, 1440, 5295, 1815));
   grid_->setEnabled(false);
 
@@ -435,7 +436,7 @@ void MainForm::ToolbarClick(const QString& key) {
 }
 
 void MainForm::ViewOriginalPosting() {
-  view_form_->ShowModal();
+  view_form_->ShowModal(run_.PostingCode);
   if (view_form_->ReConvert == -1) ReconvertPosting(run_);
 }
 
@@ -543,7 +544,8 @@ void MainForm::FlushDisplay() {
   display_dirty_ = false;
   ShowFieldTexts();
   status_panel_->setText(ToDisplay(status_text_));
-  line_see_panel_->setText(ToDisplay(line_see_text_));
+  // The line just read: its posting's code is not decided yet.
+  line_see_panel_->setText(ToDisplayMessage(line_see_text_));
   progress_bar_->setValue(progress_);
 }
 
@@ -686,7 +688,8 @@ std::string MainForm::GetFieldText(Field field) {
   QString shown =
       field == Field::DirectionBox ? direction_box_->toPlainText() : LineField(field)->text();
   if (shown == cache.shown) return cache.bytes;
-  return field == Field::DirectionBox ? FromDisplayLines(shown) : FromDisplay(shown);
+  return field == Field::DirectionBox ? FromDisplayLines(shown, cache.code)
+                                      : FromDisplay(shown, cache.code);
 }
 
 void MainForm::SetFieldText(Field field, const std::string& text) {
@@ -695,6 +698,8 @@ void MainForm::SetFieldText(Field field, const std::string& text) {
   // each would cost a run more than its conversion.
   FieldCache& cache = field_cache_[static_cast<int>(field)];
   cache.bytes = text;
+  // Decided now: the box may be filled only after the run has read on.
+  cache.code = ShownCode(text, run_.PostingCode);
   cache.pending = true;
   if (command_depth_ > 0)
     ScheduleFlush();
@@ -708,11 +713,11 @@ void MainForm::ShowFieldTexts() {
     if (!cache.pending) continue;
     cache.pending = false;
     if (static_cast<Field>(i) == Field::DirectionBox) {
-      direction_box_->setPlainText(ToDisplayLines(cache.bytes));
+      direction_box_->setPlainText(ToDisplayLines(cache.bytes, cache.code));
       cache.shown = direction_box_->toPlainText();
     } else {
       QLineEdit* edit = LineField(static_cast<Field>(i));
-      edit->setText(ToDisplay(cache.bytes));
+      edit->setText(ToDisplay(cache.bytes, cache.code));
       edit->setCursorPosition(0);
       cache.shown = edit->text();
     }

@@ -187,7 +187,8 @@ class MainForm : public QMainWindow, public MainWindowPort {
   struct FieldCache {
     std::string bytes;
     QString shown;
-    bool pending = false;  // the box has not received `bytes` yet
+    TextCode code = TextCode::Windows1252;  // the code the box shows `bytes` in
+    bool pending = false;                   // the box has not received `bytes` yet
   };
   void ShowFieldTexts();
   FieldCache field_cache_[4];

@@ -52,9 +52,12 @@ std::string ViewForm::Text() {
   return text_;
 }
 
-void ViewForm::SyncBox() {
-  if (box_current_) return;
-  text1_->setPlainText(ToDisplayLines(text_));
+void ViewForm::SyncBox(TextCode code) {
+  const TextCode shown = ShownCode(text_, code);
+  if (box_current_ && shown == shown_code_) return;
+  TakeEdits();
+  shown_code_ = ShownCode(text_, code);
+  text1_->setPlainText(ToDisplayLines(text_, shown_code_));
   shown_ = text1_->toPlainText();
   box_current_ = true;
 }
@@ -63,13 +66,13 @@ void ViewForm::TakeEdits() {
   if (!box_current_) return;
   QString now = text1_->toPlainText();
   if (now != shown_) {
-    text_ = FromDisplayLines(now);
+    text_ = FromDisplayLines(now, shown_code_);
     shown_ = now;
   }
 }
 
-void ViewForm::ShowModal() {
-  SyncBox();
+void ViewForm::ShowModal(TextCode code) {
+  SyncBox(code);
   exec();
   TakeEdits();
 }

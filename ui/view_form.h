@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/text_code.h"
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -26,8 +28,9 @@ class ViewForm : public QDialog {
   void AppendText(const std::string& text);
   std::string Text();
 
-  // Shows the window modally with the current text.
-  void ShowModal();
+  // Shows the window modally with the current text, read in the posting's
+  // code (see ui/display_text.h).
+  void ShowModal(TextCode code = TextCode::Windows1252);
 
   QPlainTextEdit* Text1() const { return text1_; }
   QPushButton* Command1(int index) const { return command1_[index]; }
@@ -38,16 +41,18 @@ class ViewForm : public QDialog {
 
  private:
   void Command1Click(int index);
-  // Puts the collected text into the box when it is behind.
-  void SyncBox();
+  // Puts the collected text into the box when it is behind or shown in
+  // another code.
+  void SyncBox(TextCode code);
   // Takes the user's edits of the box back into the collected text.
   void TakeEdits();
 
   QPlainTextEdit* text1_;
   QPushButton* command1_[2];
   std::string text_;
-  bool box_current_ = false;  // the box shows text_
-  QString shown_;             // what the box showed when it was filled
+  bool box_current_ = false;                     // the box shows text_
+  QString shown_;                                // what the box showed when it was filled
+  TextCode shown_code_ = TextCode::Windows1252;  // the code the box shows text_ in
 };
 
 }  // namespace lw

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace lw {
 namespace {
@@ -31,23 +32,53 @@ class FilesTest : public ::testing::Test {
   fs::path dir_;
 };
 
-// The internal buffer holds 64 KB: a CR or its following byte on either side of
-// a refill must still end the line in the same place.
+// The internal buffer holds 64 KB: a CR, its following byte or an LF on
+// either side of a refill must still end the line in the same place.
 TEST_F(FilesTest, LineEndsAcrossTheBufferBoundary) {
-  for (size_t length : {65534u, 65535u, 65536u, 65537u, 131071u}) {
-    SCOPED_TRACE(length);
-    const std::string first(length, 'x');
-    InputFile in;
-    ASSERT_TRUE(in.Open(Write("boundary.txt", first + "\r\nnext\r\n")));
-    std::string line;
-    ASSERT_TRUE(in.ReadLineCR(line));
-    EXPECT_EQ(line, first);
-    line.clear();
-    ASSERT_TRUE(in.ReadLineCR(line));
-    EXPECT_EQ(line, "next");
-    EXPECT_TRUE(in.AtEnd());
-    EXPECT_FALSE(in.Failed());
+  for (const char* line_end : {"\r\n", "\n"}) {
+    for (size_t length : {65534u, 65535u, 65536u, 65537u, 131071u}) {
+      SCOPED_TRACE(std::to_string(length) + (line_end[0] == '\n' ? " lf" : " crlf"));
+      const std::string first(length, 'x');
+      InputFile in;
+      ASSERT_TRUE(in.Open(Write("boundary.txt", first + line_end + "next" + line_end)));
+      std::string line;
+      ASSERT_TRUE(in.ReadLine(line));
+      EXPECT_EQ(line, first);
+      EXPECT_FALSE(in.LastLineHasHighBytes());
+      line.clear();
+      ASSERT_TRUE(in.ReadLine(line));
+      EXPECT_EQ(line, "next");
+      EXPECT_TRUE(in.AtEnd());
+      EXPECT_FALSE(in.Failed());
+    }
   }
+}
+
+// The reader says whether a line may hold a byte above 127, wherever in a
+// long or short line it stands; an ASCII line is never taken for one.
+TEST_F(FilesTest, LinesWithBytesAbove127AreTold) {
+  std::string text;
+  std::vector<bool> high;
+  for (size_t length : {0u, 1u, 7u, 8u, 15u, 16u, 17u, 40u, 70000u}) {
+    for (size_t at = 0; at <= length; at += length / 3 + 1) {
+      std::string ascii(length, 'a');
+      text += ascii + "\n";
+      high.push_back(false);
+      if (at < length) {
+        ascii[at] = '\xe9';
+        text += ascii + "\r\n";
+        high.push_back(true);
+      }
+    }
+  }
+  InputFile in;
+  ASSERT_TRUE(in.Open(Write("high.txt", text)));
+  for (size_t i = 0; i < high.size(); ++i) {
+    std::string line;
+    ASSERT_TRUE(in.ReadLine(line));
+    EXPECT_EQ(in.LastLineHasHighBytes(), high[i]) << "line " << i + 1 << " of " << line.size();
+  }
+  EXPECT_TRUE(in.AtEnd());
 }
 
 TEST_F(FilesTest, OnlyRegularFilesOpenForReading) {
@@ -72,7 +103,7 @@ TEST_F(FilesTest, ReadingAfterCloseFailsAndReadCopiesAcrossRefills) {
   EXPECT_EQ(got, bytes);
   in.Close();
   std::string line;
-  EXPECT_FALSE(in.ReadLineCR(line));
+  EXPECT_FALSE(in.ReadLine(line));
 }
 
 TEST_F(FilesTest, OutputAppendsOrStartsAfreshWithCrLf) {

@@ -92,9 +92,16 @@ std::string CrLf(const std::vector<std::string>& lines) {
   return out;
 }
 
-// Line ends: every line ends at a CR, and the byte after the CR is dropped
-// whatever it is; a file that runs out inside a line or after a CR is unreadable.
-TEST_F(PostingReaderTest, ReadInputLineSplitsAtCrAndDropsTheNextByte) {
+std::string Lf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+// Line ends: a line ends at an LF, or at a CR, which drops the byte after it
+// whatever it is; a file that runs out inside a line or after a CR is
+// unreadable, and says that its last line has no line end.
+TEST_F(PostingReaderTest, ReadInputLineSplitsAtLfOrAtCrAndTheNextByte) {
   struct Case {
     const char* name;
     std::string bytes;
@@ -103,11 +110,13 @@ TEST_F(PostingReaderTest, ReadInputLineSplitsAtCrAndDropsTheNextByte) {
   };
   const std::vector<Case> cases = {
       {"crlf", "ab\r\ncd\r\n", {"ab", "cd"}, 0},
+      {"lf alone", "one\ntwo\n\nthree\n", {"one", "two", "", "three"}, 0},
+      {"crlf and lf mixed", "a\nb\r\nc\n", {"a", "b", "c"}, 0},
       {"cr only loses each next first character", "abc\rdef\rghi\r\n", {"abc", "ef", "hi"}, 0},
-      {"lone lf stays in the line", "a\nb\r\n", {"a\nb"}, 0},
+      {"a cr after an lf keeps its rule", "a\n\rbc\r\n", {"a", "", "c"}, 0},
       {"empty lines", "\r\n\r\n", {"", ""}, 0},
-      {"no cr at all", "one\ntwo\nthree\n", {}, 1},
       {"last line without line end", "ab\r\ncd", {"ab"}, 1},
+      {"last lf line without line end", "ab\ncd", {"ab"}, 1},
       {"cr as last byte", "ab\r\ncd\r", {"ab"}, 1},
   };
   for (const auto& c : cases) {
@@ -130,6 +139,7 @@ TEST_F(PostingReaderTest, ReadInputLineSplitsAtCrAndDropsTheNextByte) {
     }
     EXPECT_EQ(got, c.lines);
     EXPECT_EQ(run.Aborted, c.aborted);
+    EXPECT_EQ(run.InFile.LastLineUnended(), c.aborted == 1);
   }
 }
 
@@ -145,6 +155,19 @@ TEST_F(PostingReaderTest, ProgressCountsLineTextOnlyAndIsTruncated) {
   EXPECT_EQ(run_.Aborted, 0);
   EXPECT_EQ(run_.BytesRead, 80);
   EXPECT_EQ(port_.progress, (std::vector<int>{8, 16, 24, 32, 40, 48, 56, 64, 72, 80}));
+
+  // With LF alone the same lines are 90 bytes: the bar ends at 80 of 90.
+  ConversionRun lf;
+  lf.Port = &port_;
+  lf.Separator = "========";
+  std::string lf_path = (dir_ / "lf.txt").string();
+  std::ofstream(lf_path, std::ios::binary) << Lf(lines);
+  ASSERT_TRUE(lf.InFile.Open(lf_path));
+  lf.InputLength = lf.InFile.Length();
+  port_.progress.clear();
+  ReadNextPosting(lf);
+  EXPECT_EQ(lf.BytesRead, 80);
+  EXPECT_EQ(port_.progress.back(), 88);
 
   // 1 byte of 3 is 33.3 percent: the bar shows 33, not 34.
   ConversionRun run;
@@ -403,6 +426,31 @@ TEST_F(PostingReaderTest, ReconvertingOnlyTurnsTheLastLineIntoTheEndLine) {
   EXPECT_TRUE(port_.status_texts.empty());
   EXPECT_EQ(run_.OutputLineCount, 1);
   EXPECT_EQ(run_.Output.Line(1), "");
+}
+
+// UTF-8 for valid UTF-8 with bytes above 127, Windows-1252 for other bytes
+// above 127; a posting of ASCII alone keeps the code of the one before. The
+// separator line does not count, its carried-over rest does.
+TEST_F(PostingReaderTest, EachPostingDecidesItsCode) {
+  OpenInput(CrLf({"plain", "========", "saut\xc3\xa9", "========", "plain again",
+                  "========", "saut\xe9", "========", "caf\xc3\xa9", "cr\xe8me",
+                  "======== na\xc3\xafve", "x", "========", "plain", "======== \xe9"}));
+  using C = TextCode;
+  const C expected[] = {C::Windows1252, C::Utf8, C::Utf8, C::Windows1252,
+                        C::Windows1252, C::Utf8, C::Utf8};
+  for (C code : expected) {
+    ReadNextPosting(run_);
+    ASSERT_EQ(run_.Aborted, 0);
+    EXPECT_EQ(run_.PostingCode, code) << run_.Posting.Line(2);
+  }
+
+  // A rebuilt posting is decided anew.
+  run_.Posting.Clear();
+  run_.Posting.SetLine(1, "cr\xe8me");
+  run_.LineCount = 2;
+  run_.Reconverting = -1;
+  ReadNextPosting(run_);
+  EXPECT_EQ(run_.PostingCode, C::Windows1252);
 }
 
 TEST_F(PostingReaderTest, EachReadEmptiesTheOutputAndCountsPostingsWithLines) {

@@ -39,8 +39,8 @@ TEST(StripSymbols, KeepsLettersDigitsBlanksAndSevenSymbols) {
        "Yield 4 servings (about 2-3 cups)"},
       {"&,.\"/()-", "&,.\"/()", "&,.\"/()-"},
       {"a;b:c'd*e", "abcde", "abcde"},
-      // Blanks are kept as they stand; tabs and 8-bit characters go.
-      {"  x\ty  \xe9z", "  xy  z", "  xy  z"},
+      // Blanks are kept as they stand; tabs go.
+      {"  x\ty  z", "  xy  z", "  xy  z"},
       {"", "", ""},
   };
   for (const auto& c : cases) {
@@ -57,7 +57,7 @@ TEST(CapitalizeWords, CapitalAfterBlankParenthesisAndHyphenOnly) {
       {"st.louis 1/2way", "St.louis 1/2way"},
       {"  two  blanks", "  Two  Blanks"},
       {"", ""},
-      {"\xc9T\xc9 PIE", "\xc9t\xc9 Pie"},
+
   };
   for (const auto& c : cases) EXPECT_EQ(CapitalizeWords(c.input), c.expected) << c.input;
 }
@@ -138,9 +138,7 @@ TEST(LeadingNumber, OutOfRangeExponentsSaturate) {
   EXPECT_DOUBLE_EQ(LeadingNumber(std::string(400, '0') + "7"), 7);
 }
 
-TEST(AsciiHelpers, MapOnlyAsciiLettersAndTrimOnlyBlanks) {
-  EXPECT_EQ(ToUpper("Yield: 4 \xe9t\xe9"), "YIELD: 4 \xe9T\xe9");
-  EXPECT_EQ(ToLower("MIX \xc9T\xc9 Az"), "mix \xc9t\xc9 az");
+TEST(AsciiHelpers, TrimOnlyBlanks) {
   EXPECT_EQ(TrimBlanks("  a b  "), "a b");
   EXPECT_EQ(TrimBlanks("\ta "), "\ta");
   EXPECT_EQ(TrimBlanks("   "), "");
@@ -183,6 +181,96 @@ TEST(CompactDirections, DisablesTheBoxWhileWorkingAndRestoresTheWindow) {
   EXPECT_EQ(port.status_texts,
             (std::vector<std::string>{"Compressing Directions...",
                                       "Edit Recipe then Press the Cardfile icon..."}));
+}
+
+// Letters beyond ASCII stay and take part in the case rules, in Windows-1252
+// and, read as UTF-8, as whole characters; other characters above 127 are
+// symbols and go.
+struct CodedCase {
+  const char* name;
+  TextCode code;
+  std::string input;
+  std::string expected;
+};
+
+constexpr TextCode kW = TextCode::Windows1252;
+constexpr TextCode kU = TextCode::Utf8;
+
+TEST(StripSymbols, KeepsLettersBeyondAsciiAndDropsOtherSymbols) {
+  const CodedCase cases[] = {
+      {"accented letters", kW, "SAUT\xc9 \xc0 LA CR\xc8ME", "SAUT\xc9 \xc0 LA CR\xc8ME"},
+      {"the letters among 128 to 159", kW, "\x8a\x9a\x8c\x9c\x8e\x9e\x9f\xff\xdf",
+       "\x8a\x9a\x8c\x9c\x8e\x9e\x9f\xff\xdf"},
+      {"times, divide, degree, quotes, half, euro", kW,
+       "2\xd7"
+       "3\xf7"
+       "4 \xb0 \x93x\x94 \xbd \x80",
+       "234  x  "},
+      {"feminine and masculine ordinals are no letters", kW, "1\xaa 2\xba \xb5", "1 2 "},
+      {"utf-8 letters whole", kU, "Saut\xc3\xa9 \xc5\x93uf \xc4\x8d \xce\xb1 \xd0\xb6 \xe4\xb8\xad",
+       "Saut\xc3\xa9 \xc5\x93uf \xc4\x8d \xce\xb1 \xd0\xb6 \xe4\xb8\xad"},
+      {"a decomposed letter keeps its accent", kU, "Cre\xcc\x80me", "Cre\xcc\x80me"},
+      {"utf-8 symbols go whole", kU,
+       "350\xc2\xb0 \xc2\xbd \xe2\x80\x93 \xc3\x97 \xe2\x80\x9cx\xe2\x80\x9d \xe2\x82\xac",
+       "350    x "},
+      {"bytes that are no utf-8 go", kU,
+       "a\xe9"
+       "b\xc3",
+       "ab"},
+      {"utf-8 read as windows-1252: its bytes one by one", kW, "\xc3\xa9", "\xc3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(StripSymbols(c.input, c.code), c.expected);
+    EXPECT_EQ(StripSymbolsKeepDash(c.input + "-", c.code), c.expected + "-");
+  }
+}
+
+TEST(CapitalizeWords, MapsTheCaseOfLettersBeyondAscii) {
+  const CodedCase cases[] = {
+      {"windows-1252", kW, "POULET SAUT\xc9 \xc0 LA CR\xc8ME", "Poulet Saut\xe9 \xc0 La Cr\xe8me"},
+      {"already right", kW, "Cr\xe8me", "Cr\xe8me"},
+      {"a small letter opens a word", kW, "\xe9t\xc9 \xffVES \x9aKODA \x9cUF",
+       "\xc9t\xe9 \x9fves \x8akoda \x8cuf"},
+      {"sharp s has no capital", kW, "\xdf STRASSE", "\xdf Strasse"},
+      {"utf-8", kU, "POULET SAUT\xc3\x89 \xc3\x80 LA CR\xc3\x88ME",
+       "Poulet Saut\xc3\xa9 \xc3\x80 La Cr\xc3\xa8me"},
+      {"utf-8 beyond Latin-1", kU,
+       "\xc5\x81\xc3\x93"
+       "D\xc5\xb9 \xce\xa3\xce\x9f\xce\xa5\xce\xa0\xce\x91 \xd0\x91\xd0\x9e\xd0\xa0\xd0\xa9",
+       "\xc5\x81\xc3\xb3"
+       "d\xc5\xba \xce\xa3\xce\xbf\xcf\x85\xcf\x80\xce\xb1 \xd0\x91\xd0\xbe\xd1\x80\xd1\x89"},
+      {"y with diaeresis both ways", kU, "\xc3\xbf \xc5\xb8\xc5\xb8", "\xc5\xb8 \xc5\xb8\xc3\xbf"},
+      {"utf-8 symbols and broken bytes stay as they are", kU, "\xe2\x80\x93x \xc3 \xe9",
+       "\xe2\x80\x93x \xc3 \xe9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CapitalizeWords(c.input, c.code), c.expected);
+  }
+}
+
+TEST(CapitalRatio, LettersBeyondAsciiCountByTheirCase) {
+  EXPECT_FLOAT_EQ(CapitalRatio("\xc9t\xe9 \xe9t\xe9", kW), 0.5f);
+  EXPECT_FLOAT_EQ(CapitalRatio("\xc3\x89t\xc3\xa9 \xc3\xa9t\xc3\xa9 \xe2\x80\x93", kU),
+                  2.0f / 3.0f);
+  EXPECT_FLOAT_EQ(CapitalRatio("\xc3\xa9t\xc3\xa9", kW), 1.0f);  // Ã is a capital
+}
+
+TEST(CaseMapping, UpperAndLowerKeepTheLengthInBytes) {
+  EXPECT_EQ(ToUpper("Yield: 4 \xe9t\xe9 \xff", kW), "YIELD: 4 \xc9T\xc9 \x9f");
+  EXPECT_EQ(ToLower("MIX \xc9T\xc9 Az \x8a", kW), "mix \xe9t\xe9 az \x9a");
+  EXPECT_EQ(ToUpper("cr\xc3\xa8me \xc3\x9f \xc4\xb1 \xe1\xba\xa1", kU),
+            "CR\xc3\x88ME \xc3\x9f \xc4\xb1 \xe1\xba\xa0");
+  EXPECT_EQ(ToLower("CR\xc3\x88ME \xc4\xb0 \xe1\xba\x9e \xce\xa3", kU),
+            "cr\xc3\xa8me \xc4\xb0 \xe1\xba\x9e \xcf\x83");
+  // Read as Windows-1252, the bytes of a UTF-8 letter are mapped one by one,
+  // and no byte above 127 becomes ASCII.
+  for (int b = 128; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    EXPECT_GE(static_cast<unsigned char>(ToUpper(byte, kW)[0]), 128) << b;
+    EXPECT_GE(static_cast<unsigned char>(ToLower(byte, kW)[0]), 128) << b;
+  }
 }
 
 }  // namespace

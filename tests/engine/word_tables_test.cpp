@@ -56,7 +56,8 @@ TEST(FindKeyword, ResultOfTheLastRowOfTheKindExamined) {
   }
 }
 
-TEST(FindKeyword, HighBytesAreNotCaseMapped) {
+// Letters beyond ASCII are upper-cased in the text's code before the search.
+TEST(FindKeyword, LettersBeyondAsciiAreCaseMappedInTheirCode) {
   const WordList words(std::vector<WordRow>{{"CR\xc8ME", TitleKeyword}});
   EXPECT_EQ(FindKeyword(words, TitleKeyword,
                         "Cr\xc8me br\xfbl\xe9"
@@ -64,6 +65,17 @@ TEST(FindKeyword, HighBytesAreNotCaseMapped) {
             6);
   EXPECT_EQ(FindKeyword(words, TitleKeyword,
                         "Cr\xe8me br\xfbl\xe9"
+                        "e"),
+            6);
+  const WordList utf8(std::vector<WordRow>{{"CR\xc3\x88ME", TitleKeyword}});
+  EXPECT_EQ(FindKeyword(utf8, TitleKeyword,
+                        "Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9"
+                        "e",
+                        TextCode::Utf8),
+            7);
+  // Read as Windows-1252 the bytes of è are no letter pair of È.
+  EXPECT_EQ(FindKeyword(utf8, TitleKeyword,
+                        "Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9"
                         "e"),
             0);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/faults/converter_run.h"
+#include "tests/support/line_ends.h"
 
 namespace lw::test {
 namespace {
@@ -93,6 +94,31 @@ std::string RandomBytesWithoutCr(size_t n) {
   return out;
 }
 
+// A posting too long to be one is refused, and the leftover file holds it as
+// the reader left it (carry-over, the 498 lines read, the separator), with
+// CR LF as all output has, the separator again, and then the unread input
+// byte for byte, LF line ends and all when the input has them.
+BadInput PostingOf100000LinesSavesTheRest(const char* name, bool lf) {
+  auto line_ends = [lf](const std::string& text) { return lf ? LfOnly(text) : text; };
+  return {name,
+          [line_ends] {
+            return line_ends(RecipePosting("BEFORE") + kSeparatorLine + FillerLines(1, 100'000) +
+                             kSeparatorLine + RecipePosting("AFTER") + kSeparatorLine);
+          },
+          {"--leftover", "left.txt"},
+          4,
+          {kTooLong},
+          [line_ends](const std::string& out, const std::string& in, ConverterTest& t) {
+            Titles({"Before"}, {"After"})(out, in, t);
+            const std::string rest = in.substr(in.find(line_ends("chatter line 499\r\n")));
+            const std::string expected =
+                CrLf({""}) + FillerLines(1, 498) + kSeparatorLine + kSeparatorLine + rest;
+            const std::string left = ReadFileBytes(t.Path("left.txt"));
+            EXPECT_TRUE(left == expected) << "the leftover file differs (" << left.size()
+                                          << " bytes, " << expected.size() << " expected)";
+          }};
+}
+
 const std::vector<BadInput>& Table() {
   static const std::vector<BadInput> table = {
       {"EmptyFile", [] { return std::string(); }, {}, 0, {kComplete}, OnlyTheLeadingLine},
@@ -137,17 +163,20 @@ const std::vector<BadInput>& Table() {
          EXPECT_EQ(CountOf(out, "1 tb Ye\xE4st x\r\n"), 1u);
        }},
       {"LfLineEndsOnly",
+       [] { return LfOnly(RecipePosting("LFCAKE") + kSeparatorLine); },
+       {},
+       0,
+       {kComplete},
+       Titles({"Lfcake"})},
+      {"LfLastLineWithoutLineEnd",
        [] {
-         std::string in = RecipePosting("LFCAKE") + kSeparatorLine;
-         std::string out;
-         for (char c : in)
-           if (c != '\r') out += c;
-         return out;
+         return LfOnly(RecipePosting("FIRSTCAKE") + kSeparatorLine + RecipePosting("SECONDCAKE") +
+                       "the end");
        },
        {},
        3,
-       {kUnreadable},
-       OnlyTheLeadingLine},
+       {kUnreadable, "The last line of", "has no line end."},
+       Titles({"Firstcake"}, {"Secondcake"})},
       {"CrLineEndsOnly",
        [] {
          std::string in = RecipePosting("CRCAKE") + kSeparatorLine;
@@ -167,7 +196,7 @@ const std::vector<BadInput>& Table() {
        },
        {},
        3,
-       {kUnreadable},
+       {kUnreadable, "has no line end."},
        Titles({"Firstcake"}, {"Secondcake"})},
       {"OneLineOf50MB",
        [] {
@@ -178,26 +207,8 @@ const std::vector<BadInput>& Table() {
        0,
        {kComplete},
        Titles({"Before", "After"})},
-      {"PostingOf100000LinesSavesTheRest",
-       [] {
-         return RecipePosting("BEFORE") + kSeparatorLine + FillerLines(1, 100'000) +
-                kSeparatorLine + RecipePosting("AFTER") + kSeparatorLine;
-       },
-       {"--leftover", "left.txt"},
-       4,
-       {kTooLong},
-       [](const std::string& out, const std::string& in, ConverterTest& t) {
-         Titles({"Before"}, {"After"})(out, in, t);
-         // The refused posting as the reader left it (carry-over, the 498
-         // lines read, the separator), the separator again, then the unread
-         // input byte for byte.
-         const std::string rest = in.substr(in.find("chatter line 499\r\n"));
-         const std::string expected =
-             CrLf({""}) + FillerLines(1, 498) + kSeparatorLine + kSeparatorLine + rest;
-         const std::string left = ReadFileBytes(t.Path("left.txt"));
-         EXPECT_TRUE(left == expected) << "the leftover file differs (" << left.size() << " bytes, "
-                                       << expected.size() << " expected)";
-       }},
+      PostingOf100000LinesSavesTheRest("PostingOf100000LinesSavesTheRest", false),
+      PostingOf100000LinesSavesTheRest("LfPostingOf100000LinesSavesTheRestUnchanged", true),
       {"PostingOf498LinesIsConverted",
        [] { return PostingOfLines("LONGCAKE", 496) + RecipePosting("NEXT") + kSeparatorLine; },
        {},

@@ -6,6 +6,7 @@
 
 #include "run/run_end.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/line_ends.h"
 
 namespace lw::test {
 namespace {
@@ -162,22 +163,42 @@ TEST_F(RunDriver, ReconvertConvertsTheEditedPostingAndGoesOnIntoTheInput) {
   EXPECT_TRUE(Has(out, "Title: Cherry Pie"));
 }
 
+// The text's lines end as the input file's do: at CR LF or at LF alone.
+TEST_F(RunDriver, ReconvertTextWithLfAloneConvertsLikeCrLf) {
+  port.edit_recipe_checked = true;
+  PrepareRun(ThreePostings());
+  StartConversion(run);
+
+  port.edit_recipe_checked = false;
+  port.posting_view = LfOnly(RecipePosting("PEAR CRUMBLE", "1/2 c oats"));
+  ReconvertPosting(run);
+
+  EXPECT_EQ(port.completed, -1);
+  const std::string out = Output();
+  EXPECT_TRUE(Has(out, "      Title: Pear Crumble\r\n"));
+  EXPECT_TRUE(Has(out, "\r\n    1/2 c  Oats\r\n"));
+  EXPECT_FALSE(Has(out, "\n\n"));
+}
+
 TEST_F(RunDriver, ReconvertOfAnOverlongTextKeepsTheRunPaused) {
   port.edit_recipe_checked = true;
   PrepareRun(ThreePostings());
   StartConversion(run);
   const int line_count = run.LineCount;
 
-  std::string text;
-  for (int i = 0; i < 600; ++i) text += "1 c flour\r\n";
-  port.posting_view = text;
-  ReconvertPosting(run);
+  for (const char* line_end : {"\r\n", "\n"}) {
+    std::string text;
+    for (int i = 0; i < 600; ++i) text += std::string("1 c flour") + line_end;
+    port.posting_view = text;
+    port.messages.clear();
+    ReconvertPosting(run);
 
-  EXPECT_EQ(port.completed, 0);
-  EXPECT_EQ(run.LineCount, line_count);
-  ASSERT_EQ(port.messages.size(), 1u);
-  EXPECT_TRUE(Has(port.messages[0].prompt, "too many lines"));
-  EXPECT_EQ(port.calls.back(), "EnableRecipeCommands");
+    EXPECT_EQ(port.completed, 0);
+    EXPECT_EQ(run.LineCount, line_count);
+    ASSERT_EQ(port.messages.size(), 1u);
+    EXPECT_TRUE(Has(port.messages[0].prompt, "too many lines"));
+    EXPECT_EQ(port.calls.back(), "EnableRecipeCommands");
+  }
 }
 
 TEST_F(RunDriver, UnreadableLastLineKeepsTheEarlierPostingsAndAsksNothing) {
@@ -187,7 +208,9 @@ TEST_F(RunDriver, UnreadableLastLineKeepsTheEarlierPostingsAndAsksNothing) {
 
   EXPECT_EQ(run.Aborted, 1);
   EXPECT_EQ(port.completed, -1);
-  EXPECT_EQ(port.MessagePrompts(), Strings{"This file is can not be converted!"});
+  EXPECT_EQ(port.MessagePrompts(),
+            Strings{"This file is can not be converted!\r\nThe last line of " + Path("in.txt") +
+                    " has no line end."});
   EXPECT_FALSE(run.InFile.IsOpen());
   const std::string out = Output();
   EXPECT_TRUE(Has(out, "Title: Apple Crumble"));

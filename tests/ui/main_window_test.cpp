@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringEncoder>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QToolBar>
@@ -241,6 +242,83 @@ class MainWindowTest : public QObject {
     QCOMPARE(view.ReConvert, int16_t(0));
     QVERIFY(view.Text1()->toPlainText().contains("3 c barley"));
     QVERIFY(p.window->Button("EnterButton")->isEnabled());
+  }
+
+  // A posting in either code shows its characters in the fields, the grid and
+  // the posting window, and is written in its own bytes; what the user types
+  // is written in the posting's code.
+  void postingShownAndWrittenInItsCode_data() {
+    QTest::addColumn<QByteArray>("codec");
+    QTest::newRow("windows-1252") << QByteArray("windows-1252");
+    QTest::newRow("utf-8") << QByteArray("utf-8");
+  }
+  void postingShownAndWrittenInItsCode() {
+    QFETCH(QByteArray, codec);
+    auto encode = [&](const char* utf8) {
+      QStringEncoder encoder(codec.constData());
+      return QByteArray(encoder(QString::fromUtf8(utf8)));
+    };
+    Program p;
+    MainForm& w = *p.window;
+    ModalAnswerer answers;
+    WriteFile(p.Path("in.txt"),
+              encode("POULET SAUT\u00c9 \u00c0 LA CR\u00c8ME\r\n\r\nCategories: Poultry\r\n"
+                     "Yield: 4 portions\r\n\r\n1 c cr\u00e8me \u201cfra\u00eeche\u201d\r\n"
+                     "2 tb butter\r\n\r\nStir in the cr\u00e8me fra\u00eeche.\r\n========\r\n"));
+    answers.File(p.Path("in.txt"));
+    answers.File(p.Path("out.mmf"));
+    w.EditRecipe()->setChecked(true);
+    w.Button("OpenButton")->trigger();
+    QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+
+    QCOMPARE(w.TitleBox()->text(), QString::fromUtf8("Poulet Saut\u00e9 \u00c0 La Cr\u00e8me"));
+    QAbstractItemModel* grid = w.IngredientsBox()->model();
+    QCOMPARE(grid->index(0, 2).data().toString(),
+             QString::fromUtf8("Cr\u00e8me \u201cfra\u00eeche\u201d"));
+    QVERIFY(
+        w.DirectionBox()->toPlainText().contains(QString::fromUtf8("cr\u00e8me fra\u00eeche.")));
+    ViewForm& view = w.View();
+    answers.Do([&](QWidget*) {
+      QVERIFY(view.Text1()->toPlainText().startsWith(
+          QString::fromUtf8("POULET SAUT\u00c9 \u00c0 LA CR\u00c8ME\n")));
+      view.close();
+    });
+    w.Button("ViewButton")->trigger();
+    QVERIFY(answers.Done());
+
+    w.TitleBox()->end(false);
+    w.TitleBox()->insert(QString::fromUtf8(" L\u00e9g\u00e8re"));
+    QVERIFY(grid->setData(grid->index(1, 2), QString::fromUtf8("Beurre sal\u00e9")));
+    answers.Box(QMessageBox::Ok);  // "Conversion Complete!"
+    w.Button("EnterButton")->trigger();
+    QVERIFY(answers.Done());
+    const QByteArray out = ReadFile(p.Path("out.mmf"));
+    QVERIFY2(
+        out.contains(encode("Title: Poulet Saut\u00e9 \u00c0 La Cr\u00e8me L\u00e9g\u00e8re\r\n")),
+        out.constData());
+    QVERIFY(out.contains(encode("      1 c  Cr\u00e8me \u201cfra\u00eeche\u201d\r\n")));
+    QVERIFY(out.contains(encode("      2 tb Beurre sal\u00e9\r\n")));
+    QVERIFY(out.contains(encode("cr\u00e8me fra\u00eeche.")));
+  }
+
+  // A grid cell shows the bytes of Windows-1252 punctuation as their
+  // characters, and an edit keeps them.
+  void gridKeepsWindows1252Punctuation() {
+    Program p;
+    ModalAnswerer answers;
+    Open(p, answers);
+    QVERIFY(answers.Done());
+    QAbstractItemModel* grid = p.window->IngredientsBox()->model();
+    const QString quoted = QString::fromUtf8("Flour \u201cdouble zero\u201d \u20ac1");
+    QVERIFY(grid->setData(grid->index(0, 2), quoted));
+    QCOMPARE(grid->index(0, 2).data().toString(), quoted);
+    answers.Box(QMessageBox::Ok);  // "Conversion Complete!"
+    p.window->Button("EnterButton")->trigger();
+    QVERIFY(answers.Done());
+    QVERIFY(ReadFile(p.Path("out.mmf"))
+                .contains("Flour \x93"
+                          "double zero\x94 \x80"
+                          "1\r\n"));
   }
 
   // The category commands while a recipe waits.
