@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include "store/sqlite_ingredient_table.h"
 #include "ui/display_text.h"
@@ -30,8 +31,18 @@ IngredientsGridModel::IngredientsGridModel(SqliteIngredientTable& table, QObject
           &IngredientsGridModel::beginResetModel);
   connect(&source_, &QAbstractItemModel::modelReset, this, &IngredientsGridModel::endResetModel);
   connect(&source_, &QAbstractItemModel::rowsAboutToBeInserted, this,
-          [this](const QModelIndex&, int first, int last) { beginInsertRows({}, first, last); });
-  connect(&source_, &QAbstractItemModel::rowsInserted, this, &IngredientsGridModel::endInsertRows);
+          [this](const QModelIndex&, int first, int last) {
+            // The row typed into the new-row line takes that line's place and
+            // a fresh new-row line opens below it, so the cell being edited
+            // (and the grid's current cell) stay on the row just added.
+            const int shift = filling_new_row_line_ && first == TableRows() ? 1 : 0;
+            beginInsertRows({}, first + shift, last + shift);
+          });
+  connect(&source_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
+    endInsertRows();
+    // The star of the row selectors moves down to the new new-row line.
+    emit headerDataChanged(Qt::Vertical, first, TableRows());
+  });
   connect(&source_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
           [this](const QModelIndex&, int first, int last) { beginRemoveRows({}, first, last); });
   connect(&source_, &QAbstractItemModel::rowsRemoved, this, &IngredientsGridModel::endRemoveRows);
@@ -72,7 +83,9 @@ bool IngredientsGridModel::setData(const QModelIndex& index, const QVariant& val
   if (IsNewRowLine(row)) {
     // Leaving the new-row line without typing anything adds no row.
     if (value.toString().isEmpty()) return false;
+    filling_new_row_line_ = true;
     row = table_.AppendNewRow();
+    filling_new_row_line_ = false;
     if (row < 0) return false;
   }
   const QModelIndex cell = source_.index(row, index.column());
@@ -134,6 +147,10 @@ IngredientsGrid::IngredientsGrid(SqliteIngredientTable& table, MainWindowPort& p
   };
   connect(&model_, &QAbstractItemModel::modelReset, this, follow);
   connect(&model_, &QAbstractItemModel::rowsInserted, this, follow);
+  // The view's own row selection does nothing in single-cell selection, and
+  // the header drops presses near a row's edges (where a resizable row would
+  // have its grip), so the grid takes every press on a row selector itself.
+  verticalHeader()->viewport()->installEventFilter(this);
   SetColumns();
 }
 
@@ -150,6 +167,26 @@ void IngredientsGrid::ShowCurrentRow() {
   following_table_ = true;
   setCurrentIndex(model_.index(row, now.isValid() ? now.column() : kAmountColumn));
   following_table_ = false;
+}
+
+void IngredientsGrid::SelectRow(int row) {
+  if (row < 0 || row >= model_.rowCount()) return;
+  const QModelIndex now = currentIndex();
+  const int column = now.isValid() ? now.column() : kAmountColumn;
+  selectionModel()->setCurrentIndex(
+      model_.index(row, column), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+bool IngredientsGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == verticalHeader()->viewport() && event->type() == QEvent::MouseButtonPress) {
+    auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() == Qt::LeftButton && isEnabled()) {
+      // The Delete key that usually follows goes to the grid.
+      setFocus(Qt::MouseFocusReason);
+      SelectRow(verticalHeader()->logicalIndexAt(press->position().toPoint()));
+    }
+  }
+  return QTableView::eventFilter(watched, event);
 }
 
 void IngredientsGrid::changeEvent(QEvent* event) {

@@ -43,6 +43,7 @@ class IngredientsGridModel : public QAbstractTableModel {
   SqliteIngredientTable& table_;
   QAbstractItemModel& source_;
   std::function<TextCode()> code_source_;
+  bool filling_new_row_line_ = false;  // setData is adding the typed row
 };
 
 class IngredientsGrid : public QTableView {
@@ -57,10 +58,13 @@ class IngredientsGrid : public QTableView {
   // Asks "Are you sure you want to delete this ingredients?" and deletes the
   // row on Yes. False when nothing was deleted.
   bool DeleteRow(int row);
+  // A click on a row's selector box: the row becomes current and highlighted.
+  void SelectRow(int row);
 
   IngredientsGridModel& GridModel() { return model_; }
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;

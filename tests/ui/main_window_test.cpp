@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringEncoder>
@@ -85,6 +87,13 @@ QStringList CategoriesInFile(const QString& path) {
   }
   QSqlDatabase::removeDatabase("check");
   return names;
+}
+
+// The cell editor the grid has open, or null.
+QWidget* OpenEditor(QTableView& grid) {
+  for (QLineEdit* edit : grid.viewport()->findChildren<QLineEdit*>())
+    if (edit->isVisible()) return edit;
+  return nullptr;
 }
 
 }  // namespace
@@ -379,6 +388,70 @@ class MainWindowTest : public QObject {
     QCOMPARE(grid.GridModel().TableRows(), 3);
     QCOMPARE(answers.boxes.back().text,
              QString("Are you sure you want to delete this ingredients?"));
+  }
+
+  // A new ingredient typed into the new-row line, cell by cell with Tab, is
+  // stored as typed: the first cell's commit adds the row without moving the
+  // editing on.
+  void typeANewRowWithTab() {
+    QTest::failOnWarning(QRegularExpression("closeEditor"));
+    Program p;
+    ModalAnswerer answers;
+    Open(p, answers);
+    IngredientsGrid& grid = *p.window->IngredientsBox();
+    QCOMPARE(grid.GridModel().TableRows(), 3);
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(3, 0));
+    QTest::keyClicks(&grid, "2");
+    QTest::keyClick(OpenEditor(grid), Qt::Key_Tab);
+    QCOMPARE(grid.currentIndex(), grid.model()->index(3, 1));
+    QTest::keyClicks(OpenEditor(grid), "tb");
+    QTest::keyClick(OpenEditor(grid), Qt::Key_Tab);
+    QCOMPARE(grid.currentIndex(), grid.model()->index(3, 2));
+    QTest::keyClicks(OpenEditor(grid), "Butter");
+    QTest::keyClick(OpenEditor(grid), Qt::Key_Return);
+    QTRY_VERIFY(!OpenEditor(grid));  // Return commits from the event loop
+
+    QCOMPARE(grid.GridModel().TableRows(), 4);
+    for (int column = 0; column < 3; ++column)
+      QCOMPARE(grid.model()->index(3, column).data().toString(),
+               (QStringList{"2", "tb", "Butter"}[column]));
+    std::vector<IngredientRow> rows = p.window->Data1().Ingredients().ListIngredientRows();
+    QCOMPARE(rows.size(), size_t(4));
+    QCOMPARE(rows[3].amount, std::optional<std::string>("2"));
+    QCOMPARE(rows[3].measure, std::optional<std::string>("tb"));
+    QCOMPARE(rows[3].ingredient, std::optional<std::string>("Butter"));
+    QVERIFY(grid.GridModel().IsNewRowLine(4));
+  }
+
+  // A click on a row's selector box makes that row current, so Delete
+  // removes the row clicked.
+  void rowSelectorPicksTheRowToDelete() {
+    Program p;
+    ModalAnswerer answers;
+    Open(p, answers);
+    IngredientsGrid& grid = *p.window->IngredientsBox();
+    p.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(p.window.get()));
+    grid.setCurrentIndex(grid.model()->index(0, 2));
+    p.window->TitleBox()->setFocus();
+    QHeaderView& selectors = *grid.verticalHeader();
+    // In the middle of a selector, then near its top edge.
+    for (auto [row, offset] : {std::pair{1, selectors.sectionSize(1) / 2}, std::pair{2, 2}}) {
+      QTest::mouseClick(
+          selectors.viewport(), Qt::LeftButton, Qt::NoModifier,
+          QPoint(selectors.width() / 2, selectors.sectionViewportPosition(row) + offset));
+      QCOMPARE(grid.currentIndex().row(), row);
+      QCOMPARE(p.window->Data1().Ingredients().CurrentRowIndex(), row);
+    }
+    QVERIFY(grid.hasFocus());
+    answers.Box(QMessageBox::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QVERIFY(answers.Done());
+    QStringList left;
+    for (const IngredientRow& row : p.window->Data1().Ingredients().ListIngredientRows())
+      left << QString::fromStdString(row.ingredient.value_or(""));
+    QCOMPARE(left, (QStringList{"Flour", "Salt"}));
   }
 
   // Closing the window runs the exit sequence; File, Exit ends at once.
