@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QSettings>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -20,10 +21,31 @@ namespace lw {
 
 namespace {
 
-bool IsSwitchKey(const std::string& key) {
-  for (const char* k : option::kAll)
-    if (key == k) return true;
-  return false;
+// Help lines are wrapped to this width.
+constexpr size_t kUsageWidth = 80;
+
+// `text` after `lead`, wrapped at blanks; continuation lines are indented to
+// the end of `lead`.
+std::string Wrapped(const std::string& lead, const std::string& text) {
+  std::string out = lead;
+  size_t column = lead.size();
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (column > lead.size() && column + 1 + word.size() > kUsageWidth) {
+      out += "\n" + std::string(lead.size(), ' ');
+      column = lead.size();
+    } else if (column > lead.size()) {
+      out += ' ';
+      ++column;
+    }
+    out += word;
+    column += word.size();
+    at = end + 1;
+  }
+  return out + "\n";
 }
 
 // Options that take a value accept it as the next argument or after "=".
@@ -75,7 +97,16 @@ void PrintReview(std::FILE* err, const std::vector<ReviewItem>& items) {
 
 }  // namespace
 
-std::string BatchUsage() {
+std::string BatchUsage(const SwitchTable& table) {
+  size_t key_width = 0;
+  for (const SwitchInfo& s : table.switches)
+    key_width = std::max(key_width, std::strlen(s.key) + 2);  // "KEY=1"
+  std::string switches;
+  for (const SwitchInfo& s : table.switches) {
+    std::string lead = std::string("  ") + s.key + (s.default_on ? "=1" : "=0");
+    lead.resize(2 + key_width + 2, ' ');
+    switches += Wrapped(lead, s.help);
+  }
   return "Usage: ladlewix-convert [options] INPUT OUTPUT\n"
          "Converts the recipe postings in INPUT into Meal-Master recipes in OUTPUT.\n"
          "Recipes that would stop for editing in the window are written as extracted\n"
@@ -86,10 +117,8 @@ std::string BatchUsage() {
          "  --overwrite         empty an existing OUTPUT first\n"
          "                      (without either, an existing OUTPUT is refused)\n"
          "  --separator TEXT    the line that separates postings (default: the stored one)\n"
-         "  --set KEY=0|1       turn a switch off or on; repeatable. Keys: NoTitle,\n"
-         "                      NoCategories, InvalidAmount, RemoveComment, RemoveNo,\n"
-         "                      RemoveRecFoodRecipes, AutoCompact, EditMealMaster\n"
-         "                      (default: the stored settings)\n"
+         "  --set KEY=0|1       turn a switch off or on; repeatable (default: the stored\n"
+         "                      settings). The switches are listed below.\n"
          "  --database FILE     the database file (default: Ladlewix.mdb beside the program,\n"
          "                      or in the per-user data folder for an installed one)\n"
          "  --leftover FILE     when the run ends before the end of INPUT, save the\n"
@@ -104,10 +133,14 @@ std::string BatchUsage() {
          "  2  usage error (wrong options, OUTPUT exists or is INPUT, empty separator)\n"
          "  3  INPUT could not be opened or read to its end\n"
          "  4  a posting was refused (too long: check the separator); the run ended early\n"
-         "  5  OUTPUT (or the leftover file) could not be written\n";
+         "  5  OUTPUT (or the leftover file) could not be written\n"
+         "\n"
+         "Switches (KEY=its value on first start: what it does when on):\n" +
+         switches;
 }
 
-std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::string* error) {
+std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::string* error,
+                                                const SwitchTable& table) {
   BatchOptions o;
   std::vector<std::string> positional;
   bool options_end = false;
@@ -145,9 +178,9 @@ std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::stri
       size_t eq = value->find('=');
       std::string key = value->substr(0, eq);
       std::string v = eq == std::string::npos ? std::string() : value->substr(eq + 1);
-      if (!IsSwitchKey(key) || (v != "0" && v != "1")) {
-        *error =
-            "--set needs KEY=0 or KEY=1 with one of the eight switch keys, not '" + *value + "'";
+      if (!table.Find(key) || (v != "0" && v != "1")) {
+        *error = "--set needs KEY=0 or KEY=1 with one of the switch keys of --help, not '" +
+                 *value + "'";
         return std::nullopt;
       }
       o.overrides[key] = v == "1";

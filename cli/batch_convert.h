@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/port/switches.h"
+
 namespace lw {
 
 // Exit statuses of ladlewix-convert.
@@ -34,11 +36,13 @@ struct BatchOptions {
   bool version = false;
 };
 
-// Parses argv (bytes, as given). nullopt with `error` set on a usage error.
-std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::string* error);
+// Parses argv (bytes, as given); --set takes the keys of `table`. nullopt
+// with `error` set on a usage error.
+std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::string* error,
+                                                const SwitchTable& table = kSwitchTable);
 
-// The text of --help.
-std::string BatchUsage();
+// The text of --help, with a line for each switch of `table`.
+std::string BatchUsage(const SwitchTable& table = kSwitchTable);
 
 // Runs the conversion; a QCoreApplication must exist. Messages, the review
 // report and the summary go to `err`. Returns an ExitStatus.

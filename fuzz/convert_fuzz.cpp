@@ -1,11 +1,7 @@
 // libFuzzer harness: one whole conversion run per input, on real files and a
 // real database file.
 //
-// Input layout:
-//   byte 0      the eight switches, bit i for option::kAll[i]
-//   byte 1      n, the separator's length (taken modulo kMaxSeparator + 1)
-//   n bytes     the separator (may be empty: the run must refuse it)
-//   the rest    the input file's bytes
+// The input layout (switches, separator, input file) is fuzz/fuzz_input.h's.
 //
 // The scripted port answers Yes to every question, gives in.txt, out.txt and
 // leftover.txt from the dialogs, and every pause is answered with Enter until
@@ -26,6 +22,7 @@
 
 #include "engine/files.h"
 #include "engine/run_state.h"
+#include "fuzz/fuzz_input.h"
 #include "run/file_choice.h"
 #include "run/run_driver.h"
 #include "store/database.h"
@@ -33,7 +30,6 @@
 
 namespace {
 
-constexpr size_t kMaxSeparator = 15;
 // Far more pauses than an input of libFuzzer's sizes can hold recipes: a run
 // that pauses this often is going round in circles.
 constexpr int kPauseLimit = 100000;
@@ -115,13 +111,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) return 0;
+  std::optional<lw::fuzz::FuzzCase> fuzz_case = lw::fuzz::SplitFuzzInput(data, size);
+  if (!fuzz_case) return 0;
   Process& p = *g_process;
-  const uint8_t switches = data[0];
-  size_t sep_len = data[1] % (kMaxSeparator + 1);
-  if (2 + sep_len > size) sep_len = size - 2;
-  const std::string separator(reinterpret_cast<const char*>(data + 2), sep_len);
-  const std::string input(reinterpret_cast<const char*>(data + 2 + sep_len), size - 2 - sep_len);
+  const std::string& separator = fuzz_case->separator;
+  const std::string& input = fuzz_case->input;
 
   {
     std::ofstream f(p.in_path, std::ios::binary | std::ios::trunc);
@@ -132,8 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::remove(p.leftover_path.c_str());
 
   lw::test::ScriptedPort port;
-  int bit = 0;
-  for (const char* key : lw::option::kAll) port.options[key] = (switches >> bit++) & 1;
+  port.options = fuzz_case->switches;
   port.default_answer = lw::kAnswerYes;
   port.seperator = separator;
   port.dialog_paths = {p.in_path, p.out_path, p.leftover_path};

@@ -1,17 +1,57 @@
 #include "ui/help_window.h"
 
 #include <QTextBrowser>
+#include <QUrl>
 #include <QVBoxLayout>
+#include <cstring>
 
 #include "ui/port/main_window_port.h"
 
 namespace lw {
 
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+namespace {
+
+constexpr const char* kSwitchesMark = "<!-- switches -->";
+
+// The page from the resources, with the switch list put in.
+class HelpBrowser : public QTextBrowser {
+ public:
+  HelpBrowser(const SwitchTable& table, QWidget* parent) : QTextBrowser(parent), table_(table) {}
+
+  QVariant loadResource(int type, const QUrl& name) override {
+    QVariant page = QTextBrowser::loadResource(type, name);
+    if (type != QTextDocument::HtmlResource || name != QUrl(kHelpPage)) return page;
+    QString html = QString::fromUtf8(page.toByteArray());
+    html.replace(QLatin1String(kSwitchesMark), SwitchHelpHtml(table_));
+    return html;
+  }
+
+ private:
+  const SwitchTable table_;
+};
+
+}  // namespace
+
+QString SwitchHelpHtml(const SwitchTable& table) {
+  QString html;
+  for (const SwitchGroup& group : table.groups) {
+    QString items;
+    for (const SwitchInfo& s : table.switches)
+      if (std::strcmp(s.group, group.id) == 0)
+        items += QStringLiteral("<li><b>%1</b>: %2.</li>\n")
+                     .arg(QString(s.label).toHtmlEscaped(), QString(s.help).toHtmlEscaped());
+    if (items.isEmpty()) continue;
+    html += QStringLiteral("<p><b>%1</b>:</p>\n<ul>\n%2</ul>\n")
+                .arg(QString(group.caption).toHtmlEscaped(), items);
+  }
+  return html;
+}
+
+HelpWindow::HelpWindow(QWidget* parent, const SwitchTable& table) : QWidget(parent, Qt::Window) {
   setObjectName("HelpWindow");
   setWindowTitle(QString(kAppTitle) + " Help");
   resize(640, 520);
-  browser_ = new QTextBrowser(this);
+  browser_ = new HelpBrowser(table, this);
   browser_->setObjectName("HelpBrowser");
   browser_->setOpenExternalLinks(false);
   auto* layout = new QVBoxLayout(this);

@@ -2,7 +2,10 @@
 // window that opens at its contents.
 #pragma once
 
+#include <QString>
 #include <QWidget>
+
+#include "ui/port/switches.h"
 
 class QTextBrowser;
 
@@ -10,10 +13,14 @@ namespace lw {
 
 inline constexpr const char* kHelpPage = "qrc:/ladlewix/help/ladlewix.html";
 
+// The help page's list of switches, a heading and a list for each group of
+// the table; it takes the page's "<!-- switches -->" line.
+QString SwitchHelpHtml(const SwitchTable& table);
+
 class HelpWindow : public QWidget {
   Q_OBJECT
  public:
-  explicit HelpWindow(QWidget* parent = nullptr);
+  explicit HelpWindow(QWidget* parent = nullptr, const SwitchTable& table = kSwitchTable);
   // Shows the window (or brings it to the front) at the contents.
   void ShowContents();
   QTextBrowser* Browser() const { return browser_; }

@@ -3,16 +3,9 @@
 #include <QSettings>
 #include <QString>
 
-#include "ui/port/main_window_port.h"
-
 namespace lw {
 
 namespace {
-
-// Every switch is on at first start except "RemoveComment".
-bool IsOnByDefault(const std::string& key) {
-  return key != option::kRemoveComment;
-}
 
 QString Key(const char* key) {
   return QString::fromLatin1(key);
@@ -29,32 +22,36 @@ std::string FromStore(const QString& text) {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
+QString SwitchText(bool on) {
+  return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 // The first-start test of both readers: the separator read with "25" as the
 // fallback; "25" (missing, or stored as such) writes the defaults and reads
 // as "========".
-std::string FirstStartTest(QSettings& store) {
+std::string FirstStartTest(QSettings& store, const SwitchTable& table) {
   store.beginGroup(Key(kRegistrySub));
   const std::string read =
       FromStore(store.value(Key(kSeparatorKey), Key(kFirstStartMarker)).toString());
   store.endGroup();
   if (read != kFirstStartMarker) return read;
-  WriteDefaultSettings(store);
+  WriteDefaultSettings(store, table);
   return kDefaultSeparator;
 }
 
-void ReadSwitches(QSettings& store, ConversionOptions& options) {
-  for (const char* key : option::kAll) {
-    const QVariant value = store.value(Key(key));
+void ReadSwitches(QSettings& store, ConversionOptions& options, const SwitchTable& table) {
+  for (const SwitchInfo& s : table.switches) {
+    const QVariant value = store.value(Key(s.key));
     bool numeric = false;
     const int number = value.toString().trimmed().toInt(&numeric);
-    options.Set(key, numeric ? number != 0 : IsOnByDefault(key));
+    options.Set(s.key, numeric ? number != 0 : s.default_on);
   }
 }
 
 }  // namespace
 
-ConversionOptions::ConversionOptions() {
-  for (const char* key : option::kAll) switches[key] = IsOnByDefault(key);
+ConversionOptions::ConversionOptions(const SwitchTable& table) {
+  for (const SwitchInfo& s : table.switches) switches[s.key] = s.default_on;
 }
 
 bool ConversionOptions::On(const std::string& key) const {
@@ -62,29 +59,24 @@ bool ConversionOptions::On(const std::string& key) const {
   return it != switches.end() && it->second;
 }
 
-bool DefaultSwitch(const std::string& key) {
-  return IsOnByDefault(key);
-}
-
 std::unique_ptr<QSettings> OpenUserSettings() {
   return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                      Key(kRegistryName), Key(kRegistryName));
 }
 
-void WriteDefaultSettings(QSettings& store) {
+void WriteDefaultSettings(QSettings& store, const SwitchTable& table) {
   store.beginGroup(Key(kRegistrySub));
   store.setValue(Key(kSeparatorKey), Key(kDefaultSeparator));
-  for (const char* key : option::kAll)
-    store.setValue(Key(key), IsOnByDefault(key) ? QStringLiteral("1") : QStringLiteral("0"));
+  for (const SwitchInfo& s : table.switches) store.setValue(Key(s.key), SwitchText(s.default_on));
   store.endGroup();
   store.sync();
 }
 
-ConversionOptions LoadSettings(QSettings& store, SettingsReader reader) {
-  ConversionOptions options;
-  options.seperator = FirstStartTest(store);
+ConversionOptions LoadSettings(QSettings& store, SettingsReader reader, const SwitchTable& table) {
+  ConversionOptions options(table);
+  options.seperator = FirstStartTest(store, table);
   store.beginGroup(Key(kRegistrySub));
-  ReadSwitches(store, options);
+  ReadSwitches(store, options, table);
   // Only the splash repairs an empty separator; the main window reads after
   // it and finds the repaired value.
   if (reader == SettingsReader::Splash && options.seperator.empty()) {
@@ -96,11 +88,11 @@ ConversionOptions LoadSettings(QSettings& store, SettingsReader reader) {
   return options;
 }
 
-bool SaveSettings(QSettings& store, const ConversionOptions& options) {
+bool SaveSettings(QSettings& store, const ConversionOptions& options, const SwitchTable& table) {
   store.beginGroup(Key(kRegistrySub));
   store.setValue(Key(kSeparatorKey), ToStore(options.seperator));
-  for (const char* key : option::kAll)
-    store.setValue(Key(key), options.On(key) ? QStringLiteral("1") : QStringLiteral("0"));
+  for (const SwitchInfo& s : table.switches)
+    store.setValue(Key(s.key), SwitchText(options.On(s.key)));
   store.endGroup();
   store.sync();
   return store.status() == QSettings::NoError;

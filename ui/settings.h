@@ -1,4 +1,5 @@
-// The per-user settings store: the posting separator and the eight switches,
+// The per-user settings store: the posting separator and the switches of a
+// switch table (ui/port/switches.h, kSwitchTable unless a test gives another),
 // kept through QSettings (native format, user scope, organisation and
 // application "LadleWix", group "Startup"), every value as text. The
 // separator's bytes are stored as Latin-1 characters, so all of them
@@ -9,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <string>
+
+#include "ui/port/switches.h"
 
 class QSettings;
 
@@ -24,23 +27,21 @@ inline constexpr const char* kFirstStartMarker = "25";
 
 struct ConversionOptions {
   std::string seperator = kDefaultSeparator;
-  // By key of option::kAll; every key is present.
+  // By key of the table's switches; every key is present.
   std::map<std::string, bool> switches;
 
-  ConversionOptions();  // the defaults of a first start
+  // The defaults of a first start.
+  explicit ConversionOptions(const SwitchTable& table = kSwitchTable);
   bool On(const std::string& key) const;
   void Set(const std::string& key, bool on) { switches[key] = on; }
 };
 
-// The value written on first start for a switch key ("1" or "0").
-bool DefaultSwitch(const std::string& key);
-
 // The user's store: NativeFormat, UserScope, "LadleWix"/"LadleWix".
 std::unique_ptr<QSettings> OpenUserSettings();
 
-// Writes "seperator" = "========" and the eight switches with their defaults,
-// in table order.
-void WriteDefaultSettings(QSettings& store);
+// Writes "seperator" = "========" and the switches with their defaults, in
+// table order.
+void WriteDefaultSettings(QSettings& store, const SwitchTable& table = kSwitchTable);
 
 enum class SettingsReader {
   Splash,      // first-start test, switches, repair of an empty separator
@@ -48,12 +49,15 @@ enum class SettingsReader {
 };
 
 // Reads the store as the splash or the main window does at start. A switch
-// key that is missing or holds no number reads as its default; a number reads
-// as on unless it is 0. The Splash reader's separator is the repaired one.
-ConversionOptions LoadSettings(QSettings& store, SettingsReader reader);
+// key that is missing or holds no number reads as its table default; a number
+// reads as on unless it is 0. The Splash reader's separator is the repaired
+// one.
+ConversionOptions LoadSettings(QSettings& store, SettingsReader reader,
+                               const SwitchTable& table = kSwitchTable);
 
-// Stores "seperator" (exactly, even empty) and the eight switches as "1"/"0".
-// False when the store could not be written.
-bool SaveSettings(QSettings& store, const ConversionOptions& options);
+// Stores "seperator" (exactly, even empty) and the table's switches as
+// "1"/"0". False when the store could not be written.
+bool SaveSettings(QSettings& store, const ConversionOptions& options,
+                  const SwitchTable& table = kSwitchTable);
 
 }  // namespace lw

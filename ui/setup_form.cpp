@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "ui/display_text.h"
 #include "ui/port/main_window_port.h"
@@ -21,39 +22,52 @@ namespace lw {
 
 namespace {
 
-struct SwitchPlace {
-  int frame;             // 0, 1, 2: Frame1, Frame2, Frame3
-  const char* box_name;  // the check box's name on the form
-  const char* label_name;
-  int box_left, label_left, top;  // twips inside the frame
-  const char* text;
+// The group boxes of the first three groups stand where the dialog has always
+// shown them; inside a box the switches follow one another kRowPitch apart,
+// from the box's first row.
+struct FramePlace {
+  const char* group;
+  int left, top, width, height;         // twips in the dialog
+  int box_left, label_left, first_top;  // twips in the box
 };
-
-// In the order of option::kAll.
-constexpr SwitchPlace kPlaces[8] = {
-    {0, "Check1_0", "Label2_0", 360, 660, 420, "No Title Found"},
-    {0, "Check1_1", "Label2_2", 360, 660, 750, "No Categories Found"},
-    {0, "Check1_2", "Label2_1", 360, 660, 1080, "Invalid Ingredient Amount"},
-    {1, "Check2_0", "Label3_0", 240, 480, 360, "Remove Comment Lines"},
-    {1, "Check2_1", "Label3_1", 240, 480, 690, "Remove 'No.' in Titles"},
-    {1, "Check2_2", "Label3_2", 240, 510, 1020, "Remove Rec.Food.Recipe Comment Lines"},
-    {2, "Check3_0", "Label4_0", 420, 720, 420, "Auto Compact Directions"},
-    {2, "Check3_1", "Label4_1", 420, 720, 750, "Edit Meal-Master Recipes"},
+constexpr FramePlace kFramePlaces[] = {
+    {"stop", 90, 510, 3705, 1665, 360, 660, 420},
+    {"filters", 90, 2250, 3705, 1545, 240, 480, 360},
+    {"misc", 3930, 510, 3705, 1665, 420, 720, 420},
 };
+constexpr int kRowPitch = 330;
+// A box of any other group goes into the column that ends higher, this far
+// below its last box, with the inner places of "filters"; its height is the
+// first row, the rows and this margin below the last.
+constexpr int kColumnLefts[] = {90, 3930};
+constexpr int kFrameWidth = 3705;
+constexpr int kFrameGap = 75;
+constexpr int kFrameBottomMargin = 525;
+constexpr FramePlace kFurtherFrame = {nullptr, 0, 0, kFrameWidth, 0, 240, 480, 360};
+// The Save and Cancel buttons stand at the bottom of the right column, at
+// least kButtonsGap below its lowest box; the dialog ends kButtonsMargin below
+// them and kColumnMargin below the left column's lowest box.
+constexpr int kButtonsTop = 3390;
+constexpr int kButtonsGap = 120;
+constexpr int kButtonHeight = 375;
+constexpr int kDialogWidth = 8550;
+constexpr int kDialogHeight = 4005;
+constexpr int kButtonsMargin = kDialogHeight - kButtonsTop - kButtonHeight;
+constexpr int kColumnMargin = 210;
 
 constexpr int kCheckSize = 195;  // twips
 constexpr int kLabelHeight = 255;
 
 }  // namespace
 
-SetupForm::SetupForm(QSettings& settings, QWidget* parent)
+SetupForm::SetupForm(QSettings& settings, const SwitchTable& table, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
-      settings_(settings) {
+      settings_(settings),
+      table_(table) {
   setObjectName("SetupForm");
   setWindowTitle("Setup");
   setModal(true);
-  setFixedSize(Twips(8550), Twips(4005));
   setFont(PlainFont());
 
   auto* label1 = new QLabel("Seperator String:", this);
@@ -68,55 +82,90 @@ SetupForm::SetupForm(QSettings& settings, QWidget* parent)
   seperator_box_->setObjectName("SeperatorBox");
   seperator_box_->setGeometry(TwipsRect(1560, 120, 2235, 285));
 
-  struct FramePlace {
-    const char* name;
-    const char* caption;
-    int left, top, width, height;
-  };
-  constexpr FramePlace kFrames[3] = {
-      {"Frame1", "Stop Auto Conversion When", 90, 510, 3705, 1665},
-      {"Frame2", "Filters", 90, 2250, 3705, 1545},
-      {"Frame3", "Misc", 3930, 510, 3705, 1665},
-  };
-  QGroupBox* frames[3];
-  for (int i = 0; i < 3; ++i) {
-    frames[i] = new QGroupBox(kFrames[i].caption, this);
-    frames[i]->setObjectName(kFrames[i].name);
-    frames[i]->setGeometry(
-        TwipsRect(kFrames[i].left, kFrames[i].top, kFrames[i].width, kFrames[i].height));
-    frames[i]->setFont(LabelFont());
+  // The group boxes, in the table's order of groups, each with its switches
+  // in the table's order. The first three groups' boxes have their places;
+  // the others are placed after them.
+  boxes_.assign(table_.switches.size(), nullptr);
+  std::vector<std::vector<size_t>> members(table_.groups.size());
+  std::vector<FramePlace> places(table_.groups.size(), kFurtherFrame);
+  std::vector<bool> placed(table_.groups.size(), false);
+  int column_bottoms[2] = {0, 0};
+  for (size_t g = 0; g < table_.groups.size(); ++g) {
+    for (size_t i = 0; i < table_.switches.size(); ++i)
+      if (std::strcmp(table_.switches[i].group, table_.groups[g].id) == 0) members[g].push_back(i);
+    for (const FramePlace& p : kFramePlaces)
+      if (std::strcmp(p.group, table_.groups[g].id) == 0) {
+        places[g] = p;
+        placed[g] = true;
+      }
   }
-  for (int i = 0; i < 8; ++i) {
-    const SwitchPlace& p = kPlaces[i];
-    QGroupBox* frame = frames[p.frame];
-    boxes_[i] = new QCheckBox(frame);
-    boxes_[i]->setObjectName(p.box_name);
-    boxes_[i]->setGeometry(TwipsRect(p.box_left, p.top, kCheckSize + 60, kCheckSize + 30));
-    auto* label = new QLabel(p.text, frame);
-    label->setObjectName(p.label_name);
-    label->setFont(PlainFont());
-    label->setGeometry(Twips(p.label_left), Twips(p.top) - 1,
-                       frame->width() - Twips(p.label_left) - 4, Twips(kLabelHeight));
-    // Clicking the text ticks its box, as people expect of a check box.
-    label->setBuddy(boxes_[i]);
+  auto room = [&](size_t g) {
+    return places[g].first_top + (static_cast<int>(members[g].size()) - 1) * kRowPitch +
+           kFrameBottomMargin;
+  };
+  for (size_t g = 0; g < places.size(); ++g) {
+    if (!placed[g] || members[g].empty()) continue;
+    places[g].height = std::max(places[g].height, room(g));
+    int& bottom = column_bottoms[places[g].left < kColumnLefts[1] ? 0 : 1];
+    bottom = std::max(bottom, places[g].top + places[g].height);
   }
+  for (size_t g = 0; g < places.size(); ++g) {
+    if (placed[g] || members[g].empty()) continue;
+    const int column = column_bottoms[1] < column_bottoms[0] ? 1 : 0;
+    places[g].left = kColumnLefts[column];
+    places[g].top = column_bottoms[column] + kFrameGap;
+    places[g].height = room(g);
+    column_bottoms[column] = places[g].top + places[g].height;
+  }
+
+  for (size_t g = 0; g < places.size(); ++g) {
+    if (members[g].empty()) continue;
+    const FramePlace& place = places[g];
+    auto* frame = new QGroupBox(table_.groups[g].caption, this);
+    frame->setObjectName(QStringLiteral("Frame%1").arg(g + 1));
+    frame->setGeometry(TwipsRect(place.left, place.top, place.width, place.height));
+    frame->setFont(LabelFont());
+    for (size_t row = 0; row < members[g].size(); ++row) {
+      const size_t i = members[g][row];
+      const int top = place.first_top + static_cast<int>(row) * kRowPitch;
+      auto* box = new QCheckBox(frame);
+      box->setObjectName(QStringLiteral("Check%1_%2").arg(g + 1).arg(row));
+      box->setGeometry(TwipsRect(place.box_left, top, kCheckSize + 60, kCheckSize + 30));
+      auto* label = new QLabel(table_.switches[i].label, frame);
+      label->setObjectName(QStringLiteral("Label%1_%2").arg(g + 2).arg(row));
+      label->setFont(PlainFont());
+      label->setGeometry(Twips(place.label_left), Twips(top) - 1,
+                         frame->width() - Twips(place.label_left) - 4, Twips(kLabelHeight));
+      // Clicking the text ticks its box, as people expect of a check box.
+      label->setBuddy(box);
+      boxes_[i] = box;
+    }
+  }
+  const int buttons_top = std::max(kButtonsTop, column_bottoms[1] + kButtonsGap);
+  setFixedSize(Twips(kDialogWidth), Twips(std::max(buttons_top + kButtonHeight + kButtonsMargin,
+                                                   column_bottoms[0] + kColumnMargin)));
 
   save_button_ = new QPushButton("Save", this);
   save_button_->setObjectName("SaveButton");
-  save_button_->setGeometry(TwipsRect(5760, 3390, 855, 375));
+  save_button_->setGeometry(TwipsRect(5760, buttons_top, 855, kButtonHeight));
   save_button_->setAutoDefault(false);
   cancel_button_ = new QPushButton("Cancel", this);
   cancel_button_->setObjectName("CancelButton");
-  cancel_button_->setGeometry(TwipsRect(6780, 3390, 855, 375));
+  cancel_button_->setGeometry(TwipsRect(6780, buttons_top, 855, kButtonHeight));
   cancel_button_->setAutoDefault(false);
   connect(save_button_, &QPushButton::clicked, this, &SetupForm::SaveSettings);
   connect(cancel_button_, &QPushButton::clicked, this, &QDialog::hide);
 }
 
 QCheckBox* SetupForm::Switch(const std::string& key) const {
-  for (int i = 0; i < 8; ++i)
-    if (key == option::kAll[i]) return boxes_[i];
+  for (size_t i = 0; i < boxes_.size(); ++i)
+    if (key == table_.switches[i].key) return boxes_[i];
   return nullptr;
+}
+
+void SetupForm::ShowSwitches(const ConversionOptions& options) {
+  for (size_t i = 0; i < boxes_.size(); ++i)
+    boxes_[i]->setChecked(options.On(table_.switches[i].key));
 }
 
 bool SetupForm::OptionOn(const std::string& key) const {
@@ -129,22 +178,22 @@ void SetupForm::FillSeparatorBox() {
 }
 
 void SetupForm::LoadSplashSettings() {
-  ConversionOptions options = LoadSettings(settings_, SettingsReader::Splash);
-  for (int i = 0; i < 8; ++i) boxes_[i]->setChecked(options.On(option::kAll[i]));
+  ShowSwitches(LoadSettings(settings_, SettingsReader::Splash, table_));
 }
 
 void SetupForm::LoadMainSettings(std::string& seperator) {
-  ConversionOptions options = LoadSettings(settings_, SettingsReader::MainWindow);
+  ConversionOptions options = LoadSettings(settings_, SettingsReader::MainWindow, table_);
   seperator = options.seperator;
-  for (int i = 0; i < 8; ++i) boxes_[i]->setChecked(options.On(option::kAll[i]));
+  ShowSwitches(options);
 }
 
 void SetupForm::SaveSettings() {
-  ConversionOptions options;
+  ConversionOptions options(table_);
   options.seperator = FromDisplay(seperator_box_->text());
-  for (int i = 0; i < 8; ++i) options.Set(option::kAll[i], boxes_[i]->isChecked());
+  for (size_t i = 0; i < boxes_.size(); ++i)
+    options.Set(table_.switches[i].key, boxes_[i]->isChecked());
   if (seperator_) *seperator_ = options.seperator;
-  if (!lw::SaveSettings(settings_, options))
+  if (!lw::SaveSettings(settings_, options, table_))
     QMessageBox::warning(this, kAppTitle,
                          "The settings could not be stored; they are in force until the "
                          "program ends.");

@@ -1,4 +1,5 @@
-// The Setup dialog: the posting separator and the eight option switches.
+// The Setup dialog: the posting separator and the option switches of the
+// switch table, a group box for each group.
 //
 // The dialog is made once and only hidden after use, so its check boxes are
 // the switches in force for the whole program: the engine asks them through
@@ -7,6 +8,9 @@
 
 #include <QDialog>
 #include <string>
+#include <vector>
+
+#include "ui/port/switches.h"
 
 class QCheckBox;
 class QLabel;
@@ -16,10 +20,13 @@ class QSettings;
 
 namespace lw {
 
+struct ConversionOptions;
+
 class SetupForm : public QDialog {
   Q_OBJECT
  public:
-  explicit SetupForm(QSettings& settings, QWidget* parent = nullptr);
+  explicit SetupForm(QSettings& settings, const SwitchTable& table = kSwitchTable,
+                     QWidget* parent = nullptr);
 
   // The splash window's reading of the settings: defaults on first start,
   // the switches into the boxes, an empty stored separator repaired.
@@ -52,10 +59,13 @@ class SetupForm : public QDialog {
   void reject() override;
 
  private:
+  void ShowSwitches(const ConversionOptions& options);
+
   QSettings& settings_;
+  const SwitchTable table_;
   std::string* seperator_ = nullptr;
   QLineEdit* seperator_box_;
-  QCheckBox* boxes_[8];  // in the order of option::kAll
+  std::vector<QCheckBox*> boxes_;  // in the order of the table's switches
   QPushButton* save_button_;
   QPushButton* cancel_button_;
 };

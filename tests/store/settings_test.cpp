@@ -34,17 +34,17 @@ TEST_F(SettingsTest, FirstStartWritesTheDefaults) {
     const ConversionOptions options = LoadSettings(*store_, reader);
     EXPECT_EQ(options.seperator, "========");
     EXPECT_EQ(Get("seperator").toString(), "========");
-    for (const char* key : option::kAll) {
-      const bool on = std::string(key) != option::kRemoveComment;
-      EXPECT_EQ(options.On(key), on) << key;
-      EXPECT_EQ(Get(key).toString(), on ? "1" : "0") << key;
+    for (const SwitchInfo& s : kSwitches) {
+      const bool on = std::string(s.key) != option::kRemoveComment;
+      EXPECT_EQ(options.On(s.key), on) << s.key;
+      EXPECT_EQ(Get(s.key).toString(), on ? "1" : "0") << s.key;
     }
   }
 }
 
 TEST_F(SettingsTest, AStoredTwentyFiveCountsAsAFirstStart) {
   Put("seperator", "25");
-  for (const char* key : option::kAll) Put(key, "0");
+  for (const SwitchInfo& s : kSwitches) Put(s.key, "0");
   const ConversionOptions options = LoadSettings(*store_, SettingsReader::MainWindow);
   EXPECT_EQ(options.seperator, "========");
   EXPECT_TRUE(options.On(option::kNoTitle));
@@ -83,7 +83,8 @@ TEST_F(SettingsTest, SwitchValuesThatAreNoNumbersReadAsTheirDefaults) {
 TEST_F(SettingsTest, SavedOptionsComeBackByteForByte) {
   ConversionOptions saved;
   for (int b = 1; b < 256; ++b) saved.seperator.push_back(static_cast<char>(b));
-  for (const char* key : option::kAll) saved.Set(key, std::string(key) == option::kRemoveComment);
+  for (const SwitchInfo& s : kSwitches)
+    saved.Set(s.key, std::string(s.key) == option::kRemoveComment);
   ASSERT_TRUE(SaveSettings(*store_, saved));
   EXPECT_EQ(Get(option::kRemoveComment).toString(), "1");
   EXPECT_EQ(Get(option::kNoTitle).toString(), "0");

@@ -2,9 +2,8 @@
 
 namespace lw::test {
 
-ScriptedPort::ScriptedPort() {
-  for (const char* key : option::kAll) options[key] = true;
-  options[option::kRemoveComment] = false;
+ScriptedPort::ScriptedPort(const SwitchTable& table) {
+  for (const SwitchInfo& s : table.switches) options[s.key] = s.default_on;
 }
 
 std::vector<std::string> ScriptedPort::MessagePrompts() const {

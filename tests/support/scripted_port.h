@@ -26,7 +26,8 @@ struct ShownDialog {
 
 class ScriptedPort : public MainWindowPort {
  public:
-  ScriptedPort();
+  // The switches start at the defaults of `table`.
+  explicit ScriptedPort(const SwitchTable& table = kSwitchTable);
 
   // --- script ---
   // Answers for the next message boxes, in order. When none is queued, a box
@@ -36,7 +37,7 @@ class ScriptedPort : public MainWindowPort {
   // Paths (or nullopt for Cancel) for the next file dialogs, in order. When
   // none is queued the dialog is cancelled.
   std::deque<std::optional<std::string>> dialog_paths;
-  std::map<std::string, bool> options;  // defaults of a first start
+  std::map<std::string, bool> options;  // the switch table's defaults
   bool edit_recipe_checked = false;
   // Called from PumpEvents, if set (to tick EditRecipe mid-run, for example).
   std::function<void()> on_pump;

@@ -2,14 +2,19 @@
 // and the splash, on the real widgets offscreen.
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextBrowser>
 
+#include "tests/support/extended_switches.h"
 #include "tests/ui/ui_support.h"
 #include "ui/category_list.h"
+#include "ui/help_window.h"
 #include "ui/load_form.h"
+#include "ui/twips.h"
 #include "ui/view_form.h"
 
 using namespace lw;
@@ -143,8 +148,8 @@ class DialogsTest : public QObject {
     Program p;
     SetupForm& setup = p.window->Setup();
     // First start: every switch on except "Remove Comment Lines".
-    for (const char* key : option::kAll)
-      QCOMPARE(setup.OptionOn(key), std::string(key) != option::kRemoveComment);
+    for (const SwitchInfo& s : kSwitches)
+      QCOMPARE(setup.OptionOn(s.key), std::string(s.key) != option::kRemoveComment);
     QCOMPARE(p.window->seperator, std::string("========"));
     ModalAnswerer answers;
     answers.Do([&](QWidget* w) {
@@ -175,6 +180,67 @@ class DialogsTest : public QObject {
     QCOMPARE(p.settings->value("Startup/seperator").toString(),
              QString(saved ? "#####" : "========"));
     QCOMPARE(p.settings->value("Startup/NoTitle").toString(), QString(saved ? "0" : "1"));
+  }
+
+  // A switch added to the table shows in Setup in a group box of its own
+  // group, below the others, starts at its own default and is saved; the
+  // help page lists it under its group.
+  void newSwitchInSetupAndHelp() {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("s.conf"), QSettings::IniFormat);
+    SetupForm setup(settings, test::kExtendedTable);
+    setup.LoadSplashSettings();
+    QCheckBox* tidy = setup.Switch(test::kTidyLines);
+    QVERIFY(tidy);
+    QVERIFY(!tidy->isChecked());
+    QVERIFY(setup.Switch(test::kKeepNotes)->isChecked());
+    QVERIFY(setup.Switch(option::kNoTitle)->isChecked());
+    auto* cleaning = qobject_cast<QGroupBox*>(tidy->parentWidget());
+    QVERIFY(cleaning);
+    QCOMPARE(cleaning->title(), QString("Cleaning"));
+    QCOMPARE(cleaning, setup.Switch(test::kKeepNotes)->parentWidget());
+    QStringList labels;
+    for (QLabel* label : cleaning->findChildren<QLabel*>()) labels << label->text();
+    QCOMPARE(labels, (QStringList{"Tidy Blank Lines", "Keep Notes"}));
+    // Inside the dialog, clear of the other boxes and above the buttons.
+    QVERIFY(setup.rect().contains(cleaning->geometry()));
+    for (QGroupBox* other : setup.findChildren<QGroupBox*>())
+      if (other != cleaning) QVERIFY(!other->geometry().intersects(cleaning->geometry()));
+    QVERIFY(setup.SaveButton()->geometry().top() > cleaning->geometry().bottom());
+    QVERIFY(setup.rect().contains(setup.SaveButton()->geometry()));
+
+    tidy->setChecked(true);
+    setup.SaveSettings();
+    QCOMPARE(settings.value("Startup/TidyLines").toString(), QString("1"));
+    QCOMPARE(settings.value("Startup/KeepNotes").toString(), QString("1"));
+
+    HelpWindow help(nullptr, test::kExtendedTable);
+    help.ShowContents();
+    const QString page = help.Browser()->toPlainText();
+    QVERIFY2(page.contains("Cleaning:"), qPrintable(page));
+    QVERIFY(page.contains("Tidy Blank Lines: runs of blank lines in the directions become one."));
+    QVERIFY(page.contains("No Title Found: stop when a recipe has no title."));
+    help.close();
+  }
+
+  // The program's own dialog keeps its three group boxes where they stood.
+  void setupShowsTheThreeGroups() {
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("s.conf"), QSettings::IniFormat);
+    SetupForm setup(settings);
+    QCOMPARE(setup.size(), QSize(Twips(8550), Twips(4005)));
+    const QStringList captions = {"Stop Auto Conversion When", "Filters", "Misc"};
+    const QRect places[] = {TwipsRect(90, 510, 3705, 1665), TwipsRect(90, 2250, 3705, 1545),
+                            TwipsRect(3930, 510, 3705, 1665)};
+    QList<QGroupBox*> frames = setup.findChildren<QGroupBox*>();
+    QCOMPARE(frames.size(), 3);
+    for (int i = 0; i < 3; ++i) {
+      QCOMPARE(frames[i]->title(), captions[i]);
+      QCOMPARE(frames[i]->geometry(), places[i]);
+    }
+    QCOMPARE(setup.SaveButton()->geometry(), TwipsRect(5760, 3390, 855, 375));
+    QCOMPARE(qobject_cast<QGroupBox*>(setup.Switch(option::kRemoveNo)->parentWidget())->title(),
+             QString("Filters"));
   }
 
   // The dialog's separator box shows the separator in force whenever the

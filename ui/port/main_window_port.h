@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/port/switches.h"
+
 namespace lw {
 
 // Button sets of ShowMessage, by their numbers.
@@ -35,21 +37,8 @@ enum class Field { TitleBox, CategoriesBox, YieldBox, DirectionBox };
 // The controls addressed by SetControlEnabled.
 enum class Control { TitleBox, CategoriesBox, YieldBox, DirectionBox, IngredientsBox };
 
-// Keys of the eight option switches (also their keys in the settings store).
-namespace option {
-inline constexpr const char* kNoTitle = "NoTitle";
-inline constexpr const char* kNoCategories = "NoCategories";
-inline constexpr const char* kInvalidAmount = "InvalidAmount";
-inline constexpr const char* kRemoveComment = "RemoveComment";
-inline constexpr const char* kRemoveNo = "RemoveNo";
-inline constexpr const char* kRemoveRecFoodRecipes = "RemoveRecFoodRecipes";
-inline constexpr const char* kAutoCompact = "AutoCompact";
-inline constexpr const char* kEditMealMaster = "EditMealMaster";
-// In settings-table order.
-inline constexpr const char* kAll[] = {kNoTitle,       kNoCategories,  kInvalidAmount,
-                                       kRemoveComment, kRemoveNo,      kRemoveRecFoodRecipes,
-                                       kAutoCompact,   kEditMealMaster};
-}  // namespace option
+// The option switches asked through OptionOn are the keys of the switch
+// table (ui/port/switches.h).
 
 class MainWindowPort {
  public:
