@@ -15,6 +15,7 @@
 #include "run/run_driver.h"
 #include "store/database.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 #include "ui/settings.h"
 
 namespace lw {
@@ -54,7 +55,7 @@ bool TakeValue(const std::string& arg, const char* name, int& i, int argc, char*
   const std::string flag = name;
   if (arg == flag) {
     if (i + 1 >= argc) {
-      *error = flag + " needs a value";
+      *error = flag + msg::kNeedsAValue;
       return true;
     }
     value = std::string(argv[++i]);
@@ -65,6 +66,11 @@ bool TakeValue(const std::string& arg, const char* name, int& i, int argc, char*
     return true;
   }
   return false;
+}
+
+// One line of the converter's own on standard error.
+void Say(std::FILE* err, const std::string& text) {
+  std::fprintf(err, "%s: %s\n", msg::kConverterName, text.c_str());
 }
 
 bool SamePlace(const std::string& a, const std::string& b) {
@@ -84,14 +90,13 @@ int64_t RecipeInputLine(const ConversionRun& run) {
 
 void PrintReview(std::FILE* err, const std::vector<ReviewItem>& items) {
   if (items.empty()) return;
-  std::fprintf(err, "ladlewix-convert: %zu recipe%s to review (written as extracted):\n",
-               items.size(), items.size() == 1 ? "" : "s");
+  Say(err, msg::ReviewHeading(items.size()));
   for (const ReviewItem& item : items) {
     std::string reasons;
     for (const std::string& r : item.reasons) reasons += (reasons.empty() ? "" : ", ") + r;
-    if (reasons.empty()) reasons = "stopped for editing";
-    std::fprintf(err, "  posting %lld, line %lld: %s: %s\n", static_cast<long long>(item.posting),
-                 static_cast<long long>(item.line), item.title.c_str(), reasons.c_str());
+    if (reasons.empty()) reasons = msg::kStoppedForEditing;
+    std::fprintf(err, "%s\n",
+                 msg::ReviewLine(item.posting, item.line, item.title, reasons).c_str());
   }
 }
 
@@ -107,36 +112,7 @@ std::string BatchUsage(const SwitchTable& table) {
     lead.resize(2 + key_width + 2, ' ');
     switches += Wrapped(lead, s.help);
   }
-  return "Usage: ladlewix-convert [options] INPUT OUTPUT\n"
-         "Converts the recipe postings in INPUT into Meal-Master recipes in OUTPUT.\n"
-         "Recipes that would stop for editing in the window are written as extracted\n"
-         "and listed on standard error for review.\n"
-         "\n"
-         "Options:\n"
-         "  --append            append to an existing OUTPUT\n"
-         "  --overwrite         empty an existing OUTPUT first\n"
-         "                      (without either, an existing OUTPUT is refused)\n"
-         "  --separator TEXT    the line that separates postings (default: the stored one)\n"
-         "  --set KEY=0|1       turn a switch off or on; repeatable (default: the stored\n"
-         "                      settings). The switches are listed below.\n"
-         "  --database FILE     the database file (default: Ladlewix.mdb beside the program,\n"
-         "                      or in the per-user data folder for an installed one)\n"
-         "  --leftover FILE     when the run ends before the end of INPUT, save the\n"
-         "                      unconverted rest there (an existing FILE is replaced)\n"
-         "  --quiet             no progress bar and no summary\n"
-         "  --help              show this help\n"
-         "  --version           show the version\n"
-         "\n"
-         "Exit status:\n"
-         "  0  INPUT was converted to its end\n"
-         "  1  the database or the settings could not be used\n"
-         "  2  usage error (wrong options, OUTPUT exists or is INPUT, empty separator)\n"
-         "  3  INPUT could not be opened or read to its end\n"
-         "  4  a posting was refused (too long: check the separator); the run ended early\n"
-         "  5  OUTPUT (or the leftover file) could not be written\n"
-         "\n"
-         "Switches (KEY=its value on first start: what it does when on):\n" +
-         switches;
+  return std::string(msg::kUsage) + msg::kUsageSwitches + switches;
 }
 
 std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::string* error,
@@ -179,29 +155,28 @@ std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::stri
       std::string key = value->substr(0, eq);
       std::string v = eq == std::string::npos ? std::string() : value->substr(eq + 1);
       if (!table.Find(key) || (v != "0" && v != "1")) {
-        *error = "--set needs KEY=0 or KEY=1 with one of the switch keys of --help, not '" +
-                 *value + "'";
+        *error = msg::BadSet(*value);
         return std::nullopt;
       }
       o.overrides[key] = v == "1";
     } else {
-      *error = "unknown option '" + arg + "'";
+      *error = msg::UnknownOption(arg);
       return std::nullopt;
     }
   }
   if (o.help || o.version) return o;
   if (o.append && o.overwrite) {
-    *error = "--append and --overwrite exclude each other";
+    *error = msg::kAppendAndOverwrite;
     return std::nullopt;
   }
   if (positional.size() != 2) {
-    *error = "expected INPUT and OUTPUT";
+    *error = msg::kExpectedInputAndOutput;
     return std::nullopt;
   }
   o.input = positional[0];
   o.output = positional[1];
   if (o.input.empty() || o.output.empty()) {
-    *error = "INPUT and OUTPUT must not be empty";
+    *error = msg::kEmptyInputOrOutput;
     return std::nullopt;
   }
   return o;
@@ -209,32 +184,31 @@ std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::stri
 
 int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
   auto fail = [err](int status, const std::string& text) {
-    std::fprintf(err, "ladlewix-convert: %s\n", text.c_str());
+    Say(err, text);
     return status;
   };
 
   // Checks that need no database: refuse before anything is opened or
   // created, so a refused call changes no file.
-  if (!FileExists(options.input)) return fail(kExitUnreadable, "cannot open " + options.input);
+  if (!FileExists(options.input)) return fail(kExitUnreadable, msg::CannotOpen(options.input));
   {
     InputFile probe;
-    if (!probe.Open(options.input)) return fail(kExitUnreadable, "cannot open " + options.input);
+    if (!probe.Open(options.input)) return fail(kExitUnreadable, msg::CannotOpen(options.input));
   }
   if (SamePlace(options.output, options.input))
-    return fail(kExitUsage, "OUTPUT " + options.output + " is the input file");
+    return fail(kExitUsage, msg::OutputIsInput(options.output));
   if (FileExists(options.output) && !options.append && !options.overwrite)
-    return fail(kExitUsage, "OUTPUT " + options.output + " exists; give --append or --overwrite");
+    return fail(kExitUsage, msg::OutputExists(options.output));
   if (options.leftover &&
       (SamePlace(*options.leftover, options.input) || SamePlace(*options.leftover, options.output)))
-    return fail(kExitUsage, "the leftover file must differ from INPUT and OUTPUT");
+    return fail(kExitUsage, msg::kLeftoverMustDiffer);
 
   std::unique_ptr<QSettings> store = OpenUserSettings();
   ConversionOptions conversion = LoadSettings(*store, SettingsReader::MainWindow);
   store.reset();
   if (options.separator) conversion.seperator = *options.separator;
   for (const auto& [key, on] : options.overrides) conversion.Set(key, on);
-  if (conversion.seperator.empty())
-    return fail(kExitUsage, "the separator is empty; give --separator TEXT");
+  if (conversion.seperator.empty()) return fail(kExitUsage, msg::kEmptySeparator);
 
   Database db;
   std::string error;
@@ -272,7 +246,7 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
     } else {
       leftover_failed = true;
       port.EndProgress();
-      std::fprintf(err, "ladlewix-convert: %s\n", run.WriteError.c_str());
+      Say(err, run.WriteError);
     }
   };
 
@@ -281,8 +255,8 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
   if (run.Cancelled) {
     db.CloseDatabase();
     if (!run.InFile.IsOpen() && !FileExists(options.input))
-      return fail(kExitUnreadable, "cannot open " + options.input);
-    return fail(kExitWriteFailed, "cannot open " + options.output + " for writing");
+      return fail(kExitUnreadable, msg::CannotOpen(options.input));
+    return fail(kExitWriteFailed, msg::CannotOpenForWriting(options.output));
   }
   while (port.completed != -1) {
     // Paused: the window would wait here. The recipe is listed and written as
@@ -300,24 +274,12 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
   db.CloseDatabase();
 
   if (port.LeftoverOffered() && !options.leftover && run.Aborted == 0)
-    std::fprintf(err,
-                 "ladlewix-convert: the rest of %s was not converted (give --leftover FILE to "
-                 "save it)\n",
-                 options.input.c_str());
-  if (leftover_saved && !options.quiet)
-    std::fprintf(err, "ladlewix-convert: the unconverted rest was saved to %s\n",
-                 options.leftover->c_str());
+    Say(err, msg::RestNotConverted(options.input));
+  if (leftover_saved && !options.quiet) Say(err, msg::RestSaved(*options.leftover));
   PrintReview(err, review);
   if (!options.quiet) {
-    auto count = [](long long n, const char* one, const char* many) {
-      return std::to_string(n) + " " + (n == 1 ? one : many);
-    };
-    std::fprintf(
-        err, "ladlewix-convert: %s read, %s written, %s copied, %s to review\n",
-        count(run.Stats.PostingsRead, "posting", "postings").c_str(),
-        count(run.Stats.RecipesWritten, "recipe", "recipes").c_str(),
-        count(run.Stats.MealMasterCopied, "Meal-Master recipe", "Meal-Master recipes").c_str(),
-        count(static_cast<long long>(review.size()), "recipe", "recipes").c_str());
+    Say(err, msg::Summary(run.Stats.PostingsRead, run.Stats.RecipesWritten,
+                          run.Stats.MealMasterCopied, static_cast<long long>(review.size())));
   }
 
   if (!run.WriteError.empty() || leftover_failed) return kExitWriteFailed;

@@ -1,9 +1,10 @@
 #include "cli/console_port.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
-#include "run/file_choice.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -17,13 +18,13 @@ struct CheckMessage {
   const char* reason;
 };
 constexpr CheckMessage kCheckMessages[] = {
-    {"No Title Found", "no title"},
-    {"No Category Found", "no categories"},
-    {"Invalid Amount", "invalid amount"},
+    {msg::kNoTitleTitle, msg::kReasonNoTitle},
+    {msg::kNoCategoryTitle, msg::kReasonNoCategories},
+    {msg::kInvalidAmountTitle, msg::kReasonInvalidAmount},
 };
 
-bool Contains(const std::string& text, const char* part) {
-  return text.find(part) != std::string::npos;
+bool EndsWith(const std::string& text, std::string_view end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // A message box text as one or more console lines: CR LF becomes a line end,
@@ -49,7 +50,7 @@ ConsolePort::ConsolePort(Settings settings, std::FILE* err)
 
 void ConsolePort::Print(const std::string& text) {
   EndProgress();
-  std::fprintf(err_, "ladlewix-convert: %s\n", ConsoleText(text).c_str());
+  std::fprintf(err_, "%s: %s\n", msg::kConverterName, ConsoleText(text).c_str());
   std::fflush(err_);
 }
 
@@ -82,15 +83,14 @@ int ConsolePort::ShowMessage(const std::string& prompt, int buttons, const std::
       return kAnswerOk;
     }
   }
-  if (prompt == kLeftoverQuestion) {
+  if (prompt == msg::kLeftoverQuestion) {
     leftover_offered_ = true;
     if (on_leftover_offer) on_leftover_offer();
     return kAnswerNo;
   }
-  if (Contains(prompt, "Do you want to append new recipes to this file?"))
-    return settings_.append ? kAnswerYes : kAnswerNo;
-  if (prompt == "Do you want to overwrite it?") return settings_.overwrite ? kAnswerYes : kAnswerNo;
-  if (prompt == "Conversion Complete!") {
+  if (EndsWith(prompt, msg::kAppendQuestionEnd)) return settings_.append ? kAnswerYes : kAnswerNo;
+  if (prompt == msg::kOverwriteQuestion) return settings_.overwrite ? kAnswerYes : kAnswerNo;
+  if (prompt == msg::kConversionComplete) {
     if (!settings_.quiet) Print(prompt);
     return kAnswerOk;
   }

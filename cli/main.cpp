@@ -4,13 +4,13 @@
 #include <string>
 
 #include "cli/batch_convert.h"
-#include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 int main(int argc, char** argv) {
   std::string error;
   std::optional<lw::BatchOptions> options = lw::ParseBatchArguments(argc, argv, &error);
   if (!options) {
-    std::fprintf(stderr, "ladlewix-convert: %s\nTry 'ladlewix-convert --help'.\n", error.c_str());
+    std::fprintf(stderr, "%s: %s\n%s\n", lw::msg::kConverterName, error.c_str(), lw::msg::kTryHelp);
     return lw::kExitUsage;
   }
   if (options->help) {
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     return lw::kExitConverted;
   }
   if (options->version) {
-    std::printf("ladlewix-convert (%s) %s\n", lw::kAppTitle, lw::kAppVersion);
+    std::printf("%s\n", lw::msg::VersionLine().c_str());
     return lw::kExitConverted;
   }
   // Qt Sql needs an application object. It gets no arguments of ours: the

@@ -6,6 +6,7 @@
 #include "engine/word_tables.h"
 #include "store/ingredient_table.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -29,7 +30,6 @@ constexpr const char* kTitleLabel = "TITLE:";
 constexpr const char* kRecFoodRecipes = "REC.FOOD.RECIPES";
 // The column heading of an ingredient list that was in Meal-Master form.
 constexpr const char* kAmountHeading = "AMOUNT M";
-constexpr const char* kEditStatus = "Edit Recipe then Press the Cardfile icon...";
 
 bool Has(const ConversionRun& run, int line, int flag) {
   return (run.Recipe.Flags(line) & flag) != 0;
@@ -106,7 +106,7 @@ void ParseRecipe(ConversionRun& run) {
   ExtractCategories(run);
   ExtractTitle(run);
 
-  port.SetStatusText("Converting posting to recipes...");
+  port.SetStatusText(msg::kStatusConverting);
   port.PumpEvents();
   port.SetFieldText(Field::TitleBox, run.Fields.Title);
   port.SetFieldText(Field::CategoriesBox, run.Fields.Categories);
@@ -119,14 +119,14 @@ void ParseRecipe(ConversionRun& run) {
   if (port.OptionOn(option::kNoCategories) && run.Fields.Categories == kNone) {
     // Categories that read NONE pause only when no category line gave text,
     // which ExtractCategories has decided already.
-    port.ShowMessage("No Category was found!\r\n", kButtonsOk, "No Category Found");
+    port.ShowMessage(msg::kNoCategoryPrompt, kButtonsOk, msg::kNoCategoryTitle);
   }
   if (port.OptionOn(option::kNoTitle) && run.Fields.Title == kNone) {
-    port.ShowMessage("No Title was found!\r\n", kButtonsOk, "No Title Found");
+    port.ShowMessage(msg::kNoTitlePrompt, kButtonsOk, msg::kNoTitleTitle);
     run.StopForEdit = -1;
   }
   if (run.InvalidAmountFound) {
-    port.ShowMessage("An invalid ingredient amount was found!\r\n", kButtonsOk, "Invalid Amount");
+    port.ShowMessage(msg::kInvalidAmountPrompt, kButtonsOk, msg::kInvalidAmountTitle);
     run.InvalidAmountFound = false;
   }
 
@@ -136,7 +136,7 @@ void ParseRecipe(ConversionRun& run) {
   if (run.StopForEdit != -1) return;  // written at once; WriteRecipe restores the pointer
 
   port.SetControlEnabled(Control::IngredientsBox, true);
-  port.SetStatusText(kEditStatus);
+  port.SetStatusText(msg::kStatusEditRecipe);
   port.SetControlEnabled(Control::DirectionBox, true);
   port.EnableRecipeCommands();
   port.SetControlEnabled(Control::TitleBox, true);
@@ -147,7 +147,7 @@ void ParseRecipe(ConversionRun& run) {
 }
 
 void ExtractYield(ConversionRun& run) {
-  run.Port->SetStatusText("Getting Yield....");
+  run.Port->SetStatusText(msg::kStatusGettingYield);
   run.Port->PumpEvents();
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
     if (!Has(run, line, YieldLine)) continue;
@@ -162,7 +162,7 @@ void ExtractYield(ConversionRun& run) {
 }
 
 void ExtractCategories(ConversionRun& run) {
-  run.Port->SetStatusText("Getting Categories...");
+  run.Port->SetStatusText(msg::kStatusGettingCategories);
   run.Port->PumpEvents();
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
     if (!Has(run, line, CategoryLine)) continue;
@@ -179,7 +179,7 @@ void ExtractCategories(ConversionRun& run) {
 
 void ExtractTitle(ConversionRun& run) {
   MainWindowPort& port = *run.Port;
-  port.SetStatusText("Getting Title....");
+  port.SetStatusText(msg::kStatusGettingTitle);
   port.PumpEvents();
 
   bool any_title = false;

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "ui/port/messages.h"
+
 namespace lw {
 
 namespace {
@@ -180,7 +182,7 @@ bool OutputFile::Open(const std::string& path, bool append) {
 void OutputFile::Write(const char* data, size_t n) {
   if (fd_ < 0) {
     failed_ = true;
-    if (error_.empty()) error_ = "the file is not open";
+    if (error_.empty()) error_ = msg::kFileNotOpen;
     return;
   }
   buf_.append(data, n);
@@ -203,7 +205,7 @@ bool OutputFile::Flush() {
       continue;
     } else {
       failed_ = true;
-      error_ = n < 0 ? std::strerror(errno) : "nothing could be written";
+      error_ = n < 0 ? std::strerror(errno) : msg::kNothingWritten;
     }
   }
   buf_.clear();

@@ -6,6 +6,7 @@
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -22,7 +23,6 @@ constexpr const char* kUnknownUnit = "zz";
 // standing at position 15 or later (0-based index 14).
 constexpr std::string_view kColumnGap = "      ";
 constexpr size_t kColumnGapEarliest = 14;
-constexpr const char* kSplitStatus = "Convert 2 per line Ingredients...";
 
 inline unsigned char Code(char c) {
   return static_cast<unsigned char>(c);
@@ -130,7 +130,7 @@ void SplitTwoColumnIngredients(ConversionRun& run) {
   if (LeadingNumber(right_parts.Amount) < 1) return;
 
   if (run.Port) {
-    run.Port->SetStatusText(kSplitStatus);
+    run.Port->SetStatusText(msg::kStatusSplittingColumns);
     run.Port->PumpEvents();
   }
 

@@ -7,6 +7,7 @@
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -110,7 +111,7 @@ void MarkBlankLines(ConversionRun& run) {
 void ClassifyLines(ConversionRun& run) {
   MainWindowPort& port = *run.Port;
   run.Cursor = 1;
-  port.SetStatusText("Categorizing lines...");
+  port.SetStatusText(msg::kStatusClassifying);
   port.PumpEvents();
 
   const TextCode code = run.PostingCode;

@@ -7,6 +7,7 @@
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -126,8 +127,7 @@ bool CopyRecipeThrough(ConversionRun& run) {
   for (const std::string& text : lines) run.OutFile.WriteLine(text);
   run.OutFile.Flush();
   if (run.OutFile.Failed()) {
-    run.WriteError =
-        "A Meal-Master recipe could not be copied to the output file: " + run.OutFile.ErrorText();
+    run.WriteError = msg::MealMasterNotCopied(run.OutFile.ErrorText());
     return false;
   }
   for (int i = 0; i < taken; ++i) DeleteLine(run);

@@ -5,6 +5,7 @@
 #include "engine/run_state.h"
 #include "engine/text_code.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -91,7 +92,7 @@ void ReadNextPosting(ConversionRun& run) {
     run.Posting.SetLine(1, run.CarryOver);
     run.Posting.SetOrigin(1, run.LinesRead);  // the separator line it followed
     port.ClearPostingView();
-    port.SetStatusText("Getting next posting...");
+    port.SetStatusText(msg::kStatusNextPosting);
     port.PumpEvents();
 
     const std::string& separator = run.Separator;

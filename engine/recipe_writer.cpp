@@ -4,6 +4,7 @@
 #include "engine/text_helpers.h"
 #include "store/ingredient_table.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -88,7 +89,7 @@ void WriteRecipe(ConversionRun& run) {
   // After a pause, Skip disables itself before the recipe reaches here; Enter
   // leaves it enabled.
   if (run.StopForEdit == 0 || port.IsSkipEnabled()) {
-    port.SetStatusText("Saving header...");
+    port.SetStatusText(msg::kStatusSavingHeader);
     port.PumpEvents();
     AppendOutputLine(run, "MMMMM-----Recipes in Meal-Master(tm) Format");
     AppendOutputLine(run, "");
@@ -97,13 +98,13 @@ void WriteRecipe(ConversionRun& run) {
     AppendOutputLine(run, "      Yield: " + port.GetFieldText(Field::YieldBox));
     AppendOutputLine(run, "");
 
-    port.SetStatusText("Saving Ingredients...");
+    port.SetStatusText(msg::kStatusSavingIngredients);
     for (const IngredientRow& row : run.Ingredients->ListIngredientRows()) {
       port.PumpEvents();
       WriteIngredientRow(run, row);
     }
 
-    port.SetStatusText("Saving Directions...");
+    port.SetStatusText(msg::kStatusSavingDirections);
     port.PumpEvents();
     AppendOutputLine(run, "");
     AppendOutputLine(run, port.GetFieldText(Field::DirectionBox));

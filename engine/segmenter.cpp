@@ -10,6 +10,7 @@
 #include "engine/text_helpers.h"
 #include "run/run_end.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -23,8 +24,6 @@ constexpr int kMinimumPosting = 3;
 // Ingredient gaps of up to this many lines are bridged within one block.
 constexpr int kBridgedGap = 3;
 constexpr std::string_view kRequestList = "REQUESTS FROM";
-constexpr const char* kTooLongPosting =
-    "This is not a valid recipe file! Check your seperator string.";
 
 bool IsIngredient(const ConversionRun& run, int line) {
   return (run.Posting.Flags(line) & IngredientLine) != 0;
@@ -122,8 +121,7 @@ void WritePostingOutput(ConversionRun& run) {
     run.OutFile.WriteLine(run.Output.Line(slot));
   run.OutFile.Flush();
   if (run.OutFile.Failed()) {
-    run.WriteError = "The recipes of a posting could not be written to the output file: " +
-                     run.OutFile.ErrorText();
+    run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());
   }
 }
 
@@ -155,7 +153,7 @@ void NextRecipe(ConversionRun& run) {
     // The reader stopped at its limit: a posting too long to be one posting.
     // An end line the reader added after the last line does not count.
     if (run.LineCount - (run.EndLineAdded ? 1 : 0) >= kPostingLineLimit) {
-      port.ShowMessage(kTooLongPosting, kButtonsOk);
+      port.ShowMessage(msg::kTooLongPosting, kButtonsOk);
       FinishConversion(run);
       return;
     }

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -253,7 +254,7 @@ double LeadingNumber(std::string_view text) {
 
 void CompactDirections(MainWindowPort& port) {
   port.SetWindowPointer(PointerKind::Hourglass);
-  port.SetStatusText("Compressing Directions...");
+  port.SetStatusText(msg::kStatusCompressing);
   port.SetControlEnabled(Control::DirectionBox, false);
 
   const std::string text = port.GetFieldText(Field::DirectionBox);
@@ -274,7 +275,7 @@ void CompactDirections(MainWindowPort& port) {
 
   port.SetFieldText(Field::DirectionBox, out);
   port.SetWindowPointer(PointerKind::Default);
-  port.SetStatusText("Edit Recipe then Press the Cardfile icon...");
+  port.SetStatusText(msg::kStatusEditRecipe);
   port.SetControlEnabled(Control::DirectionBox, true);
   port.PumpEvents();
 }

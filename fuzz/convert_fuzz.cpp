@@ -153,9 +153,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (run.InFile.IsOpen() || run.OutFile.IsOpen()) Fail("a file of the run is still open");
   if (!run.WriteError.empty()) Fail("a write failed on a healthy disk");
 
-  const bool complete = Shown(port, "Conversion Complete!");
-  const bool unreadable = ShownBeginning(port, "This file is can not be converted!");
-  const bool refused = Shown(port, lw::kLeftoverQuestion);
+  const bool complete = Shown(port, lw::msg::kConversionComplete);
+  const bool unreadable = ShownBeginning(port, lw::msg::kUnreadableFile);
+  const bool refused = Shown(port, lw::msg::kLeftoverQuestion);
   if (complete + unreadable + refused != 1) Fail("the run did not end with exactly one ending");
   if (unreadable != (run.Aborted == 1)) Fail("Aborted and the message disagree");
   if (WholeLines(input) == unreadable) Fail("readable and unreadable input mixed up");

@@ -6,12 +6,12 @@
 #include "engine/text_helpers.h"
 #include "store/ingredient_table.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
 namespace {
 
-constexpr const char* kCrLf = "\r\n";
 // The rest of the input is copied in chunks of this size, with the progress
 // bar and the event pump served after each one.
 constexpr size_t kLeftoverChunk = 100;
@@ -47,7 +47,7 @@ void OpenConversionFiles(ConversionRun& run) {
   port.PumpEvents();
 
   port.DisableFileCommands();
-  port.SetStatusText("Opening Files...");
+  port.SetStatusText(msg::kStatusOpeningFiles);
   run.Ingredients->ClearIngredients();
   port.SetControlEnabled(Control::IngredientsBox, false);
   port.PumpEvents();
@@ -61,7 +61,7 @@ void OpenConversionFiles(ConversionRun& run) {
     opened = run.OutFile.Open(run.OutputPath, run.OutputMode == 1);
   }
   if (!opened) {
-    port.SetStatusText("Select file for Conversion...");
+    port.SetStatusText(msg::kStatusFilesNotOpened);
     port.EnableFileCommands();
     port.PumpEvents();
     run.OutFile.Close();
@@ -69,12 +69,12 @@ void OpenConversionFiles(ConversionRun& run) {
     run.Cancelled = true;
     return;
   }
-  port.SetCaption(std::string(kAppTitle) + " v" + kAppVersion + " - " + run.InputPath);
+  port.SetCaption(msg::RunCaption(run.InputPath));
 }
 
 std::string ChooseInputFile(ConversionRun& run) {
   MainWindowPort& port = *run.Port;
-  std::optional<std::string> title = "Select the file to convert";
+  std::optional<std::string> title = msg::kDialogInputTitle;
   for (;;) {
     std::optional<std::string> path = port.ShowOpenDialog(title);
     title.reset();
@@ -83,13 +83,13 @@ std::string ChooseInputFile(ConversionRun& run) {
       return {};
     }
     if (Exists(*path)) return *path;
-    port.ShowMessage("File not found!", kButtonsOkExclamation, "File Open Error");
+    port.ShowMessage(msg::kFileNotFoundPrompt, kButtonsOkExclamation, msg::kFileNotFoundTitle);
   }
 }
 
 std::string ChooseOutputFile(ConversionRun& run) {
   MainWindowPort& port = *run.Port;
-  std::optional<std::string> title = "Select file to save converted recipes to";
+  std::optional<std::string> title = msg::kDialogOutputTitle;
   for (;;) {
     std::optional<std::string> path = port.ShowSaveDialog(title);
     title.reset();
@@ -98,21 +98,18 @@ std::string ChooseOutputFile(ConversionRun& run) {
       return {};
     }
     if (IsInputFile(run, *path)) {
-      port.ShowMessage(
-          "You can not save to the file that you wish to convert! Please select another file.",
-          kButtonsOk);
+      port.ShowMessage(msg::kOutputIsInputPrompt, kButtonsOk);
       continue;
     }
     if (Exists(*path)) {
-      int answer = port.ShowMessage(
-          *path + " already exists! Do you want to append new recipes to this file?",
-          kButtonsYesNoCancelQuestion, "File Exists");
+      int answer = port.ShowMessage(msg::AppendQuestion(*path), kButtonsYesNoCancelQuestion,
+                                    msg::kAppendQuestionTitle);
       if (answer == kAnswerYes) {
         run.OutputMode = 1;
         return *path;
       }
-      answer = port.ShowMessage("Do you want to overwrite it?", kButtonsYesNoCancelQuestion,
-                                "File exists");
+      answer = port.ShowMessage(msg::kOverwriteQuestion, kButtonsYesNoCancelQuestion,
+                                msg::kOverwriteQuestionTitle);
       if (answer == kAnswerYes) {
         run.OutputMode = 2;
         return *path;
@@ -126,17 +123,16 @@ std::string ChooseOutputFile(ConversionRun& run) {
 
 std::string ChooseLeftoverFile(ConversionRun& run) {
   MainWindowPort& port = *run.Port;
-  if (port.ShowMessage(kLeftoverQuestion, kButtonsYesNo) != kAnswerYes) return {};
-  port.SetStatusText("Saving Remaining posts....");
+  if (port.ShowMessage(msg::kLeftoverQuestion, kButtonsYesNo) != kAnswerYes) return {};
+  port.SetStatusText(msg::kStatusSavingRest);
   port.PumpEvents();
   for (;;) {
     // No title: the dialog keeps the one the output choice gave it.
     std::optional<std::string> path = port.ShowSaveDialog(std::nullopt);
     if (!path) return {};
     if (!Exists(*path)) return *path;
-    int answer =
-        port.ShowMessage(*path + " already exists!" + kCrLf + "Do you want to overwrite it?",
-                         kButtonsYesNoCancelQuestion, "File exists");
+    int answer = port.ShowMessage(msg::LeftoverOverwriteQuestion(*path),
+                                  kButtonsYesNoCancelQuestion, msg::kOverwriteQuestionTitle);
     if (answer == kAnswerYes) return *path;
     if (answer == kAnswerCancel) return {};
   }
@@ -145,13 +141,11 @@ std::string ChooseLeftoverFile(ConversionRun& run) {
 bool WriteLeftoverFile(ConversionRun& run, const std::string& path) {
   MainWindowPort& port = *run.Port;
   if (IsInputFile(run, path)) {
-    run.WriteError =
-        "The remaining posts can not be saved to " + path + ": it is the file being converted.";
+    run.WriteError = msg::LeftoverIsInput(path);
     return false;
   }
   if (!run.OutFile.Open(path, false)) {
-    run.WriteError =
-        "The remaining posts could not be saved to " + path + ": " + run.OutFile.ErrorText();
+    run.WriteError = msg::LeftoverNotSaved(path, run.OutFile.ErrorText());
     return false;
   }
   port.SetScreenPointer(PointerKind::Hourglass);
@@ -172,13 +166,11 @@ bool WriteLeftoverFile(ConversionRun& run, const std::string& path) {
   bool written = run.OutFile.Close();
   port.SetScreenPointer(PointerKind::Default);
   if (!written) {
-    run.WriteError =
-        "The remaining posts could not be saved to " + path + ": " + run.OutFile.ErrorText();
+    run.WriteError = msg::LeftoverNotSaved(path, run.OutFile.ErrorText());
     return false;
   }
   if (read_failed) {
-    run.WriteError = "The rest of " + run.InputPath + " could not be read; " + path +
-                     " holds only part of the remaining posts.";
+    run.WriteError = msg::LeftoverIncomplete(run.InputPath, path);
     return false;
   }
   return true;
@@ -189,13 +181,13 @@ void SaveLeftoverInput(ConversionRun& run) {
   for (;;) {
     run.OutputPath = ChooseLeftoverFile(run);
     if (run.OutputPath.empty() || !IsInputFile(run, run.OutputPath)) break;
-    port.ShowMessage("You can not use the same file!", kButtonsOk);
+    port.ShowMessage(msg::kLeftoverSameFile, kButtonsOk);
     port.PumpEvents();
   }
   if (!run.OutputPath.empty() && !WriteLeftoverFile(run, run.OutputPath)) {
     // What could not be saved is not silently lost: the user learns that the
     // leftover file is missing or incomplete.
-    port.ShowMessage(run.WriteError, kButtonsOkExclamation, "Save Error");
+    port.ShowMessage(run.WriteError, kButtonsOkExclamation, msg::kSaveErrorTitle);
   }
   run.OutFile.Close();
   port.SetScreenPointer(PointerKind::Default);
@@ -206,15 +198,12 @@ void OfferLeftoverSave(ConversionRun& run) {
   port.SetWindowPointer(PointerKind::Default);
   bool was_open = run.OutFile.IsOpen();
   if (!run.OutFile.Close() && was_open) {
-    run.WriteError = "The converted recipes could not be written to " + run.OutputPath + ": " +
-                     run.OutFile.ErrorText();
-    port.ShowMessage(run.WriteError, kButtonsOkExclamation, "Write Error");
+    run.WriteError = msg::OutputNotClosed(run.OutputPath, run.OutFile.ErrorText());
+    port.ShowMessage(run.WriteError, kButtonsOkExclamation, msg::kWriteErrorTitle);
   }
   if (!run.InFile.IsOpen()) return;
   if (!run.InFile.AtEnd()) {
-    int answer = port.ShowMessage(std::string("Would you like to save the remaining") + kCrLf +
-                                      "unconverted recipes to a different file?",
-                                  kButtonsYesNo, "Save Remaining Unconverted Recipes");
+    int answer = port.ShowMessage(msg::kLeftoverOffer, kButtonsYesNo, msg::kLeftoverOfferTitle);
     if (answer == kAnswerYes) SaveLeftoverInput(run);
   }
   run.InFile.Close();

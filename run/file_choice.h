@@ -7,11 +7,6 @@ namespace lw {
 
 struct ConversionRun;
 
-// The question that starts a leftover save; a port that answers without a user
-// (the batch converter) recognises it by this text.
-inline constexpr const char* kLeftoverQuestion =
-    "Do you wish to save the remaining unconverted recipes to a different file?";
-
 void OpenConversionFiles(ConversionRun& run);
 std::string ChooseInputFile(ConversionRun& run);
 std::string ChooseOutputFile(ConversionRun& run);

@@ -9,6 +9,7 @@
 #include "run/file_choice.h"
 #include "store/ingredient_table.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -56,9 +57,7 @@ void StartConversion(ConversionRun& run) {
   if (port.seperator.empty()) {
     // An empty separator would match no line (or, read literally, every
     // line): no posting could ever end. Refused before any file is chosen.
-    port.ShowMessage(
-        "The separator string is empty! Enter a separator in Setup before converting a file.",
-        kButtonsOkExclamation, "No Separator");
+    port.ShowMessage(msg::kEmptySeparatorPrompt, kButtonsOkExclamation, msg::kEmptySeparatorTitle);
     run.Cancelled = true;
     return;
   }
@@ -109,9 +108,8 @@ void ReconvertPosting(ConversionRun& run) {
   for (size_t i = 0; i < text.size(); ++i)
     if (ends_line(i)) ++lines;
   if (lines >= kPostingLineLimit) {
-    port.ShowMessage("The posting has too many lines to be converted! Shorten it to at most " +
-                         std::to_string(kPostingLineLimit - 2) + " lines.",
-                     kButtonsOkExclamation, "Posting Too Long");
+    port.ShowMessage(msg::EditedPostingTooLong(kPostingLineLimit - 2), kButtonsOkExclamation,
+                     msg::kPostingTooLongTitle);
     Pause(run);
     return;
   }

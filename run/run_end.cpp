@@ -7,6 +7,7 @@
 #include "run/file_choice.h"
 #include "store/ingredient_table.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -40,12 +41,11 @@ void EndRun(ConversionRun& run) {
       // A failed write is never reported as a complete conversion. The
       // current posting is the one whose output was lost, so the leftover
       // save (which starts with it) is offered even at the end of the input.
-      port.ShowMessage("The converted recipes could not be written to " + run.OutputPath + "!" +
-                           "\r\n" + run.WriteError,
-                       kButtonsOkExclamation, "Write Error");
+      port.ShowMessage(msg::RecipesNotWritten(run.OutputPath, run.WriteError),
+                       kButtonsOkExclamation, msg::kWriteErrorTitle);
       SaveLeftoverInput(run);
     } else if (run.InFile.AtEnd()) {
-      port.ShowMessage("Conversion Complete!", kButtonsOk);
+      port.ShowMessage(msg::kConversionComplete, kButtonsOk);
     } else {
       SaveLeftoverInput(run);
     }
@@ -97,18 +97,16 @@ void AbortUnreadableFile(ConversionRun& run) {
   // Asked before the run closes the file. A file that ends inside its last
   // line is the common case (a file saved without a final line end): the
   // message says so, since nothing else would tell the user what to mend.
-  std::string message = "This file is can not be converted!";
-  if (run.InFile.LastLineUnended())
-    message += "\r\nThe last line of " + run.InputPath + " has no line end.";
+  std::string message = msg::kUnreadableFile;
+  if (run.InFile.LastLineUnended()) message += msg::LastLineUnended(run.InputPath);
   run.Aborted = 1;
   run.Port->completed = -1;
   FinishConversion(run);
   run.Port->ShowMessage(message, kButtonsOk);
   // The output may have failed as well (closing it flushes the last bytes).
   if (!run.WriteError.empty())
-    run.Port->ShowMessage("The converted recipes could not be written to " + run.OutputPath +
-                              "!\r\n" + run.WriteError,
-                          kButtonsOkExclamation, "Write Error");
+    run.Port->ShowMessage(msg::RecipesNotWritten(run.OutputPath, run.WriteError),
+                          kButtonsOkExclamation, msg::kWriteErrorTitle);
 }
 
 }  // namespace lw

@@ -10,6 +10,7 @@
 
 #include "store/sql_text.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 // The resource lives in this static library; nothing else references it, so
 // it has to be registered by hand before its first use.
@@ -94,8 +95,7 @@ bool CreateReferenceTable(QSqlDatabase& db, const char* table, const ShippedRows
   QSqlQuery q(db);
   const QString name = QString::fromLatin1(table);
   auto failed = [&](const QSqlQuery& query) {
-    return Fail(error, "The table " + std::string(table) +
-                           " cannot be created: " + Text(query.lastError().text()));
+    return Fail(error, msg::TableNotCreated(table, Text(query.lastError().text())));
   };
   if (name == QLatin1String("WORDLIST")) {
     if (!q.exec(QString::fromLatin1(kCreateWordList))) return failed(q);
@@ -146,7 +146,7 @@ bool ParseShippedRows(const std::string& text, ShippedRows& out, std::string* er
       continue;
     }
     auto bad = [&](const std::string& why) {
-      return Fail(error, "Reference rows, line " + std::to_string(number) + ": " + why);
+      return Fail(error, msg::ShippedRowsLine(number, why));
     };
     if (line == "[WORDLIST]") {
       section = Section::Words;
@@ -158,23 +158,22 @@ bool ParseShippedRows(const std::string& text, ShippedRows& out, std::string* er
       const std::vector<std::string> f = Fields(line);
       switch (section) {
         case Section::None:
-          return bad("a row before the first section");
+          return bad(msg::kRowBeforeSection);
         case Section::Words: {
-          if (f.size() != 2 || f[0].empty()) return bad("expected a word, a tab and a kind");
+          if (f.size() != 2 || f[0].empty()) return bad(msg::kWordRowExpected);
           const int kind = std::atoi(f[1].c_str());
           if (kind != NotTitlePrefix && kind != CategoryKeyword && kind != YieldKeyword &&
               kind != TitleKeyword)
-            return bad("the kind must be 1, 2, 4 or 8");
+            return bad(msg::kKindExpected);
           out.words.push_back(WordRow{f[0], kind});
           break;
         }
         case Section::Measures:
-          if (f.size() != 2 || f[0].empty() || f[1].empty())
-            return bad("expected a unit word, a tab and a unit code");
+          if (f.size() != 2 || f[0].empty() || f[1].empty()) return bad(msg::kMeasureRowExpected);
           out.measures.push_back(MeasureRow{f[0], f[1]});
           break;
         case Section::Categories:
-          if (f.size() != 1 || f[0].empty()) return bad("expected one category name");
+          if (f.size() != 1 || f[0].empty()) return bad(msg::kCategoryRowExpected);
           out.categories.push_back(f[0]);
           break;
       }
@@ -187,8 +186,7 @@ bool ParseShippedRows(const std::string& text, ShippedRows& out, std::string* er
 bool LoadShippedRows(ShippedRows& out, std::string* error) {
   InitShippedRowsResource();
   QFile f(QString::fromLatin1(kShippedRowsResource));
-  if (!f.open(QIODevice::ReadOnly))
-    return Fail(error, "The reference rows are missing from the program.");
+  if (!f.open(QIODevice::ReadOnly)) return Fail(error, msg::kShippedRowsMissing);
   const QByteArray bytes = f.readAll();
   return ParseShippedRows(std::string(bytes.constData(), static_cast<size_t>(bytes.size())), out,
                           error);
@@ -207,25 +205,22 @@ bool Database::Open(const std::string& path, std::string* error) {
   path_ = path;
   const QString qpath = QPath(path);
   const QFileInfo info(qpath);
-  const std::string named = "The database file " + path;
+  const std::string named = msg::DatabaseFile(path);
   const bool existed = info.exists();
 
   if (existed) {
-    if (info.isDir()) return Fail(error, named + " is a folder, not a database.");
-    if (info.size() == 0)
-      return Fail(error, named + " is empty. Delete it to have a new database created.");
-    if (!info.isReadable()) return Fail(error, named + " cannot be read.");
+    if (info.isDir()) return Fail(error, named + msg::kIsAFolder);
+    if (info.size() == 0) return Fail(error, named + msg::kIsEmpty);
+    if (!info.isReadable()) return Fail(error, named + msg::kCannotBeRead);
     // The permission bit counts too, so a file marked read-only stays
     // untouched also for a user whom the system would let write anyway.
     if (!info.isWritable() || !(info.permissions() & QFileDevice::WriteOwner))
-      return Fail(error, named + " is read-only.");
-    if (!HasSqliteHeader(qpath)) return Fail(error, named + " is not a database.");
+      return Fail(error, named + msg::kIsReadOnly);
+    if (!HasSqliteHeader(qpath)) return Fail(error, named + msg::kIsNoDatabase);
   }
   const QFileInfo folder(info.absolutePath());
-  if (!folder.isDir()) return Fail(error, "The folder of " + path + " does not exist.");
-  if (!folder.isWritable())
-    return Fail(error,
-                "The folder of " + path + " is not writable, so the database cannot be used.");
+  if (!folder.isDir()) return Fail(error, msg::FolderMissing(path));
+  if (!folder.isWritable()) return Fail(error, msg::FolderNotWritable(path));
 
   ShippedRows shipped;
   std::string shipped_error;
@@ -237,7 +232,7 @@ bool Database::Open(const std::string& path, std::string* error) {
     QSqlDatabase db = AddConnection(connection_, path);
     if (!db.open()) {
       ok = false;
-      why = named + " cannot be opened: " + Text(db.lastError().text());
+      why = named + msg::kCannotBeOpened + Text(db.lastError().text());
     }
     QSqlQuery q(db);
     // Takes the write lock at once: a file that another program holds gives
@@ -246,9 +241,8 @@ bool Database::Open(const std::string& path, std::string* error) {
       ok = false;
       const QString text = q.lastError().text();
       why = named +
-            (text.contains(QLatin1String("locked"), Qt::CaseInsensitive)
-                 ? " is in use by another program: "
-                 : " cannot be written: ") +
+            (text.contains(QLatin1String("locked"), Qt::CaseInsensitive) ? msg::kInUse
+                                                                         : msg::kCannotBeWritten) +
             Text(text);
     }
     if (ok) {
@@ -257,7 +251,7 @@ bool Database::Open(const std::string& path, std::string* error) {
         while (q.next()) tables << q.value(0).toString().toUpper();
       } else {
         ok = false;
-        why = named + " is not a database: " + Text(q.lastError().text());
+        why = named + msg::kIsNoDatabaseBecause + Text(q.lastError().text());
       }
       for (const char* table : {"WORDLIST", "MEASURE", "CATEGORIES"}) {
         if (!ok || tables.contains(QString::fromLatin1(table))) continue;
@@ -270,11 +264,11 @@ bool Database::Open(const std::string& path, std::string* error) {
       }
       if (ok && !q.exec(QString::fromLatin1(kCreateIngredient))) {
         ok = false;
-        why = named + " cannot be written: " + Text(q.lastError().text());
+        why = named + msg::kCannotBeWritten + Text(q.lastError().text());
       }
       if (ok && !q.exec(QStringLiteral("COMMIT"))) {
         ok = false;
-        why = named + " cannot be written: " + Text(q.lastError().text());
+        why = named + msg::kCannotBeWritten + Text(q.lastError().text());
       }
       if (!ok) q.exec(QStringLiteral("ROLLBACK"));
     }
@@ -295,13 +289,12 @@ bool Database::Open(const std::string& path, std::string* error) {
 }
 
 bool Database::LoadReferenceData(ReferenceData& out, MainWindowPort* port, std::string* error) {
-  if (!open_) return Fail(error, "The database is not open.");
+  if (!open_) return Fail(error, msg::kDatabaseNotOpen);
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
   QSqlQuery q(db);
   q.setForwardOnly(true);
   auto failed = [&](const char* table) {
-    return Fail(error, "The table " + std::string(table) + " of " + path_ +
-                           " cannot be read: " + Text(q.lastError().text()));
+    return Fail(error, msg::TableNotRead(table, path_, Text(q.lastError().text())));
   };
 
   // Every row is kept: a table of more than 199 rows makes a longer list
@@ -330,12 +323,11 @@ bool Database::LoadReferenceData(ReferenceData& out, MainWindowPort* port, std::
 }
 
 bool Database::SaveCategories(const std::vector<std::string>& names, std::string* error) {
-  if (!open_) return Fail(error, "The database is not open.");
+  if (!open_) return Fail(error, msg::kDatabaseNotOpen);
   // The ingredient connection may hold the write lock.
   ingredients_.Commit();
   QSqlDatabase db = QSqlDatabase::database(connection_, false);
-  if (!db.transaction())
-    return Fail(error, "The categories cannot be saved: " + Text(db.lastError().text()));
+  if (!db.transaction()) return Fail(error, msg::kCategoriesNotSaved + Text(db.lastError().text()));
   QSqlQuery q(db);
   bool ok = q.exec(QStringLiteral("DELETE FROM CATEGORIES"));
   if (ok) ok = q.prepare(QStringLiteral("INSERT INTO CATEGORIES (name) VALUES (?)"));
@@ -348,7 +340,7 @@ bool Database::SaveCategories(const std::vector<std::string>& names, std::string
   if (ok && db.commit()) return true;
   const std::string text = why.empty() ? Text(db.lastError().text()) : why;
   db.rollback();
-  return Fail(error, "The categories cannot be saved: " + text);
+  return Fail(error, msg::kCategoriesNotSaved + text);
 }
 
 void Database::CloseDatabase() {
@@ -366,17 +358,16 @@ bool CompactDatabaseFile(const std::string& path, std::string* error) {
   const QString temp = folder + QLatin1Char('/') + QString::fromLatin1(kCompactTempFileName);
   auto fail = [&](const std::string& why) {
     QFile::remove(temp);
-    return Fail(error, "The database file " + path + " was not compacted: " + why);
+    return Fail(error, msg::NotCompacted(path, why));
   };
   // A temp.mdb left over from an earlier run is no database of ours in use:
   // it is removed so that the compaction can go through it again.
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
     const QString name = temp + QString::fromLatin1(suffix);
     if (QFileInfo::exists(name) && !QFile::remove(name))
-      return Fail(error, "The database file " + path +
-                             " was not compacted: the old temp.mdb cannot be removed.");
+      return Fail(error, msg::NotCompacted(path, msg::kOldTempInTheWay));
   }
-  if (!HasSqliteHeader(qpath)) return fail("it is not a database.");
+  if (!HasSqliteHeader(qpath)) return fail(msg::kNotADatabase);
 
   const QString name = QStringLiteral("lw-compact-%1").arg(next_connection++);
   std::string why;
@@ -396,7 +387,7 @@ bool CompactDatabaseFile(const std::string& path, std::string* error) {
   // A write-ahead log still beside the file means another connection has it
   // open: replacing the file now would pair the new file with a foreign log.
   const QFileInfo wal(qpath + QStringLiteral("-wal"));
-  if (wal.exists() && wal.size() > 0) return fail("it is still in use.");
+  if (wal.exists() && wal.size() > 0) return fail(msg::kStillInUse);
   {
     QSqlDatabase check = AddConnection(name, Text(temp));
     bool good = check.open();
@@ -405,14 +396,14 @@ bool CompactDatabaseFile(const std::string& path, std::string* error) {
       good = q.exec(QStringLiteral("PRAGMA quick_check")) && q.next() &&
              q.value(0).toString() == QLatin1String("ok");
     }
-    if (!good) why = "the compacted copy did not check out.";
+    if (!good) why = msg::kCopyDidNotCheck;
   }
   DropConnection(name);
   if (!why.empty()) return fail(why);
   // rename() replaces the old file in one step, so there is never a moment
   // without a database file.
   if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(qpath).constData()) != 0)
-    return fail("temp.mdb cannot take the old file's place.");
+    return fail(msg::kTempNotRenamed);
   QFile::remove(qpath + QStringLiteral("-shm"));
   return true;
 }

@@ -8,14 +8,13 @@
 
 #include "store/sql_text.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
 namespace {
 
 std::atomic<int> next_connection{0};
-
-const char* const kCaptions[kIngredientColumnCount] = {"AMT", "MS", "INGREDIENT", "IX"};
 
 const char* const kSelectStored =
     "SELECT rowid, amount, measure, ingredient, ix FROM INGREDIENT ORDER BY rowid";
@@ -84,7 +83,7 @@ QVariant IngredientModel::headerData(int section, Qt::Orientation orientation, i
   if (role != Qt::DisplayRole) return QVariant();
   if (orientation == Qt::Horizontal) {
     if (section < 0 || section >= kIngredientColumnCount) return QVariant();
-    return QString::fromLatin1(kCaptions[section]);
+    return QString::fromLatin1(kIngredientCaptions[section]);
   }
   return QVariant();
 }
@@ -152,7 +151,7 @@ bool SqliteIngredientTable::Open(const std::string& path, std::string* error) {
     why = QString::fromStdString(last_error_);
   }
   Close();
-  last_error_ = "The ingredient table in " + path + " cannot be used: " + why.toStdString();
+  last_error_ = msg::IngredientTableUnusable(path, why.toStdString());
   if (error) *error = last_error_;
   return false;
 }
@@ -187,7 +186,7 @@ bool SqliteIngredientTable::Exec(QSqlQuery& query) {
 
 bool SqliteIngredientTable::BeginWrite() {
   if (!open_) {
-    last_error_ = "The ingredient table is not open.";
+    last_error_ = msg::kIngredientTableNotOpen;
     return false;
   }
   if (in_transaction_) return true;
@@ -327,7 +326,7 @@ std::vector<IngredientRow> SqliteIngredientTable::ListIngredientRows() {
 }
 
 void SqliteIngredientTable::InsertIngredientRow(MainWindowPort& port) {
-  port.SetStatusText("Insert Ingredients...");
+  port.SetStatusText(msg::kStatusInsertingIngredient);
   port.PumpEvents();
   port.SetWindowPointer(PointerKind::Hourglass);
   if (!BeginWrite()) {

@@ -29,6 +29,7 @@
 
 #include "store/ingredient_table.h"
 #include "store/row_inserter.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -47,6 +48,10 @@ enum IngredientColumn : int {
 // field without one), for a view that decodes them itself. setData takes a
 // QByteArray under Qt::EditRole as the bytes to store.
 inline constexpr int kFieldBytesRole = Qt::UserRole + 1;
+
+// Their captions, in the grid and in the model's header.
+inline constexpr const char* kIngredientCaptions[kIngredientColumnCount] = {
+    msg::kAmountCaption, msg::kMeasureCaption, msg::kIngredientCaption, msg::kIxCaption};
 
 // The grid's model: one row per table row in listing order, four columns.
 // Texts show as Windows-1252; kFieldBytesRole gives them undecoded.

@@ -8,6 +8,7 @@
 
 #include "ui/display_text.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 #include "ui/twips.h"
 
 namespace lw {
@@ -83,14 +84,13 @@ void AppendSelectedCategories(QListWidget& list, MainWindowPort& port) {
 }
 
 void DeleteSelectedCategories(QListWidget& list, MainWindowPort& port) {
-  port.SetStatusText("Deleting Categories...");
+  port.SetStatusText(msg::kStatusDeletingCategories);
   port.PumpEvents();
-  if (port.ShowMessage("Are you sure you want to delete this category?", kButtonsYesNo,
-                       kAppTitle) != kAnswerYes)
+  if (port.ShowMessage(msg::kDeleteCategoryQuestion, kButtonsYesNo, kAppTitle) != kAnswerYes)
     return;
   for (int i = list.count() - 1; i >= 0; --i)
     if (list.item(i)->isSelected()) delete list.takeItem(i);
-  port.SetStatusText("Edit Recipe then Press the Cardfile icon...");
+  port.SetStatusText(msg::kStatusEditRecipe);
 }
 
 NewCategory::NewCategory(QListWidget& list, MainWindowPort& port, QWidget* parent)
@@ -98,14 +98,14 @@ NewCategory::NewCategory(QListWidget& list, MainWindowPort& port, QWidget* paren
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       list_(list),
       port_(port) {
-  setWindowTitle("Add New Category");
+  setWindowTitle(msg::kNewCategoryCaption);
   setModal(true);
   setFixedSize(Twips(3780), Twips(1155));
   move(Twips(4335), Twips(2955));  // its place on the screen, not centred
   text1_ = new QLineEdit(this);
   text1_->setObjectName("Text1");
   text1_->setGeometry(TwipsRect(120, 120, 3525, 285));
-  const char* captions[2] = {"Add", "Cancel"};
+  const char* captions[2] = {msg::kAddCaption, msg::kCancelCaption};
   const QRect places[2] = {TwipsRect(120, 540, 1035, 495), TwipsRect(2610, 510, 1035, 495)};
   for (int i = 0; i < 2; ++i) {
     command1_[i] = new QPushButton(captions[i], this);
@@ -129,8 +129,7 @@ void NewCategory::AddCategory2() {
   std::string name = FromDisplay(text1_->text());
   if (!TrimBlanks(name).empty()) {
     if (list_.count() >= kMaxCategories) {
-      port_.ShowMessage("The category list is full: it holds at most 255 categories.",
-                        kButtonsOkExclamation);
+      port_.ShowMessage(msg::kCategoryListFull, kButtonsOkExclamation);
     } else {
       AddCategorySorted(list_, name);
       list_.update();

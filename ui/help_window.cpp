@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <cstring>
 
-#include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -49,7 +49,7 @@ QString SwitchHelpHtml(const SwitchTable& table) {
 
 HelpWindow::HelpWindow(QWidget* parent, const SwitchTable& table) : QWidget(parent, Qt::Window) {
   setObjectName("HelpWindow");
-  setWindowTitle(QString(kAppTitle) + " Help");
+  setWindowTitle(QString::fromStdString(msg::HelpCaption()));
   resize(640, 520);
   browser_ = new HelpBrowser(table, this);
   browser_->setObjectName("HelpBrowser");

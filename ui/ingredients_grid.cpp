@@ -9,13 +9,13 @@
 #include "store/sqlite_ingredient_table.h"
 #include "ui/display_text.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 #include "ui/twips.h"
 
 namespace lw {
 
 namespace {
 
-constexpr const char* kCaptions[kIngredientColumnCount] = {"AMT", "MS", "INGREDIENT", "IX"};
 constexpr int kWidths[kIngredientColumnCount] = {500, 400, 3750, 400};  // twips
 
 std::string_view BytesOf(const QByteArray& bytes) {
@@ -111,7 +111,8 @@ QVariant IngredientsGridModel::headerData(int section, Qt::Orientation orientati
                                           int role) const {
   if (role != Qt::DisplayRole) return QVariant();
   if (orientation == Qt::Horizontal) {
-    if (section >= 0 && section < kIngredientColumnCount) return QString(kCaptions[section]);
+    if (section >= 0 && section < kIngredientColumnCount)
+      return QString(kIngredientCaptions[section]);
     return QVariant();
   }
   // Row selectors: the new-row line is marked with a star.
@@ -196,8 +197,7 @@ void IngredientsGrid::changeEvent(QEvent* event) {
 
 bool IngredientsGrid::DeleteRow(int row) {
   if (row < 0 || row >= model_.TableRows()) return false;
-  if (port_.ShowMessage("Are you sure you want to delete this ingredients?", kButtonsYesNo,
-                        kAppTitle) != kAnswerYes)
+  if (port_.ShowMessage(msg::kDeleteIngredientQuestion, kButtonsYesNo, kAppTitle) != kAnswerYes)
     return false;
   return table_.RemoveRow(row);
 }
@@ -214,7 +214,7 @@ void IngredientsGrid::contextMenuEvent(QContextMenuEvent* event) {
   int row = rowAt(event->pos().y());
   if (row < 0 || row >= model_.TableRows()) return;
   QMenu menu(this);
-  QAction* remove = menu.addAction("&Delete Ingredient");
+  QAction* remove = menu.addAction(msg::kDeleteIngredientItem);
   if (menu.exec(event->globalPos()) == remove) DeleteRow(row);
 }
 

@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 #include "ui/settings.h"
 #include "ui/setup_form.h"
 #include "ui/twips.h"
@@ -41,7 +42,7 @@ LoadForm::LoadForm(SetupForm& setup, QWidget* parent)
       {TwipsRect(3990, 4230, 2745, 225), "Arial", 8.25, false, false, QColor(64, 64, 64),
        Qt::AlignLeft | Qt::AlignTop},
   };
-  const char* texts[3] = {kAppTitle, "", "Recipe postings to Meal-Master"};
+  const char* texts[3] = {kAppTitle, "", msg::kSplashLine};
   for (int i = 0; i < 3; ++i) {
     label1_[i] = new QLabel(texts[i], this);
     label1_[i]->setObjectName(QString("Label1_%1").arg(i));
@@ -85,7 +86,7 @@ void LoadForm::Load() {
   }
   // 3. The version label grows to fit its text, keeping its right edge.
   QLabel* version = label1_[1];
-  version->setText(QString("32 bit V%1").arg(kAppVersion));
+  version->setText(QString::fromStdString(msg::SplashVersion()));
   QRect box = version->geometry();
   QSize needed = version->sizeHint();
   if (needed.width() > box.width()) box.setLeft(box.right() + 1 - needed.width());

@@ -30,6 +30,7 @@
 #include "ui/display_text.h"
 #include "ui/help_window.h"
 #include "ui/ingredients_grid.h"
+#include "ui/port/messages.h"
 #include "ui/setup_form.h"
 #include "ui/twips.h"
 #include "ui/view_form.h"
@@ -60,17 +61,17 @@ struct ButtonInfo {
 };
 
 constexpr ButtonInfo kButtons[] = {
-    {"OpenButton", "Open File for Conversion", "open", false},
-    {"SetupButton", "Setup", "setup", true},
-    {"StopButton", "Stop Conversion", "stop", true},
-    {"EnterButton", "Enter Recipe", "enter", false},
-    {"SkipButton", "Skip Recipe", "skip", false},
-    {"ViewButton", "View Original Posting", "view", true},
-    {"Insert", "Insert An Ingredient", "insert", true},
-    {"CompressDirection", "Compress Directions", "compress", true},
-    {"AddNewCategory", "Add a Category", "addcategory", false},
-    {"DeleteCategory", "Delete Selected Categories", "deletecategory", true},
-    {"HelpButton", "Help", "help", false},
+    {"OpenButton", msg::kOpenTip, "open", false},
+    {"SetupButton", msg::kSetupTip, "setup", true},
+    {"StopButton", msg::kStopTip, "stop", true},
+    {"EnterButton", msg::kEnterTip, "enter", false},
+    {"SkipButton", msg::kSkipTip, "skip", false},
+    {"ViewButton", msg::kViewTip, "view", true},
+    {"Insert", msg::kInsertTip, "insert", true},
+    {"CompressDirection", msg::kCompressTip, "compress", true},
+    {"AddNewCategory", msg::kAddCategoryTip, "addcategory", false},
+    {"DeleteCategory", msg::kDeleteCategoriesTip, "deletecategory", true},
+    {"HelpButton", msg::kHelpTip, "help", false},
 };
 
 // The file commands and the recipe commands by toolbar key.
@@ -127,7 +128,7 @@ MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& se
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   setWindowIcon(QIcon(":/ladlewix/icons/ladlewix.svg"));
-  setWindowTitle(QString("%1 V%2").arg(kAppTitle, kAppVersion));
+  setWindowTitle(ToDisplayMessage(msg::StartCaption()));
   end_program_ = [] { QCoreApplication::quit(); };
 
   run_.Port = this;
@@ -158,25 +159,25 @@ MainForm::~MainForm() {
 }
 
 void MainForm::BuildMenus() {
-  mnu_file_ = menuBar()->addMenu("&File");
+  mnu_file_ = menuBar()->addMenu(msg::kFileMenu);
   mnu_file_->setObjectName("mnuFile");
-  QAction* open = mnu_file_->addAction("&Open");
+  QAction* open = mnu_file_->addAction(msg::kOpenItem);
   open->setObjectName("mnuOpen");
   connect(open, &QAction::triggered, this,
           [this] { RunCommand([this] { StartConversion(run_); }); });
-  QAction* setup = mnu_file_->addAction("&Setup");
+  QAction* setup = mnu_file_->addAction(msg::kSetupItem);
   setup->setObjectName("mnuSetup");
   connect(setup, &QAction::triggered, this, [this] {
     setup_.FillSeparatorBox();
     setup_.exec();
   });
-  QAction* exit = mnu_file_->addAction("&Exit");
+  QAction* exit = mnu_file_->addAction(msg::kExitItem);
   exit->setObjectName("mnuExit");
   connect(exit, &QAction::triggered, this, &MainForm::ExitAtOnce);
 
-  mnu_help_ = menuBar()->addMenu("&Help");
+  mnu_help_ = menuBar()->addMenu(msg::kHelpMenu);
   mnu_help_->setObjectName("mnuHelp");
-  QAction* contents = mnu_help_->addAction("&Contents");
+  QAction* contents = mnu_help_->addAction(msg::kContentsItem);
   contents->setObjectName("mnuContents");
   connect(contents, &QAction::triggered, this, [this] {
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
@@ -229,13 +230,13 @@ void MainForm::BuildControls() {
   client->setAutoFillBackground(true);
   setCentralWidget(client);
 
-  FormLabel(client, "Label1_2", "Title:", Place(570, 510, 435, 195));
-  FormLabel(client, "Label1_3", "Categories:", Place(30, 810, 975, 195));
-  FormLabel(client, "Label1_4", "Yield:", Place(510, 1170, 495, 195));
-  FormLabel(client, "Label1_5", "Ingredients:", Place(0, 1440, 1005, 195));
-  FormLabel(client, "Label1_6", "Directions:", Place(90, 3270, 915, 195));
-  FormLabel(client, "Label1_7", "Progress:", Place(180, 5880, 825, 225));
-  FormLabel(client, "Label1_8", "Edit recipe during conversion:", Place(6360, 480, 2595, 225));
+  FormLabel(client, "Label1_2", msg::kTitleLabel, Place(570, 510, 435, 195));
+  FormLabel(client, "Label1_3", msg::kCategoriesLabel, Place(30, 810, 975, 195));
+  FormLabel(client, "Label1_4", msg::kYieldLabel, Place(510, 1170, 495, 195));
+  FormLabel(client, "Label1_5", msg::kIngredientsLabel, Place(0, 1440, 1005, 195));
+  FormLabel(client, "Label1_6", msg::kDirectionsLabel, Place(90, 3270, 915, 195));
+  FormLabel(client, "Label1_7", msg::kProgressLabel, Place(180, 5880, 825, 225));
+  FormLabel(client, "Label1_8", msg::kEditRecipeLabel, Place(6360, 480, 2595, 225));
 
   auto line_field = [&](const char* name, QRect box) {
     auto* edit = new QLineEdit(client);
@@ -277,7 +278,7 @@ void MainForm::BuildControls() {
   edit_recipe_->setGeometry(Place(8970, 495, 255, 240));
   edit_recipe_->setChecked(false);
 
-  command1_ = new QPushButton("<- Add to Category", client);
+  command1_ = new QPushButton(msg::kAddToCategoryCaption, client);
   command1_->setObjectName("Command1");
   command1_->setFont(PlainFont());
   command1_->setGeometry(Place(6360, 780, 2835, 315));
@@ -293,7 +294,7 @@ void MainForm::BuildControls() {
   list1_->setSortingEnabled(false);  // kept in order by AddCategorySorted
   list1_->setEnabled(false);
 
-  status_panel_ = new QLabel("Select File To Open");
+  status_panel_ = new QLabel(msg::kStatusAtDesign);
   status_panel_->setObjectName("Status");
   status_panel_->setFixedWidth(Twips(kStatusPanelWidth));
   status_panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -331,7 +332,7 @@ bool MainForm::Load() {
          area.y() + (area.height() - size.height()) / 2);
   }
   // 2. Caption.
-  setWindowTitle(QString("%1 V%2").arg(kAppTitle, kAppVersion));
+  setWindowTitle(ToDisplayMessage(msg::StartCaption()));
   // 3. The database and its working ingredient table.
   std::string error;
   if (!database_.Open(database_path_, &error)) {
@@ -359,7 +360,7 @@ bool MainForm::Load() {
   // 8. The settings.
   setup_.LoadMainSettings(seperator);
   // 10.
-  SetStatusText("Select a file to convert");
+  SetStatusText(msg::kStatusIdle);
   FlushDisplay();
   PumpEvents();
   // 11.
@@ -769,13 +770,14 @@ std::optional<std::string> MainForm::FileDialog(bool save,
     file_dialog_->setObjectName("CommonDialog1");
     file_dialog_->setOption(QFileDialog::DontUseNativeDialog);
     file_dialog_->setOption(QFileDialog::DontConfirmOverwrite);
-    file_dialog_->setNameFilter("Text (*.txt)");
+    file_dialog_->setNameFilter(msg::kDialogFilter);
     file_dialog_->setFileMode(QFileDialog::AnyFile);
   }
   if (title) dialog_title_ = ToDisplayMessage(*title);
   file_dialog_->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  file_dialog_->setWindowTitle(dialog_title_.isEmpty() ? (save ? "Save As" : "Open")
-                                                       : dialog_title_);
+  file_dialog_->setWindowTitle(dialog_title_.isEmpty()
+                                   ? (save ? msg::kDialogSaveTitle : msg::kDialogOpenTitle)
+                                   : dialog_title_);
   if (auto* name = file_dialog_->findChild<QLineEdit*>("fileNameEdit")) name->clear();
   if (file_dialog_->exec() != QDialog::Accepted) return std::nullopt;
   QStringList chosen = file_dialog_->selectedFiles();

@@ -15,6 +15,7 @@
 
 #include "ui/display_text.h"
 #include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 #include "ui/settings.h"
 #include "ui/twips.h"
 
@@ -66,11 +67,11 @@ SetupForm::SetupForm(QSettings& settings, const SwitchTable& table, QWidget* par
       settings_(settings),
       table_(table) {
   setObjectName("SetupForm");
-  setWindowTitle("Setup");
+  setWindowTitle(msg::kSetupCaption);
   setModal(true);
   setFont(PlainFont());
 
-  auto* label1 = new QLabel("Seperator String:", this);
+  auto* label1 = new QLabel(msg::kSeparatorLabel, this);
   label1->setObjectName("Label1");
   QRect label_box = TwipsRect(300, 150, 1215, 255);
   // A wider fallback font grows the label to the left, towards the margin.
@@ -145,11 +146,11 @@ SetupForm::SetupForm(QSettings& settings, const SwitchTable& table, QWidget* par
   setFixedSize(Twips(kDialogWidth), Twips(std::max(buttons_top + kButtonHeight + kButtonsMargin,
                                                    column_bottoms[0] + kColumnMargin)));
 
-  save_button_ = new QPushButton("Save", this);
+  save_button_ = new QPushButton(msg::kSaveCaption, this);
   save_button_->setObjectName("SaveButton");
   save_button_->setGeometry(TwipsRect(5760, buttons_top, 855, kButtonHeight));
   save_button_->setAutoDefault(false);
-  cancel_button_ = new QPushButton("Cancel", this);
+  cancel_button_ = new QPushButton(msg::kCancelCaption, this);
   cancel_button_->setObjectName("CancelButton");
   cancel_button_->setGeometry(TwipsRect(6780, buttons_top, 855, kButtonHeight));
   cancel_button_->setAutoDefault(false);
@@ -194,9 +195,7 @@ void SetupForm::SaveSettings() {
     options.Set(table_.switches[i].key, boxes_[i]->isChecked());
   if (seperator_) *seperator_ = options.seperator;
   if (!lw::SaveSettings(settings_, options, table_))
-    QMessageBox::warning(this, kAppTitle,
-                         "The settings could not be stored; they are in force until the "
-                         "program ends.");
+    QMessageBox::warning(this, kAppTitle, msg::kSettingsNotStored);
   hide();
 }
 

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "ui/display_text.h"
+#include "ui/port/messages.h"
 #include "ui/twips.h"
 
 namespace lw {
@@ -13,7 +14,7 @@ ViewForm::ViewForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
   setObjectName("ViewForm");
-  setWindowTitle("Original Recipe View Window");
+  setWindowTitle(msg::kViewCaption);
   setModal(true);
   setFixedSize(Twips(8070), Twips(4110));
   move(Twips(3345), Twips(1575));  // its place on the screen, not centred
@@ -25,7 +26,7 @@ ViewForm::ViewForm(QWidget* parent)
   // Long lines wrap at the box's width: the box scrolls up and down only.
   text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  const char* captions[2] = {"Exit without Reconversion", "Reconvert"};
+  const char* captions[2] = {msg::kExitWithoutReconversion, msg::kReconvertCaption};
   const QRect places[2] = {TwipsRect(5790, 3660, 2235, 435), TwipsRect(0, 3660, 2415, 435)};
   for (int i = 0; i < 2; ++i) {
     command1_[i] = new QPushButton(captions[i], this);

@@ -135,7 +135,7 @@ TEST_F(FileChoice, LeftoverAfterStopHoldsTheTrimmedPostingTheSeparatorTwiceAndTh
   port.dialog_paths = {Path("rest.txt")};
   FinishConversion(run);  // Stop
 
-  EXPECT_EQ(port.MessagePrompts(), Strings{kLeftoverQuestion});
+  EXPECT_EQ(port.MessagePrompts(), Strings{msg::kLeftoverQuestion});
   const std::string expected =
       CrLf({"", "From: cook@example.com", "", "OAT COOKIES", "", "Categories: Cookies", "Yield: 24",
             "", "2 c  oats", "1 c  butter", "", "Bake until golden.", "", "========", "========"}) +
@@ -182,8 +182,8 @@ TEST_F(FileChoice, LeftoverTargetThatIsTheInputOrExistsIsAskedAbout) {
   const std::string overwrite = " already exists!\r\nDo you want to overwrite it?";
   EXPECT_EQ(
       port.MessagePrompts(),
-      (Strings{kLeftoverQuestion, spelled + overwrite, "You can not use the same file!",
-               kLeftoverQuestion, Path("rest.txt") + overwrite, Path("rest.txt") + overwrite}));
+      (Strings{msg::kLeftoverQuestion, spelled + overwrite, "You can not use the same file!",
+               msg::kLeftoverQuestion, Path("rest.txt") + overwrite, Path("rest.txt") + overwrite}));
   EXPECT_EQ(ReadBytes(Path("in.txt")), Input());
   EXPECT_TRUE(Has(ReadBytes(Path("rest.txt")), "OAT COOKIES"));
 }
@@ -200,7 +200,7 @@ TEST_F(FileChoice, OverlongPostingIsRefusedAndItsLinesGoToTheLeftover) {
   EXPECT_EQ(port.completed, -1);
   ASSERT_EQ(port.MessagePrompts(),
             (Strings{"This is not a valid recipe file! Check your seperator string.",
-                     kLeftoverQuestion}));
+                     msg::kLeftoverQuestion}));
   // The carry-over line, the 498 lines read (none lost to the end line), the
   // separator twice, then the input from line 499 on.
   std::string expected = "\r\n";
@@ -227,7 +227,7 @@ TEST_F(FileChoice, FullDiskEndsTheRunWithAMessageInsteadOfCompletion) {
   ASSERT_EQ(prompts.size(), 3u);
   EXPECT_TRUE(Has(prompts[1], "/dev/full"));
   EXPECT_EQ(port.messages[1].title, "Write Error");
-  EXPECT_EQ(prompts[2], kLeftoverQuestion);
+  EXPECT_EQ(prompts[2], msg::kLeftoverQuestion);
   EXPECT_FALSE(run.OutFile.IsOpen());
   EXPECT_FALSE(run.InFile.IsOpen());
 }
@@ -256,7 +256,7 @@ TEST_F(FileChoice, ClosingWhilePausedOffersTheRestAndAsksAgainBeforeTheDialog) {
   EXPECT_EQ(port.messages[0].prompt,
             "Would you like to save the remaining\r\nunconverted recipes to a different file?");
   EXPECT_EQ(port.messages[0].title, "Save Remaining Unconverted Recipes");
-  EXPECT_EQ(port.messages[1].prompt, kLeftoverQuestion);
+  EXPECT_EQ(port.messages[1].prompt, msg::kLeftoverQuestion);
   EXPECT_TRUE(Has(ReadBytes(Path("rest.txt")), "CHERRY PIE"));
   EXPECT_FALSE(run.InFile.IsOpen());
 

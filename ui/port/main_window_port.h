@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "ui/port/messages.h"
 #include "ui/port/switches.h"
 
 namespace lw {
@@ -24,10 +25,6 @@ enum ButtonSet : int {
 
 // Answers of ShowMessage, by their numbers.
 enum Answer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
-
-// The application title; a message box without a title of its own shows it.
-inline constexpr const char* kAppTitle = "LadleWix Converter";
-inline constexpr const char* kAppVersion = "2.00";
 
 enum class PointerKind { Default, Hourglass };
 
@@ -51,7 +48,8 @@ class MainWindowPort {
   virtual void SetStatusText(const std::string& text) = 0;   // panel "Status"
   virtual void SetLineSeeText(const std::string& text) = 0;  // panel "LineSee"
   virtual void SetProgress(int percent) = 0;                 // 0..100
-  // Modal box; an empty title shows kAppTitle. Returns an Answer.
+  // Modal box; an empty title shows kAppTitle. Returns an Answer. Every
+  // prompt and title is a text of ui/port/messages.h.
   virtual int ShowMessage(const std::string& prompt, int buttons,
                           const std::string& title = std::string()) = 0;
   virtual void PumpEvents() = 0;
