@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QSqlDriver>
+#include <QSqlQuery>
 #include <QVariant>
 #include <optional>
 
@@ -34,9 +35,20 @@ const std::string& Utf8(const std::string& bytes, std::string& out) {
 
 }  // namespace
 
-bool RowInserter::Prepare(const QSqlDatabase& db) {
+std::string LinkedSqliteLibrary() {
+  return std::string(sqlite3_libversion()) + " " + sqlite3_sourceid();
+}
+
+std::string DriverSqliteLibrary(const QSqlDatabase& db) {
+  QSqlQuery q(db);
+  if (!q.exec(QStringLiteral("SELECT sqlite_version() || ' ' || sqlite_source_id()")) || !q.next())
+    return {};
+  return q.value(0).toString().toStdString();
+}
+
+bool RowInserter::Prepare(const QSqlDatabase& db, const std::string& linked_library) {
   Finalize();
-  if (!db.driver()) return false;
+  if (!db.driver() || DriverSqliteLibrary(db) != linked_library) return false;
   const QVariant v = db.driver()->handle();
   if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0) return false;
   handle_ = *static_cast<sqlite3* const*>(v.constData());

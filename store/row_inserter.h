@@ -3,6 +3,13 @@
 // which saves Qt's per-value conversions (about half the cost of a row). It
 // writes exactly what the Qt path writes: each byte as one Latin-1 character,
 // in UTF-8; NULL for a field without a value.
+//
+// The handle belongs to the SQLite library that Qt's driver runs on, and this
+// program calls the system library it links. On Debian both are the same
+// library; a Qt that brings its own SQLite would hand over a handle of
+// another library. So the row store is used only when the driver's SQLite
+// reports the very version and source of the linked one; otherwise the table
+// stores through Qt Sql.
 #pragma once
 
 #include <QSqlDatabase>
@@ -16,6 +23,12 @@ struct sqlite3_stmt;
 
 namespace lw {
 
+// The SQLite library this program links: its version and source id.
+std::string LinkedSqliteLibrary();
+// The same of the SQLite under a Qt connection, asked through Qt Sql; empty
+// when it cannot be asked.
+std::string DriverSqliteLibrary(const QSqlDatabase& db);
+
 class RowInserter {
  public:
   RowInserter() = default;
@@ -23,9 +36,10 @@ class RowInserter {
   RowInserter(const RowInserter&) = delete;
   RowInserter& operator=(const RowInserter&) = delete;
 
-  // False when the connection gives no SQLite handle or the statement does
-  // not prepare; the caller then stores through QSqlQuery.
-  bool Prepare(const QSqlDatabase& db);
+  // False when the driver's SQLite is not `linked_library`, when the
+  // connection gives no SQLite handle or when the statement does not prepare;
+  // the caller then stores through QSqlQuery.
+  bool Prepare(const QSqlDatabase& db, const std::string& linked_library);
   // Appends the row; its rowid on success, -1 with a message otherwise.
   int64_t Insert(const IngredientRow& row, std::string* error);
   // Deletes every row; false with a message on failure. Prepared once, since

@@ -102,8 +102,10 @@ bool IngredientModel::removeRows(int row, int count, const QModelIndex& parent) 
 
 // ---------------------------------------------------------------- the table
 
-SqliteIngredientTable::SqliteIngredientTable()
-    : connection_(QStringLiteral("lw-ingredients-%1").arg(next_connection++)), model_(*this) {
+SqliteIngredientTable::SqliteIngredientTable(std::string linked_sqlite)
+    : connection_(QStringLiteral("lw-ingredients-%1").arg(next_connection++)),
+      linked_sqlite_(std::move(linked_sqlite)),
+      model_(*this) {
   commit_timer_.setSingleShot(true);
   commit_timer_.setInterval(kCommitInterval);
   QObject::connect(&commit_timer_, &QTimer::timeout, this, [this] { Commit(); });
@@ -140,7 +142,7 @@ bool SqliteIngredientTable::Open(const std::string& path, std::string* error) {
       else if (!set_ix_->prepare(QStringLiteral("UPDATE INGREDIENT SET ix = ? WHERE rowid = ?")))
         why = set_ix_->lastError().text();
       else
-        fast_insert_.Prepare(db);  // without it rows go through insert_
+        fast_insert_.Prepare(db, linked_sqlite_);  // without it rows go through insert_
     }
   }
   if (why.isEmpty()) {

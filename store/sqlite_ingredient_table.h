@@ -79,7 +79,9 @@ class SqliteIngredientTable : public QObject, public IngredientTable {
  public:
   static constexpr std::chrono::milliseconds kCommitInterval{200};
 
-  SqliteIngredientTable();
+  // The fast row store runs when the driver's SQLite is `linked_sqlite` (the
+  // library this program links; tests give another to force the Qt path).
+  explicit SqliteIngredientTable(std::string linked_sqlite = LinkedSqliteLibrary());
   ~SqliteIngredientTable() override;
   SqliteIngredientTable(const SqliteIngredientTable&) = delete;
   SqliteIngredientTable& operator=(const SqliteIngredientTable&) = delete;
@@ -115,6 +117,8 @@ class SqliteIngredientTable : public QObject, public IngredientTable {
   // Commits the open write transaction, if any. The run control calls it when
   // a run pauses or ends, the window before exit.
   void Commit() override;
+  // True when the engine's rows go through the fast row store.
+  bool UsesRowInserter() const { return fast_insert_.Ready(); }
   // True when the listing follows ascending ix (after the first insert).
   bool OrderedByIx() const { return ordered_by_ix_; }
   // Text of the last failed statement, empty when all went well.
@@ -135,6 +139,7 @@ class SqliteIngredientTable : public QObject, public IngredientTable {
   int FindRowid(int64_t rowid) const;
 
   QString connection_;
+  std::string linked_sqlite_;
   bool open_ = false;
   bool ordered_by_ix_ = false;
   bool in_transaction_ = false;

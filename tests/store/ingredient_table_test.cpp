@@ -177,6 +177,9 @@ TEST_F(IngredientTableTest, ListingSwitchesToIxOrderForGoodAfterTheFirstInsert) 
   EXPECT_EQ(Names(), (std::vector<std::string>{"none", "one", "three"}));
 }
 
+// Through the fast row store (the driver runs on the linked SQLite here) and
+// through Qt Sql (the path taken when the driver's SQLite is another one),
+// every row reads back the same, also through the other path.
 TEST_F(IngredientTableTest, NullAndEmptyFieldsAndEveryByteSurviveTheFile) {
   std::string all_bytes;
   for (int b = 0; b < 256; ++b) all_bytes.push_back(static_cast<char>(b));
@@ -185,14 +188,24 @@ TEST_F(IngredientTableTest, NullAndEmptyFieldsAndEveryByteSurviveTheFile) {
       IngredientRow{std::nullopt, std::nullopt, std::nullopt, std::nullopt},
       IngredientRow{"1 1/2", std::nullopt, all_bytes, 2},
   };
-  for (const IngredientRow& r : rows) table_.AddIngredientRow(r);
-  EXPECT_EQ(table_.CurrentRow(), rows.back());
+  EXPECT_TRUE(table_.UsesRowInserter());
   table_.Close();
+  for (bool fast : {true, false}) {
+    SqliteIngredientTable writer(fast ? LinkedSqliteLibrary() : "3.0.0 another library");
+    std::string error;
+    ASSERT_TRUE(writer.Open(path_, &error)) << error;
+    EXPECT_EQ(writer.UsesRowInserter(), fast);
+    writer.ClearIngredients();
+    writer.Commit();
+    EXPECT_EQ(RowsInFile(), 0);
+    for (const IngredientRow& r : rows) writer.AddIngredientRow(r);
+    EXPECT_EQ(writer.CurrentRow(), rows.back());
+    writer.Close();
 
-  SqliteIngredientTable reopened;
-  std::string error;
-  ASSERT_TRUE(reopened.Open(path_, &error)) << error;
-  EXPECT_EQ(reopened.ListIngredientRows(), rows);
+    SqliteIngredientTable reader(fast ? "3.0.0 another library" : LinkedSqliteLibrary());
+    ASSERT_TRUE(reader.Open(path_, &error)) << error;
+    EXPECT_EQ(reader.ListIngredientRows(), rows) << (fast ? "fast" : "Qt Sql");
+  }
 }
 
 TEST_F(IngredientTableTest, CommitMakesPendingRowsVisibleToOtherConnections) {
