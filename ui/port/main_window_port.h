@@ -52,6 +52,14 @@ class MainWindowPort {
   // prompt and title is a text of ui/port/messages.h.
   virtual int ShowMessage(const std::string& prompt, int buttons,
                           const std::string& title = std::string()) = 0;
+  // Lets the user interface handle its pending events, then returns. The main
+  // window's pump throws instead (an exception of the window's own, caught by
+  // the command that started the run) once the window has been closed during
+  // a run: that run is over and never resumes. So every engine and run
+  // control step is written exception-safe: whatever it has changed stays
+  // consistent and nothing it opened leaks when a port call throws, and
+  // FinishConversion, which closes the run's files, lets the exception pass
+  // on only after it has done so.
   virtual void PumpEvents() = 0;
   virtual void SetWindowPointer(PointerKind kind) = 0;
   virtual void SetScreenPointer(PointerKind kind) = 0;
