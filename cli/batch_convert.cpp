@@ -36,7 +36,8 @@ std::string Wrapped(const std::string& lead, const std::string& text) {
     if (end == std::string::npos) end = text.size();
     const std::string word = text.substr(at, end - at);
     if (column > lead.size() && column + 1 + word.size() > kUsageWidth) {
-      out += "\n" + std::string(lead.size(), ' ');
+      out += '\n';
+      out.append(lead.size(), ' ');
       column = lead.size();
     } else if (column > lead.size()) {
       out += ' ';
