@@ -19,6 +19,7 @@
 #include "engine/line_classifier.h"
 #include "engine/posting_reader.h"
 #include "engine/run_state.h"
+#include "store/ingredient_table.h"
 #include "ui/port/main_window_port.h"
 
 namespace lw {
@@ -58,6 +59,16 @@ class NullPort : public MainWindowPort {
 
  private:
   std::string view_;
+};
+
+// Reading and classifying store no ingredient.
+class NullTable : public IngredientTable {
+ public:
+  void ClearIngredients() override {}
+  void AddIngredientRow(const IngredientRow&) override {}
+  std::optional<IngredientRow> CurrentRow() override { return std::nullopt; }
+  std::vector<IngredientRow> ListIngredientRows() override { return {}; }
+  void InsertIngredientRow(MainWindowPort&) override {}
 };
 
 WordList BenchWords() {
@@ -261,8 +272,8 @@ int64_t Pass(ConversionRun& run, bool classify) {
 
 void Run(benchmark::State& state, bool classify) {
   NullPort port;
-  ConversionRun run;
-  run.Port = &port;
+  NullTable table;
+  ConversionRun run(port, table);
   run.Separator = "========";
   run.Words = BenchWords();
   run.Measures = BenchMeasures();

@@ -232,9 +232,7 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
   ConsolePort port(std::move(port_settings), err);
   port.seperator = conversion.seperator;
 
-  ConversionRun run;
-  run.Port = &port;
-  run.Ingredients = &db.Ingredients();
+  ConversionRun run(port, db.Ingredients());
   run.Words = reference.words;
   run.Measures = reference.measures;
 

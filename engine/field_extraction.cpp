@@ -94,12 +94,12 @@ bool AmountFails(const std::string& amount) {
 }  // namespace
 
 void ParseRecipe(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   port.SetWindowPointer(PointerKind::Hourglass);
   run.IngredientIndex = 0;
   run.InvalidAmountFound = false;
   run.StopForEdit = port.IsEditRecipeChecked() ? -1 : 0;
-  run.Ingredients->ClearIngredients();
+  run.Ingredients.ClearIngredients();
   run.Cursor = 1;
 
   ExtractYield(run);
@@ -147,8 +147,8 @@ void ParseRecipe(ConversionRun& run) {
 }
 
 void ExtractYield(ConversionRun& run) {
-  run.Port->SetStatusText(msg::kStatusGettingYield);
-  run.Port->PumpEvents();
+  run.Port.SetStatusText(msg::kStatusGettingYield);
+  run.Port.PumpEvents();
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
     if (!Has(run, line, YieldLine)) continue;
     const std::string text =
@@ -162,8 +162,8 @@ void ExtractYield(ConversionRun& run) {
 }
 
 void ExtractCategories(ConversionRun& run) {
-  run.Port->SetStatusText(msg::kStatusGettingCategories);
-  run.Port->PumpEvents();
+  run.Port.SetStatusText(msg::kStatusGettingCategories);
+  run.Port.PumpEvents();
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
     if (!Has(run, line, CategoryLine)) continue;
     std::string text = SqueezeSpaces(StripSymbolsKeepDash(
@@ -174,11 +174,11 @@ void ExtractCategories(ConversionRun& run) {
     return;
   }
   run.Fields.Categories = kNone;
-  if (run.Port->OptionOn(option::kNoCategories)) run.StopForEdit = -1;
+  if (run.Port.OptionOn(option::kNoCategories)) run.StopForEdit = -1;
 }
 
 void ExtractTitle(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   port.SetStatusText(msg::kStatusGettingTitle);
   port.PumpEvents();
 
@@ -223,7 +223,7 @@ void ExtractTitle(ConversionRun& run) {
 }
 
 void GatherLines(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   auto skip_notice = [&] {
     if (port.OptionOn(option::kRemoveRecFoodRecipes) &&
         IsRecFoodRecipesLine(run.Recipe.Line(run.Cursor)))
@@ -268,11 +268,11 @@ void StoreIngredient(ConversionRun& run, const std::string& line) {
   row.measure = TrimBlanks(parts.UnitCode);
   row.ingredient = TrimBlanks(text);
   row.ix = run.IngredientIndex;
-  run.Ingredients->AddIngredientRow(row);
+  run.Ingredients.AddIngredientRow(row);
 
-  if (run.Port->OptionOn(option::kInvalidAmount)) {
+  if (run.Port.OptionOn(option::kInvalidAmount)) {
     // Checked as the table stored it.
-    const std::optional<IngredientRow> stored = run.Ingredients->CurrentRow();
+    const std::optional<IngredientRow> stored = run.Ingredients.CurrentRow();
     const std::string amount =
         stored && stored->amount ? *stored->amount : row.amount.value_or(std::string());
     if (AmountFails(amount)) {

@@ -129,10 +129,8 @@ void SplitTwoColumnIngredients(ConversionRun& run) {
       ParseIngredientLine(run.Measures, std::string_view(line).substr(right));
   if (LeadingNumber(right_parts.Amount) < 1) return;
 
-  if (run.Port) {
-    run.Port->SetStatusText(msg::kStatusSplittingColumns);
-    run.Port->PumpEvents();
-  }
+  run.Port.SetStatusText(msg::kStatusSplittingColumns);
+  run.Port.PumpEvents();
 
   // Characters up to `split` form the left-hand column of every block line.
   const size_t split = CharCount(std::string_view(line).substr(0, right), code);

@@ -109,7 +109,7 @@ void MarkBlankLines(ConversionRun& run) {
 }
 
 void ClassifyLines(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   run.Cursor = 1;
   port.SetStatusText(msg::kStatusClassifying);
   port.PumpEvents();

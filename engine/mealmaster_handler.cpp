@@ -218,7 +218,7 @@ void HandleMealMasterPosting(ConversionRun& run) {
     // the separator is one; a recipe cannot start there.
     if (run.Cursor < run.LineCount && IsHeader(run.Posting.Line(run.Cursor))) {
       run.IsMealMaster = -1;
-      if (run.Port->OptionOn(option::kEditMealMaster)) {
+      if (run.Port.OptionOn(option::kEditMealMaster)) {
         UnpackRecipe(run);
       } else if (!CopyRecipeThrough(run)) {
         return;  // the run ends with run.WriteError

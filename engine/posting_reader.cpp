@@ -73,15 +73,15 @@ std::string ReadInputLine(ConversionRun& run) {
     run.Aborted = 1;
     return std::string();
   }
-  run.Port->PumpEvents();
+  run.Port.PumpEvents();
   run.BytesRead += static_cast<int64_t>(line.size());
   run.LinesRead += 1;
-  run.Port->SetProgress(ProgressPercent(run.BytesRead, run.InputLength));
+  run.Port.SetProgress(ProgressPercent(run.BytesRead, run.InputLength));
   return line;
 }
 
 void ReadNextPosting(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   port.SetWindowPointer(PointerKind::Hourglass);
   ClearOutputBuffer(run);
 

@@ -82,7 +82,7 @@ void WriteIngredientRow(ConversionRun& run, const IngredientRow& row) {
 }  // namespace
 
 void WriteRecipe(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   for (Control control : kRecipeControls) port.SetControlEnabled(control, false);
   port.SetWindowPointer(PointerKind::Hourglass);
 
@@ -99,7 +99,7 @@ void WriteRecipe(ConversionRun& run) {
     AppendOutputLine(run, "");
 
     port.SetStatusText(msg::kStatusSavingIngredients);
-    for (const IngredientRow& row : run.Ingredients->ListIngredientRows()) {
+    for (const IngredientRow& row : run.Ingredients.ListIngredientRows()) {
       port.PumpEvents();
       WriteIngredientRow(run, row);
     }

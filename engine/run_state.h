@@ -91,6 +91,13 @@ struct RecipeFields {
 };
 
 struct ConversionRun {
+  // A run talks to its user interface and its ingredient table from start to
+  // end; both outlive it.
+  ConversionRun(MainWindowPort& port, IngredientTable& ingredients)
+      : Port(port), Ingredients(ingredients) {}
+  ConversionRun(const ConversionRun&) = delete;
+  ConversionRun& operator=(const ConversionRun&) = delete;
+
   // Flags of -1 (yes) / 0 (no), as the run control and the engine test them.
   int16_t StopForEdit = 0;
   bool Cancelled = false;
@@ -135,9 +142,9 @@ struct ConversionRun {
   WordList Words;
   MeasureList Measures;
 
-  // Collaborators; both must be set before any operation runs.
-  MainWindowPort* Port = nullptr;
-  IngredientTable* Ingredients = nullptr;
+  // Collaborators.
+  MainWindowPort& Port;
+  IngredientTable& Ingredients;
 
   // Set when writing the output (or leftover) file failed; the run then ends
   // with this text instead of reporting success.

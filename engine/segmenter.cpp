@@ -57,7 +57,7 @@ bool SearchRecipeRange(ConversionRun& run) {
       SkipIngredientBlock(run);
       block_end = run.Cursor;
       run.Cursor = block_start;
-      run.Port->PumpEvents();
+      run.Port.PumpEvents();
     }
   } else {
     block_end = 0;  // the range runs on to the slot after the end line
@@ -74,8 +74,8 @@ bool SearchRecipeRange(ConversionRun& run) {
   run.RecipeLineCount = count;
   run.NextStart = run.Cursor + 1;
 
-  run.Port->SetWindowPointer(PointerKind::Default);
-  run.Port->PumpEvents();
+  run.Port.SetWindowPointer(PointerKind::Default);
+  run.Port.PumpEvents();
   return true;
 }
 
@@ -126,7 +126,7 @@ void WritePostingOutput(ConversionRun& run) {
 }
 
 void NextRecipe(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   port.DisableRecipeCommands();
   if (port.completed == -1) return;
 

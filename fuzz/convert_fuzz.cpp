@@ -131,9 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   port.seperator = separator;
   port.dialog_paths = {p.in_path, p.out_path, p.leftover_path};
 
-  lw::ConversionRun run;
-  run.Port = &port;
-  run.Ingredients = &p.db.Ingredients();
+  lw::ConversionRun run(port, p.db.Ingredients());
   run.Words = p.reference.words;
   run.Measures = p.reference.measures;
 

@@ -33,7 +33,7 @@ bool IsInputFile(const ConversionRun& run, const std::string& path) {
 }
 
 void OpenConversionFiles(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   run.Cancelled = false;
   run.StopForEdit = 0;
   port.SetWindowPointer(PointerKind::Hourglass);
@@ -48,7 +48,7 @@ void OpenConversionFiles(ConversionRun& run) {
 
   port.DisableFileCommands();
   port.SetStatusText(msg::kStatusOpeningFiles);
-  run.Ingredients->ClearIngredients();
+  run.Ingredients.ClearIngredients();
   port.SetControlEnabled(Control::IngredientsBox, false);
   port.PumpEvents();
 
@@ -73,7 +73,7 @@ void OpenConversionFiles(ConversionRun& run) {
 }
 
 std::string ChooseInputFile(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   std::optional<std::string> title = msg::kDialogInputTitle;
   for (;;) {
     std::optional<std::string> path = port.ShowOpenDialog(title);
@@ -88,7 +88,7 @@ std::string ChooseInputFile(ConversionRun& run) {
 }
 
 std::string ChooseOutputFile(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   std::optional<std::string> title = msg::kDialogOutputTitle;
   for (;;) {
     std::optional<std::string> path = port.ShowSaveDialog(title);
@@ -122,7 +122,7 @@ std::string ChooseOutputFile(ConversionRun& run) {
 }
 
 std::string ChooseLeftoverFile(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   if (port.ShowMessage(msg::kLeftoverQuestion, kButtonsYesNo) != kAnswerYes) return {};
   port.SetStatusText(msg::kStatusSavingRest);
   port.PumpEvents();
@@ -139,7 +139,7 @@ std::string ChooseLeftoverFile(ConversionRun& run) {
 }
 
 bool WriteLeftoverFile(ConversionRun& run, const std::string& path) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   if (IsInputFile(run, path)) {
     run.WriteError = msg::LeftoverIsInput(path);
     return false;
@@ -177,7 +177,7 @@ bool WriteLeftoverFile(ConversionRun& run, const std::string& path) {
 }
 
 void SaveLeftoverInput(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   for (;;) {
     run.OutputPath = ChooseLeftoverFile(run);
     if (run.OutputPath.empty() || !IsInputFile(run, run.OutputPath)) break;
@@ -194,7 +194,7 @@ void SaveLeftoverInput(ConversionRun& run) {
 }
 
 void OfferLeftoverSave(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   port.SetWindowPointer(PointerKind::Default);
   bool was_open = run.OutFile.IsOpen();
   if (!run.OutFile.Close() && was_open) {

@@ -16,14 +16,14 @@ namespace lw {
 namespace {
 
 bool RunEnded(const ConversionRun& run) {
-  return run.Aborted == 1 || run.Port->completed == -1;
+  return run.Aborted == 1 || run.Port.completed == -1;
 }
 
 // The recipe waits in the window: its rows are made durable before the user
 // looks at them, and the recipe commands come on.
 void Pause(ConversionRun& run) {
-  run.Ingredients->Commit();
-  run.Port->EnableRecipeCommands();
+  run.Ingredients.Commit();
+  run.Port.EnableRecipeCommands();
 }
 
 // Converts recipe after recipe until one must be edited or the run ends.
@@ -53,7 +53,7 @@ void ResumeAfterPause(ConversionRun& run) {
 }  // namespace
 
 void StartConversion(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   if (port.seperator.empty()) {
     // An empty separator would match no line (or, read literally, every
     // line): no posting could ever end. Refused before any file is chosen.
@@ -87,12 +87,12 @@ void ContinueAfterEdit(ConversionRun& run) {
 }
 
 void SkipRecipe(ConversionRun& run) {
-  run.Port->SetSkipEnabled(false);
+  run.Port.SetSkipEnabled(false);
   ResumeAfterPause(run);
 }
 
 void ReconvertPosting(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   const std::string text = port.GetPostingViewText();
 
   // Lines end as in the input file: at a CR (the LF after it is part of the

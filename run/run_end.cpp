@@ -15,13 +15,13 @@ namespace {
 
 // Steps 1 to 6: clear the window, close the output, report or offer the rest.
 void EndRun(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   port.PumpEvents();
   port.DisableRecipeCommands();
   port.SetProgress(0);
 
-  run.Ingredients->ClearIngredients();
-  run.Ingredients->Commit();
+  run.Ingredients.ClearIngredients();
+  run.Ingredients.Commit();
 
   for (Field f : {Field::TitleBox, Field::CategoriesBox, Field::YieldBox, Field::DirectionBox})
     port.SetFieldText(f, std::string());
@@ -56,7 +56,7 @@ void EndRun(ConversionRun& run) {
 
 // Step 7: nothing of the run stays open.
 void CloseRun(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   run.InFile.Close();
   bool was_open = run.OutFile.IsOpen();
   if (!run.OutFile.Close() && was_open && run.WriteError.empty())
@@ -74,7 +74,7 @@ void CloseRun(ConversionRun& run) {
 }  // namespace
 
 void FinishConversion(ConversionRun& run) {
-  MainWindowPort& port = *run.Port;
+  MainWindowPort& port = run.Port;
   try {
     EndRun(run);
   } catch (const std::exception&) {
@@ -100,12 +100,12 @@ void AbortUnreadableFile(ConversionRun& run) {
   std::string message = msg::kUnreadableFile;
   if (run.InFile.LastLineUnended()) message += msg::LastLineUnended(run.InputPath);
   run.Aborted = 1;
-  run.Port->completed = -1;
+  run.Port.completed = -1;
   FinishConversion(run);
-  run.Port->ShowMessage(message, kButtonsOk);
+  run.Port.ShowMessage(message, kButtonsOk);
   // The output may have failed as well (closing it flushes the last bytes).
   if (!run.WriteError.empty())
-    run.Port->ShowMessage(msg::RecipesNotWritten(run.OutputPath, run.WriteError),
+    run.Port.ShowMessage(msg::RecipesNotWritten(run.OutputPath, run.WriteError),
                           kButtonsOkExclamation, msg::kWriteErrorTitle);
 }
 

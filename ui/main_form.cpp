@@ -122,7 +122,8 @@ MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& se
     : QMainWindow(parent),
       database_path_(std::move(database_path)),
       settings_(settings),
-      setup_(setup) {
+      setup_(setup),
+      run_(*this, database_.Ingredients()) {
   setObjectName("MainForm");
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -131,8 +132,6 @@ MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& se
   setWindowTitle(ToDisplayMessage(msg::StartCaption()));
   end_program_ = [] { QCoreApplication::quit(); };
 
-  run_.Port = this;
-  run_.Ingredients = &database_.Ingredients();
   setup_.BindSeparator(&seperator);
 
   BuildMenus();

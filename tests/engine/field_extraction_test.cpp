@@ -28,8 +28,6 @@ const Line kStop{"========", PostingEnd};
 class Extraction : public ::testing::Test {
  protected:
   Extraction() {
-    run.Port = &port;
-    run.Ingredients = &table;
     run.Words = WordList({{"YIELD", YieldKeyword},
                           {"SERVES", YieldKeyword},
                           {"CATEGORIES", CategoryKeyword},
@@ -50,9 +48,9 @@ class Extraction : public ::testing::Test {
     run.Cursor = 1;
   }
 
-  ConversionRun run;
   test::ScriptedPort port;
   test::MemoryIngredientTable table;
+  ConversionRun run{port, table};
 };
 
 TEST_F(Extraction, YieldIsCutFromTheFirstYieldLineWithANumber) {
@@ -421,10 +419,10 @@ TEST_F(Extraction, ChecksShowMessagesAndDecideThePause) {
       {"edit recipe ticked while the recipe was read", kGoodRecipe, false, true, {}, -1},
   };
   for (const Case& c : cases) {
-    test::ScriptedPort p;
-    test::MemoryIngredientTable t;
-    run.Port = &p;
-    run.Ingredients = &t;
+    // A fresh port and table for each case.
+    port = test::ScriptedPort();
+    table = test::MemoryIngredientTable();
+    test::ScriptedPort& p = port;
     // Compacting enables the directions box and restores the pointer itself.
     p.options[option::kAutoCompact] = false;
     p.edit_recipe_checked = c.edit_recipe;

@@ -9,6 +9,7 @@
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
+#include "tests/support/memory_ingredient_table.h"
 #include "tests/support/scripted_port.h"
 
 namespace lw {
@@ -127,10 +128,10 @@ struct Line {
 
 struct SplitFixture {
   test::ScriptedPort port;
-  ConversionRun run;
+  test::MemoryIngredientTable table;
+  ConversionRun run{port, table};
 
   SplitFixture(const std::vector<Line>& lines, int cursor) {
-    run.Port = &port;
     run.Measures = KnownUnits();
     int i = 0;
     for (const Line& l : lines) {

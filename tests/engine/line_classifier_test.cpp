@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/run_state.h"
+#include "tests/support/memory_ingredient_table.h"
 #include "tests/support/scripted_port.h"
 
 namespace lw {
@@ -27,7 +28,6 @@ std::string Letters(int flags) {
 class LineClassifierTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    run_.Port = &port_;
     run_.Separator = "========";
     run_.Words = WordList({{"SUBJECT:", NotTitlePrefix},
                            {"FROM:", NotTitlePrefix},
@@ -59,7 +59,8 @@ class LineClassifierTest : public ::testing::Test {
   }
 
   test::ScriptedPort port_;
-  ConversionRun run_;
+  test::MemoryIngredientTable table_;
+  ConversionRun run_{port_, table_};
 };
 
 TEST_F(LineClassifierTest, MarkBlankLinesCountsOnlyBlanksAsBlank) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/run_state.h"
+#include "tests/support/memory_ingredient_table.h"
 #include "tests/support/scripted_port.h"
 
 namespace lw {
@@ -45,7 +46,6 @@ std::vector<int> PostingFlags(const ConversionRun& run) {
 class MealMasterHandler : public ::testing::Test {
  protected:
   void SetUp() override {
-    run.Port = &port;
     std::string pattern = (fs::path(::testing::TempDir()) / "mmhandler-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
@@ -74,7 +74,8 @@ class MealMasterHandler : public ::testing::Test {
   }
 
   test::ScriptedPort port;
-  ConversionRun run;
+  test::MemoryIngredientTable table;
+  ConversionRun run{port, table};
   fs::path dir;
 };
 

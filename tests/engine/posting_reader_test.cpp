@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/run_state.h"
+#include "tests/support/engine_run.h"
 #include "tests/support/scripted_port.h"
 
 namespace lw {
@@ -58,7 +59,6 @@ class PostingReaderTest : public ::testing::Test {
     char tmpl[] = "/tmp/lw_reader_XXXXXX";
     ASSERT_NE(::mkdtemp(tmpl), nullptr);
     dir_ = tmpl;
-    run_.Port = &port_;
     run_.Separator = "========";
   }
   void TearDown() override {
@@ -83,7 +83,8 @@ class PostingReaderTest : public ::testing::Test {
   fs::path dir_;
   std::string path_;
   OrderPort port_;
-  ConversionRun run_;
+  test::MemoryIngredientTable table_;
+  ConversionRun run_{port_, table_};
 };
 
 std::string CrLf(const std::vector<std::string>& lines) {
@@ -121,9 +122,8 @@ TEST_F(PostingReaderTest, ReadInputLineSplitsAtLfOrAtCrAndTheNextByte) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ConversionRun run;
-    test::ScriptedPort port;
-    run.Port = &port;
+    test::EngineRun engine;
+    ConversionRun& run = engine.run;
     std::string path = (dir_ / "lines.txt").string();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
     ASSERT_TRUE(run.InFile.Open(path));
@@ -157,8 +157,7 @@ TEST_F(PostingReaderTest, ProgressCountsLineTextOnlyAndIsTruncated) {
   EXPECT_EQ(port_.progress, (std::vector<int>{8, 16, 24, 32, 40, 48, 56, 64, 72, 80}));
 
   // With LF alone the same lines are 90 bytes: the bar ends at 80 of 90.
-  ConversionRun lf;
-  lf.Port = &port_;
+  ConversionRun lf(port_, table_);
   lf.Separator = "========";
   std::string lf_path = (dir_ / "lf.txt").string();
   std::ofstream(lf_path, std::ios::binary) << Lf(lines);
@@ -170,8 +169,7 @@ TEST_F(PostingReaderTest, ProgressCountsLineTextOnlyAndIsTruncated) {
   EXPECT_EQ(port_.progress.back(), 88);
 
   // 1 byte of 3 is 33.3 percent: the bar shows 33, not 34.
-  ConversionRun run;
-  run.Port = &port_;
+  ConversionRun run(port_, table_);
   run.Separator = "========";
   std::string path = (dir_ / "third.txt").string();
   std::ofstream(path, std::ios::binary) << "a\r\n";
@@ -183,8 +181,7 @@ TEST_F(PostingReaderTest, ProgressCountsLineTextOnlyAndIsTruncated) {
 
   // A file that was empty when it was opened has a length of 0: the bar stays
   // at 0 instead of dividing by zero.
-  ConversionRun grown;
-  grown.Port = &port_;
+  ConversionRun grown(port_, table_);
   grown.Separator = "========";
   std::string grown_path = (dir_ / "grown.txt").string();
   std::ofstream(grown_path, std::ios::binary).close();
@@ -244,9 +241,9 @@ TEST_F(PostingReaderTest, PostingsEndAtTheSeparatorAndCarryItsRestOver) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ConversionRun run;
-    test::ScriptedPort port;
-    run.Port = &port;
+    test::EngineRun engine;
+    ConversionRun& run = engine.run;
+    test::ScriptedPort& port = engine.port;
     run.Separator = c.separator;
     std::string path = (dir_ / "postings.txt").string();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << CrLf(c.file);
@@ -322,9 +319,9 @@ TEST_F(PostingReaderTest, EmptySeparatorMatchesNoLine) {
   EXPECT_EQ(run_.Posting.Line(kPostingLineLimit + 1), "");
   EXPECT_EQ(run_.Posting.Flags(kPostingLineLimit + 1), PostingEnd);
 
-  ConversionRun small;
-  test::ScriptedPort port;
-  small.Port = &port;
+  test::EngineRun engine;
+  ConversionRun& small = engine.run;
+  test::ScriptedPort& port = engine.port;
   std::string path = (dir_ / "short.txt").string();
   std::ofstream(path, std::ios::binary) << CrLf({"a", "b"});
   ASSERT_TRUE(small.InFile.Open(path));
@@ -349,9 +346,8 @@ TEST_F(PostingReaderTest, TenMegabyteLine) {
   }
   {
     SCOPED_TRACE("without a line end the file is unreadable");
-    ConversionRun run;
-    test::ScriptedPort port;
-    run.Port = &port;
+    test::EngineRun engine;
+    ConversionRun& run = engine.run;
     run.Separator = "========";
     std::string path = (dir_ / "big.txt").string();
     std::ofstream(path, std::ios::binary) << "a\r\n" << big;
@@ -375,9 +371,8 @@ TEST_F(PostingReaderTest, UnreadableInputAborts) {
   }
   {
     SCOPED_TRACE("cut short after a buffer was read");
-    ConversionRun run;
-    test::ScriptedPort port;
-    run.Port = &port;
+    test::EngineRun engine;
+    ConversionRun& run = engine.run;
     run.Separator = "========";
     std::string path = (dir_ / "cut.txt").string();
     std::vector<std::string> file;
@@ -396,9 +391,8 @@ TEST_F(PostingReaderTest, UnreadableInputAborts) {
   }
   {
     SCOPED_TRACE("not open");
-    ConversionRun run;
-    test::ScriptedPort port;
-    run.Port = &port;
+    test::EngineRun engine;
+    ConversionRun& run = engine.run;
     run.Separator = "========";
     ReadNextPosting(run);
     EXPECT_EQ(run.Aborted, 1);

@@ -18,11 +18,6 @@ using Opt = std::optional<std::string>;
 
 class WriterTest : public ::testing::Test {
  protected:
-  WriterTest() {
-    run.Port = &port;
-    run.Ingredients = &table;
-  }
-
   void Window(const std::string& title, const std::string& categories, const std::string& yield,
               const std::string& directions) {
     port.fields[Field::TitleBox] = title;
@@ -51,9 +46,9 @@ class WriterTest : public ::testing::Test {
     return std::vector<std::string>(all.begin() + 6, all.end() - 3);
   }
 
-  ConversionRun run;
   test::ScriptedPort port;
   test::MemoryIngredientTable table;
+  ConversionRun run{port, table};
 };
 
 TEST_F(WriterTest, WritesTheChocolateCakeByteForByte) {
@@ -212,7 +207,7 @@ TEST_F(WriterTest, LongTextsAreWrappedAtEightyColumns) {
        {std::string(50, 'c') + "\r\n" + "dd", std::string(30, 'e')}},
   };
   for (const Case& c : cases) {
-    ConversionRun fresh;
+    ConversionRun fresh(port, table);
     AppendOutputLine(fresh, c.text);
     std::vector<std::string> got;
     for (int i = 1; i < fresh.OutputLineCount; ++i) got.push_back(fresh.Output.Line(i));
@@ -255,11 +250,9 @@ TEST_F(WriterTest, WritesOnlyWhenNotPausedOrEntered) {
       {"paused, then Skip", -1, false, false},
   };
   for (const Case& c : cases) {
-    ConversionRun fresh;
     test::ScriptedPort p;
     test::MemoryIngredientTable t;
-    fresh.Port = &p;
-    fresh.Ingredients = &t;
+    ConversionRun fresh(p, t);
     p.fields[Field::TitleBox] = "Edited by the user";
     t.AddIngredientRow({"1", "c", "Sugar", 0});
     fresh.StopForEdit = c.stop_for_edit;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/engine_run.h"
+
 namespace lw {
 namespace {
 
@@ -12,7 +14,8 @@ void Fill(ConversionRun& run, std::initializer_list<const char*> lines) {
 }
 
 TEST(LineBuffers, ReadsOutsideTheLinesAreEmpty) {
-  ConversionRun run;
+  test::EngineRun engine;
+  ConversionRun& run = engine.run;
   Fill(run, {"a", "b"});
   EXPECT_EQ(run.Posting.Line(0), "");
   EXPECT_EQ(run.Posting.Flags(0), 0);
@@ -22,7 +25,8 @@ TEST(LineBuffers, ReadsOutsideTheLinesAreEmpty) {
 }
 
 TEST(LineBuffers, DeleteLastLineLeavesEmptySlot) {
-  ConversionRun run;
+  test::EngineRun engine;
+  ConversionRun& run = engine.run;
   Fill(run, {"a", "b", "c"});
   run.Posting.SetFlags(3, 8);
   run.Cursor = 3;
@@ -34,7 +38,8 @@ TEST(LineBuffers, DeleteLastLineLeavesEmptySlot) {
 }
 
 TEST(LineBuffers, DeleteMovesFollowingLinesUp) {
-  ConversionRun run;
+  test::EngineRun engine;
+  ConversionRun& run = engine.run;
   Fill(run, {"a", "b", "c"});
   run.Posting.SetFlags(3, 32);
   run.Cursor = 1;
@@ -45,7 +50,8 @@ TEST(LineBuffers, DeleteMovesFollowingLinesUp) {
 }
 
 TEST(LineBuffers, InsertAfterLastOnlyRaisesCount) {
-  ConversionRun run;
+  test::EngineRun engine;
+  ConversionRun& run = engine.run;
   Fill(run, {"a", "b"});
   run.Cursor = 3;
   InsertLineAt(run);
@@ -54,7 +60,8 @@ TEST(LineBuffers, InsertAfterLastOnlyRaisesCount) {
 }
 
 TEST(LineBuffers, ThreeInsertsAtOnePlaceReverseTheirOrder) {
-  ConversionRun run;
+  test::EngineRun engine;
+  ConversionRun& run = engine.run;
   Fill(run, {"a", "z"});
   run.Cursor = 2;
   for (const char* t : {"3", "2", "1"}) {
@@ -69,7 +76,8 @@ TEST(LineBuffers, ThreeInsertsAtOnePlaceReverseTheirOrder) {
 }
 
 TEST(LineBuffers, GrowPastNominalRoomWithoutLosingLines) {
-  ConversionRun run;
+  test::EngineRun engine;
+  ConversionRun& run = engine.run;
   run.LineCount = 0;
   for (int i = 0; i < kBufferSlots + 50; ++i) {
     run.Cursor = 1;
@@ -83,7 +91,8 @@ TEST(LineBuffers, GrowPastNominalRoomWithoutLosingLines) {
 }
 
 TEST(LineBuffers, OutputBufferGrowsAndClears) {
-  ConversionRun run;
+  test::EngineRun engine;
+  ConversionRun& run = engine.run;
   for (int i = 1; i <= kBufferSlots + 10; ++i) run.Output.SetLine(i, "x");
   EXPECT_EQ(run.Output.Line(kBufferSlots + 10), "x");
   run.OutputLineCount = 99;

@@ -59,8 +59,6 @@ std::string ReadFile(const fs::path& path) {
 class Segmenter : public ::testing::Test {
  protected:
   void SetUp() override {
-    run.Port = &port;
-    run.Ingredients = &ingredients;
     run.Separator = kSeparator;
     std::string pattern = (fs::path(::testing::TempDir()) / "segmenter-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -107,7 +105,7 @@ class Segmenter : public ::testing::Test {
 
   test::ScriptedPort port;
   test::MemoryIngredientTable ingredients;
-  ConversionRun run;
+  ConversionRun run{port, ingredients};
   fs::path dir;
   fs::path out_path;
 };

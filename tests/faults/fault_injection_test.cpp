@@ -121,8 +121,6 @@ class InputFaultTest : public ::testing::Test {
     ASSERT_TRUE(db_.Open(Path("Ladlewix.mdb"), &error)) << error;
     ReferenceData reference;
     ASSERT_TRUE(db_.LoadReferenceData(reference, nullptr, &error)) << error;
-    run_.Port = &port_;
-    run_.Ingredients = &db_.Ingredients();
     run_.Words = reference.words;
     run_.Measures = reference.measures;
   }
@@ -145,7 +143,7 @@ class InputFaultTest : public ::testing::Test {
   QTemporaryDir dir_;
   Database db_;
   ScriptedPort port_;
-  ConversionRun run_;
+  ConversionRun run_{port_, db_.Ingredients()};
 };
 
 // A recipe posting, then postings of chatter far beyond the input buffer,
@@ -226,7 +224,7 @@ TEST_F(InputFaultTest, DatabaseLockedMidRunLosesNoIngredient) {
   sqlite3* other = nullptr;
   port_.on_pump = [&] {
     if (other != nullptr || run_.BytesRead < 100'000) return;
-    run_.Ingredients->Commit();
+    run_.Ingredients.Commit();
     ASSERT_EQ(sqlite3_open(Path("Ladlewix.mdb").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   };

@@ -63,8 +63,8 @@ TEST_F(FileChoice, ExistingOutputIsAppendedToOverwrittenOrChosenAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedPort fresh;
-    run.Port = &fresh;
+    port = ScriptedPort();  // a fresh port for each case
+    ScriptedPort& fresh = port;
     WriteBytes(Path("out.txt"), "OLD\r\n");
     WriteBytes(Path("in.txt"), RecipePosting("APPLE CRUMBLE") + "========\r\n");
     fresh.dialog_paths = {Path("in.txt"), Path("out.txt")};
@@ -104,8 +104,8 @@ TEST_F(FileChoice, InputFileIsRefusedAsOutputUnderEverySpelling) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ScriptedPort fresh;
-    run.Port = &fresh;
+    port = ScriptedPort();  // a fresh port for each case
+    ScriptedPort& fresh = port;
     fresh.dialog_paths = {Path("in.txt"), c.spelling, Path("out.txt")};
     fresh.answers = {kAnswerNo, kAnswerNo};  // should any "exists" question come
     StartConversion(run);
@@ -180,10 +180,10 @@ TEST_F(FileChoice, LeftoverTargetThatIsTheInputOrExistsIsAskedAbout) {
   FinishConversion(run);
 
   const std::string overwrite = " already exists!\r\nDo you want to overwrite it?";
-  EXPECT_EQ(
-      port.MessagePrompts(),
-      (Strings{msg::kLeftoverQuestion, spelled + overwrite, "You can not use the same file!",
-               msg::kLeftoverQuestion, Path("rest.txt") + overwrite, Path("rest.txt") + overwrite}));
+  EXPECT_EQ(port.MessagePrompts(),
+            (Strings{msg::kLeftoverQuestion, spelled + overwrite, "You can not use the same file!",
+                     msg::kLeftoverQuestion, Path("rest.txt") + overwrite,
+                     Path("rest.txt") + overwrite}));
   EXPECT_EQ(ReadBytes(Path("in.txt")), Input());
   EXPECT_TRUE(Has(ReadBytes(Path("rest.txt")), "OAT COOKIES"));
 }

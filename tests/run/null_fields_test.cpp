@@ -41,9 +41,7 @@ TEST(NullFields, NullAndEmptyAmountsAreWrittenDifferentlyAfterTheDatabase) {
   std::string error;
   ASSERT_TRUE(table.Open(path, &error)) << error;
   test::ScriptedPort port;
-  ConversionRun run;
-  run.Port = &port;
-  run.Ingredients = &table;
+  ConversionRun run(port, table);
   WriteRecipe(run);
 
   const std::vector<std::string> rows = {run.Output.Line(7), run.Output.Line(8),

@@ -56,9 +56,8 @@ TEST_F(RunDriver, CancellingADialogLeavesNoFileAndNoRun) {
   };
   for (const Case& c : {Case{"input dialog", false}, Case{"output dialog", true}}) {
     SCOPED_TRACE(c.name);
-    ScriptedPort fresh;
-    fresh.options = port.options;
-    run.Port = &fresh;
+    port = ScriptedPort();  // a fresh port for each case
+    ScriptedPort& fresh = port;
     WriteBytes(Path("in.txt"), ThreePostings());
     if (c.give_input) fresh.dialog_paths.push_back(Path("in.txt"));
     StartConversion(run);
@@ -93,7 +92,7 @@ TEST_F(RunDriver, EnterWritesTheEditedRecipeAndSkipDropsIt) {
   EXPECT_EQ(port.GetFieldText(Field::TitleBox), "Apple Crumble");
   port.SetFieldText(Field::TitleBox, "Grandma's Crumble");
   port.SetFieldText(Field::CategoriesBox, "Fruit");
-  run.Ingredients->AddIngredientRow({"3", "lg", "Apples", 3});
+  run.Ingredients.AddIngredientRow({"3", "lg", "Apples", 3});
 
   ContinueAfterEdit(run);  // Enter: written with the edits, paused at the next
   ASSERT_EQ(port.completed, 0);

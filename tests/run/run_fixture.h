@@ -65,8 +65,6 @@ class RunTest : public ::testing::Test {
     ASSERT_TRUE(db_.Open(Path("Ladlewix.mdb"), &error)) << error;
     ReferenceData reference;
     ASSERT_TRUE(db_.LoadReferenceData(reference, nullptr, &error)) << error;
-    run.Port = &port;
-    run.Ingredients = &db_.Ingredients();
     run.Words = reference.words;
     run.Measures = reference.measures;
   }
@@ -102,7 +100,7 @@ class RunTest : public ::testing::Test {
   QTemporaryDir dir_;
   Database db_;
   ScriptedPort port;
-  ConversionRun run;
+  ConversionRun run{port, db_.Ingredients()};
 };
 
 }  // namespace lw::test
