@@ -5,6 +5,7 @@
 #include <QSettings>
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +182,17 @@ std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::stri
     return std::nullopt;
   }
   return o;
+}
+
+int ReportInternalErrors(const std::function<int()>& body, std::FILE* err) {
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    Say(err, msg::InternalError(e.what()));
+  } catch (...) {
+    Say(err, msg::InternalError(msg::kUnknownException));
+  }
+  return kExitInternal;
 }
 
 int RunBatchConversion(const BatchOptions& options, std::FILE* err) {

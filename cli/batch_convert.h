@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +21,7 @@ enum ExitStatus : int {
   kExitUnreadable = 3,   // the input could not be opened or read to its end
   kExitRefused = 4,      // a posting was refused; the run ended before the end
   kExitWriteFailed = 5,  // the output (or the leftover file) could not be written
+  kExitInternal = 6,     // a fault of the program itself (an exception reached main)
 };
 
 struct BatchOptions {
@@ -43,6 +45,11 @@ std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::stri
 
 // The text of --help, with a line for each switch of `table`.
 std::string BatchUsage(const SwitchTable& table = kSwitchTable);
+
+// Runs `body` and gives its status; an exception that leaves it is reported on
+// `err` as an internal error (with what it says) and gives kExitInternal, so
+// the converter never ends by an abort.
+int ReportInternalErrors(const std::function<int()>& body, std::FILE* err);
 
 // Runs the conversion; a QCoreApplication must exist. Messages, the review
 // report and the summary go to `err`. Returns an ExitStatus.

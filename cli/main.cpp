@@ -6,7 +6,9 @@
 #include "cli/batch_convert.h"
 #include "ui/port/messages.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Convert(int argc, char** argv) {
   std::string error;
   std::optional<lw::BatchOptions> options = lw::ParseBatchArguments(argc, argv, &error);
   if (!options) {
@@ -31,4 +33,10 @@ int main(int argc, char** argv) {
   QCoreApplication::setApplicationName("LadleWix");
   QCoreApplication::setOrganizationName("LadleWix");
   return lw::RunBatchConversion(*options, stderr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return lw::ReportInternalErrors([&] { return Convert(argc, argv); }, stderr);
 }

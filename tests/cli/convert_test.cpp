@@ -3,6 +3,9 @@
 #include <unistd.h>
 
 #include <QSettings>
+#include <cstdio>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -132,11 +135,39 @@ TEST_F(Convert, ExitStatusNamesWhatWentWrong) {
 TEST_F(Convert, HelpAndVersionGoToStandardOutput) {
   ConvertResult help = RunConvert({"--help"}, Home());
   EXPECT_EQ(help.status, kExitConverted);
-  for (int status : {kExitStoreFailed, kExitUsage, kExitUnreadable, kExitRefused, kExitWriteFailed})
+  for (int status : {kExitStoreFailed, kExitUsage, kExitUnreadable, kExitRefused, kExitWriteFailed,
+                     kExitInternal})
     EXPECT_TRUE(Has(help.out, "  " + std::to_string(status) + "  ")) << status;
   ConvertResult version = RunConvert({"--version"}, Home());
   EXPECT_EQ(version.status, kExitConverted);
   EXPECT_TRUE(Has(version.out, "2.00"));
+}
+
+// An exception that reaches the converter's top is an internal error with its
+// own status and message, not an abort.
+TEST(ConvertInternalError, AnExceptionIsReportedWithItsOwnStatus) {
+  struct Case {
+    std::function<int()> body;
+    int status;
+    const char* said;
+  };
+  const Case cases[] = {
+      {[]() -> int { throw std::runtime_error("the table broke"); }, kExitInternal,
+       "ladlewix-convert: internal error: the table broke (please report it)\n"},
+      {[]() -> int { throw 42; }, kExitInternal,
+       "ladlewix-convert: internal error: an unknown exception (please report it)\n"},
+      {[] { return kExitRefused; }, kExitRefused, ""},
+  };
+  for (const Case& c : cases) {
+    std::FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    EXPECT_EQ(ReportInternalErrors(c.body, err), c.status);
+    std::rewind(err);
+    std::string said;
+    for (int ch; (ch = std::fgetc(err)) != EOF;) said.push_back(static_cast<char>(ch));
+    std::fclose(err);
+    EXPECT_EQ(said, c.said);
+  }
 }
 
 // The review names the input line of the recipe's first ingredient, also

@@ -299,6 +299,10 @@ inline std::string RestNotConverted(const std::string& input) {
 inline std::string RestSaved(const std::string& path) {
   return "the unconverted rest was saved to " + path;
 }
+inline std::string InternalError(const std::string& what) {
+  return "internal error: " + what + " (please report it)";
+}
+inline constexpr const char* kUnknownException = "an unknown exception";
 // The review list: a heading with the count, then a line a recipe.
 inline constexpr const char* kReviewHeadingEnd = " to review (written as extracted):";
 inline constexpr const char* kStoppedForEditing = "stopped for editing";
@@ -357,6 +361,7 @@ inline constexpr const char* kUsage =
     "  3  INPUT could not be opened or read to its end\n"
     "  4  a posting was refused (too long: check the separator); the run ended early\n"
     "  5  OUTPUT (or the leftover file) could not be written\n"
+    "  6  internal error: a fault of the program (the message says what)\n"
     "\n";
 inline constexpr const char* kUsageSwitches =
     "Switches (KEY=its value on first start: what it does when on):\n";
