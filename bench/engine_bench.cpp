@@ -68,7 +68,6 @@ class NullTable : public IngredientTable {
   void AddIngredientRow(const IngredientRow&) override {}
   std::optional<IngredientRow> CurrentRow() override { return std::nullopt; }
   std::vector<IngredientRow> ListIngredientRows() override { return {}; }
-  void InsertIngredientRow(MainWindowPort&) override {}
 };
 
 WordList BenchWords() {

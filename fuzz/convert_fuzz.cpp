@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -26,6 +25,7 @@
 #include "run/file_choice.h"
 #include "run/run_driver.h"
 #include "store/database.h"
+#include "tests/support/files.h"
 #include "tests/support/scripted_port.h"
 
 namespace {
@@ -47,11 +47,6 @@ Process* g_process = nullptr;
 [[noreturn]] void Fail(const char* what) {
   std::fprintf(stderr, "convert_fuzz: invariant broken: %s\n", what);
   std::abort();
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // True when the bytes split into whole lines: each ends with an LF, or with a
@@ -159,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (WholeLines(input) == unreadable) Fail("readable and unreadable input mixed up");
 
   if (!lw::FileExists(p.out_path)) Fail("no output file");
-  const std::string out = ReadFile(p.out_path);
+  const std::string out = lw::test::ReadBytes(p.out_path);
   if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0)
     Fail("the output does not end with a whole line");
   if (refused && !lw::FileExists(p.leftover_path)) Fail("the leftover file was not saved");

@@ -9,8 +9,6 @@
 
 namespace lw {
 
-class MainWindowPort;
-
 // One row of INGREDIENT. A field without a value (nullopt) is distinct from an
 // empty text all the way to the writer, which pads the two differently.
 struct IngredientRow {
@@ -37,9 +35,6 @@ class IngredientTable {
   // Re-reads the table and gives its rows in listing order: stored order until
   // the first insert, ascending ix (rows without ix first) from then on.
   virtual std::vector<IngredientRow> ListIngredientRows() = 0;
-  // Opens a row before the current one, renumbering every row; the new row has
-  // only ix set and becomes current. Uses the port for status and pointer.
-  virtual void InsertIngredientRow(MainWindowPort& port) = 0;
   // Makes every row stored so far durable; the run control calls it where a
   // run pauses and where it ends. A table without pending writes does nothing.
   virtual void Commit() {}

@@ -33,6 +33,7 @@
 
 namespace lw {
 
+class MainWindowPort;
 class SqliteIngredientTable;
 
 // Columns of INGREDIENT, in table and grid order.
@@ -100,7 +101,10 @@ class SqliteIngredientTable : public QObject, public IngredientTable {
   void AddIngredientRow(const IngredientRow& row) override;
   std::optional<IngredientRow> CurrentRow() override;
   std::vector<IngredientRow> ListIngredientRows() override;
-  void InsertIngredientRow(MainWindowPort& port) override;
+  // The toolbar's Insert: opens a row before the current one, renumbering
+  // every row; the new row has only ix set and becomes current. Uses the port
+  // for status and pointer.
+  void InsertIngredientRow(MainWindowPort& port);
 
   // For the grid.
   QAbstractItemModel* Model() { return &model_; }

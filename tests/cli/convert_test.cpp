@@ -11,8 +11,8 @@
 
 #include "cli/batch_convert.h"
 #include "run/file_choice.h"
-#include "tests/cli/convert_process.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/convert_process.h"
 
 namespace lw::test {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "cli/batch_convert.h"
-#include "tests/cli/convert_process.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/convert_process.h"
 #include "tests/support/line_ends.h"
 
 namespace lw::test {

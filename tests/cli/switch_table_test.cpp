@@ -29,7 +29,7 @@ std::optional<BatchOptions> Parse(std::vector<std::string> words, const SwitchTa
 
 class SwitchTableTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { EnsureApp(); }
+  static void SetUpTestSuite() { EnsureApplication(); }
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     store_ = std::make_unique<QSettings>(dir_.filePath("LadleWix.conf"), QSettings::IniFormat);

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "cli/batch_convert.h"
-#include "tests/cli/convert_process.h"
+#include "tests/support/convert_process.h"
 #include "tests/run/run_fixture.h"
 
 namespace lw::test {

@@ -4,12 +4,11 @@
 #include <stdlib.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/run_state.h"
+#include "tests/support/files.h"
 #include "tests/support/memory_ingredient_table.h"
 #include "tests/support/scripted_port.h"
 
@@ -69,8 +68,7 @@ class MealMasterHandler : public ::testing::Test {
     EXPECT_TRUE(run.OutFile.Open(run.OutputPath, /*append=*/false));
     HandleMealMasterPosting(run);
     EXPECT_TRUE(run.OutFile.Close());
-    std::ifstream in(run.OutputPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return test::ReadBytes(run.OutputPath);
   }
 
   test::ScriptedPort port;

@@ -11,12 +11,14 @@
 
 #include "engine/run_state.h"
 #include "tests/support/engine_run.h"
+#include "tests/support/files.h"
 #include "tests/support/scripted_port.h"
 
 namespace lw {
 namespace {
 
 namespace fs = std::filesystem;
+using test::CrLf;
 
 // Records the port calls the reader makes, in order, on top of the scripted
 // port's own records.
@@ -86,12 +88,6 @@ class PostingReaderTest : public ::testing::Test {
   test::MemoryIngredientTable table_;
   ConversionRun run_{port_, table_};
 };
-
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string out;
-  for (const auto& l : lines) out += l + "\r\n";
-  return out;
-}
 
 std::string Lf(const std::vector<std::string>& lines) {
   std::string out;

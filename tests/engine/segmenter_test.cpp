@@ -5,11 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "engine/run_state.h"
+#include "tests/support/files.h"
 #include "tests/support/memory_ingredient_table.h"
 #include "tests/support/scripted_port.h"
 
@@ -49,11 +49,6 @@ void LoadFlags(ConversionRun& run, const std::string& kinds) {
     run.Posting.SetFlags(line, flags);
   }
   run.LineCount = line;
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 class Segmenter : public ::testing::Test {
@@ -207,7 +202,7 @@ TEST_F(Segmenter, WritesAPostingsOutputWithAClosingEmptyLine) {
   run.OutputLineCount = 3;
   WritePostingOutput(run);
   EXPECT_TRUE(run.WriteError.empty());
-  EXPECT_EQ(ReadFile(out_path),
+  EXPECT_EQ(test::ReadBytes(out_path.string()),
             "MMMMM----- Recipe via Meal-Master (tm) v8.02\r\n  Mix.\r\n  Bake.\r\n\r\n");
 }
 
@@ -250,7 +245,7 @@ TEST_F(Segmenter, SkipsShortPostingsAndRequestListsAndCopiesMealMaster) {
   RunToEnd();
   EXPECT_EQ(run.Stats.MealMasterCopied, 1);
   // One empty line before the first posting, one for the request list.
-  EXPECT_EQ(ReadFile(out_path),
+  EXPECT_EQ(test::ReadBytes(out_path.string()),
             "\r\n\r\nMMMMM----- Recipe via Meal-Master\r\nTitle: A\r\n1 egg\r\nMMMMM\r\n");
   for (const std::string& prompt : port.MessagePrompts()) EXPECT_NE(prompt, kTooLong);
 }
@@ -261,7 +256,7 @@ TEST_F(Segmenter, ShortLastPostingIsStillConverted) {
   StartOn({"MMMMM----- Recipe via Meal-Master", "Title: A", "kept before the end line"});
   RunToEnd();
   EXPECT_EQ(run.Stats.MealMasterCopied, 1);
-  EXPECT_EQ(ReadFile(out_path),
+  EXPECT_EQ(test::ReadBytes(out_path.string()),
             "\r\nMMMMM----- Recipe via Meal-Master\r\nTitle: A\r\nkept before the end "
             "line\r\nMMMMM\r\n");
 }

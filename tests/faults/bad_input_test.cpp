@@ -113,7 +113,7 @@ BadInput PostingOf100000LinesSavesTheRest(const char* name, bool lf) {
             const std::string rest = in.substr(in.find(line_ends("chatter line 499\r\n")));
             const std::string expected =
                 CrLf({""}) + FillerLines(1, 498) + kSeparatorLine + kSeparatorLine + rest;
-            const std::string left = ReadFileBytes(t.Path("left.txt"));
+            const std::string left = ReadBytes(t.Path("left.txt"));
             EXPECT_TRUE(left == expected) << "the leftover file differs (" << left.size()
                                           << " bytes, " << expected.size() << " expected)";
           }};
@@ -149,8 +149,8 @@ const std::vector<BadInput>& Table() {
       {"NulAndHighBytesInsideARecipe",
        [] {
          std::string p = RecipePosting("ODDBYTES");
-         p.replace(p.find("Knead"), 5, std::string("Kn\0e\xE9\xFF", 6));
-         p.replace(p.find("yeast"), 5, std::string("ye\xE4st\0x", 7));
+         p.replace(p.find("Mix"), 3, std::string("Mi\0x\xE9\xFF", 6));
+         p.replace(p.find("sugar"), 5, std::string("su\xE4gar\0x", 9));
          return p + kSeparatorLine;
        },
        {},
@@ -159,8 +159,8 @@ const std::vector<BadInput>& Table() {
        [](const std::string& out, const std::string&, ConverterTest&) {
          // A NUL is a control character and reads as a blank; it cuts nothing
          // off. Bytes of 128 and above pass unchanged, through the database too.
-         EXPECT_EQ(CountOf(out, "Kn e\xE9\xFF, rise and bake."), 1u);
-         EXPECT_EQ(CountOf(out, "1 tb Ye\xE4st x\r\n"), 1u);
+         EXPECT_EQ(CountOf(out, "Mi x\xE9\xFF everything and bake."), 1u);
+         EXPECT_EQ(CountOf(out, "2 tb Su\xE4gar x\r\n"), 1u);
        }},
       {"LfLineEndsOnly",
        [] { return LfOnly(RecipePosting("LFCAKE") + kSeparatorLine); },
@@ -349,7 +349,7 @@ const std::vector<BadInput>& Table() {
       {"DirectionsLineOf10000CharactersWithoutBlanks",
        [] {
          std::string p = RecipePosting("LONGSTEP");
-         p.replace(p.find("Knead, rise and bake."), 21, std::string(10'000, 'd'));
+         p.replace(p.find("Mix everything and bake."), 24, std::string(10'000, 'd'));
          return p + kSeparatorLine;
        },
        {},
@@ -378,14 +378,14 @@ class BadInputTest : public ConverterTest, public ::testing::WithParamInterface<
 TEST_P(BadInputTest, EndsWithItsMessageAndKeepsWhatWasConverted) {
   const BadInput& c = GetParam();
   const std::string in = c.input();
-  WriteFileBytes(Path("in.txt"), in);
+  WriteBytes(Path("in.txt"), in);
   std::vector<std::string> args = c.options;
   args.push_back(Path("in.txt"));
   args.push_back(Path("out.txt"));
-  const ConverterResult r = Convert(args);
+  const ConvertResult r = Convert(args);
   EXPECT_EQ(r.status, c.status) << r.err;
   for (const std::string& m : c.messages) EXPECT_NE(r.err.find(m), std::string::npos) << r.err;
-  c.check(ReadFileBytes(Path("out.txt")), in, *this);
+  c.check(ReadBytes(Path("out.txt")), in, *this);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, BadInputTest, ::testing::ValuesIn(Table()),

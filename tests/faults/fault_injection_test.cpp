@@ -18,6 +18,7 @@
 #include "run/run_driver.h"
 #include "store/database.h"
 #include "tests/faults/converter_run.h"
+#include "tests/run/run_fixture.h"
 #include "tests/support/scripted_port.h"
 
 namespace lw::test {
@@ -48,15 +49,15 @@ TEST_F(OutputFaultTest, FullDiskFailsTheRunAndTheLeftoverKeepsTheInput) {
   const std::vector<std::string> titles = {"FIRSTCAKE", "SECONDCAKE", "THIRDCAKE"};
   std::string in;
   for (const std::string& t : titles) in += RecipePosting(t) + kSeparatorLine;
-  WriteFileBytes(Path("in.txt"), in);
+  WriteBytes(Path("in.txt"), in);
 
-  const ConverterResult r =
+  const ConvertResult r =
       Convert({"--overwrite", "--leftover", Path("left.txt"), Path("in.txt"), "/dev/full"});
   EXPECT_EQ(r.status, 5) << r.err;
   EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Conversion Complete!"), std::string::npos) << r.err;
-  EXPECT_EQ(ReadFileBytes(Path("in.txt")), in);
-  EachTitleKept(titles, "", ReadFileBytes(Path("left.txt")));
+  EXPECT_EQ(ReadBytes(Path("in.txt")), in);
+  EachTitleKept(titles, "", ReadBytes(Path("left.txt")));
 }
 
 struct UnwritableOutput {
@@ -78,13 +79,13 @@ TEST_P(UnwritableOutputTest, RefusesTheRunWithoutTouchingTheInput) {
   if (c.needs_permissions && RunningAsRoot())
     GTEST_SKIP() << "root ignores file permissions; the folder-is-a-file case covers root";
   const std::string in = RecipePosting("ONLYCAKE") + kSeparatorLine;
-  WriteFileBytes(Path("in.txt"), in);
+  WriteBytes(Path("in.txt"), in);
   const std::string out = c.prepare(dir_.path().toStdString());
 
-  const ConverterResult r = Convert({Path("in.txt"), out});
+  const ConvertResult r = Convert({Path("in.txt"), out});
   EXPECT_EQ(r.status, 5) << r.err;
   EXPECT_NE(r.err.find("cannot open " + out + " for writing"), std::string::npos) << r.err;
-  EXPECT_EQ(ReadFileBytes(Path("in.txt")), in);
+  EXPECT_EQ(ReadBytes(Path("in.txt")), in);
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(out)));
 }
 
@@ -98,8 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Outputs, UnwritableOutputTest,
                                                             }},
                                            UnwritableOutput{"FolderIsAFile", false,
                                                             [](const std::string& dir) {
-                                                              WriteFileBytes(dir + "/plain",
-                                                                             "not a folder\r\n");
+                                                              WriteBytes(dir + "/plain",
+                                                                         "not a folder\r\n");
                                                               return dir + "/plain/out.txt";
                                                             }},
                                            UnwritableOutput{"FolderMissing", false,
@@ -112,38 +113,13 @@ INSTANTIATE_TEST_SUITE_P(Outputs, UnwritableOutputTest,
 
 // Conversion runs on the engine with a scripted port, on real files and a
 // real database, so the input can be changed between two lines of the run.
-class InputFaultTest : public ::testing::Test {
+class InputFaultTest : public RunTest {
  protected:
-  void SetUp() override {
-    EnsureFaultsApp();
-    ASSERT_TRUE(dir_.isValid());
-    std::string error;
-    ASSERT_TRUE(db_.Open(Path("Ladlewix.mdb"), &error)) << error;
-    ReferenceData reference;
-    ASSERT_TRUE(db_.LoadReferenceData(reference, nullptr, &error)) << error;
-    run_.Words = reference.words;
-    run_.Measures = reference.measures;
-  }
-  void TearDown() override { db_.CloseDatabase(); }
-
-  std::string Path(const std::string& name) const {
-    return dir_.filePath(QString::fromStdString(name)).toStdString();
-  }
-
   void RunToTheEnd() {
-    port_.dialog_paths = {Path("in.txt"), Path("out.txt")};
-    StartConversion(run_);
-    ASSERT_FALSE(run_.Cancelled);
-    for (int pauses = 0; port_.completed != -1; ++pauses) {
-      ASSERT_LT(pauses, 1000) << "the run never ends";
-      ContinueAfterEdit(run_);
-    }
+    port.dialog_paths = {Path("in.txt"), Path("out.txt")};
+    RunAnsweringEnter();
+    ASSERT_FALSE(run.Cancelled);
   }
-
-  QTemporaryDir dir_;
-  Database db_;
-  ScriptedPort port_;
-  ConversionRun run_{port_, db_.Ingredients()};
 };
 
 // A recipe posting, then postings of chatter far beyond the input buffer,
@@ -172,28 +148,28 @@ class InputChangeTest : public InputFaultTest, public ::testing::WithParamInterf
 TEST_P(InputChangeTest, ChangedWhileReadKeepsWhatWasConverted) {
   const InputChange& c = GetParam();
   const std::string in = LongInput();
-  WriteFileBytes(Path("in.txt"), in);
+  WriteBytes(Path("in.txt"), in);
   bool changed = false;
-  port_.on_pump = [&] {
-    if (changed || run_.BytesRead < 100'000) return;
+  port.on_pump = [&] {
+    if (changed || run.BytesRead < 100'000) return;
     changed = true;
     c.change(Path("in.txt"));
   };
   RunToTheEnd();
   ASSERT_TRUE(changed);
 
-  const std::vector<std::string> shown = port_.MessagePrompts();
+  const std::vector<std::string> shown = port.MessagePrompts();
   auto was_shown = [&](const std::string& m) {
     return std::find(shown.begin(), shown.end(), m) != shown.end();
   };
-  const std::string out = ReadFileBytes(Path("out.txt"));
+  const std::string out = ReadBytes(Path("out.txt"));
   EXPECT_EQ(CountOf(out, "Title: Firstcake\r\n"), 1u);
   EXPECT_EQ(was_shown("This file is can not be converted!"), c.unreadable);
   EXPECT_EQ(was_shown("Conversion Complete!"), !c.unreadable);
   EXPECT_EQ(CountOf(out, "Title: Lastcake\r\n"), c.unreadable ? 0u : 1u);
-  EXPECT_EQ(run_.Aborted, c.unreadable ? 1 : 0);
-  EXPECT_FALSE(run_.InFile.IsOpen());
-  EXPECT_FALSE(run_.OutFile.IsOpen());
+  EXPECT_EQ(run.Aborted, c.unreadable ? 1 : 0);
+  EXPECT_FALSE(run.InFile.IsOpen());
+  EXPECT_FALSE(run.OutFile.IsOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -210,7 +186,7 @@ INSTANTIATE_TEST_SUITE_P(
         InputChange{"ReplacedByAnotherFile",
                     [](const std::string& p) {
                       const std::string other = p + ".new";
-                      WriteFileBytes(other, "other text\r\n");
+                      WriteBytes(other, "other text\r\n");
                       ASSERT_EQ(::rename(other.c_str(), p.c_str()), 0);
                     },
                     false}),
@@ -220,11 +196,11 @@ INSTANTIATE_TEST_SUITE_P(
 // the ingredient rows can no longer be stored, but every recipe still goes
 // out with all its ingredients.
 TEST_F(InputFaultTest, DatabaseLockedMidRunLosesNoIngredient) {
-  WriteFileBytes(Path("in.txt"), LongInput());
+  WriteBytes(Path("in.txt"), LongInput());
   sqlite3* other = nullptr;
-  port_.on_pump = [&] {
-    if (other != nullptr || run_.BytesRead < 100'000) return;
-    run_.Ingredients.Commit();
+  port.on_pump = [&] {
+    if (other != nullptr || run.BytesRead < 100'000) return;
+    run.Ingredients.Commit();
     ASSERT_EQ(sqlite3_open(Path("Ladlewix.mdb").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
   };
@@ -232,8 +208,8 @@ TEST_F(InputFaultTest, DatabaseLockedMidRunLosesNoIngredient) {
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
 
-  const std::string out = ReadFileBytes(Path("out.txt"));
-  const std::string ingredients = "      3 c  Flour\r\n      1 tb Yeast\r\n      1 ts Salt\r\n";
+  const std::string out = ReadBytes(Path("out.txt"));
+  const std::string ingredients = "      1 c  Flour\r\n      2 tb Sugar\r\n      1 ts Salt\r\n";
   EXPECT_EQ(CountOf(out, "Title: Firstcake\r\n"), 1u);
   EXPECT_EQ(CountOf(out, "Title: Lastcake\r\n"), 1u);
   EXPECT_EQ(CountOf(out, ingredients), 2u) << out;
@@ -269,38 +245,38 @@ TEST_P(DatabaseFaultTest, RefusesTheRunAndLeavesTheFileAsItWas) {
   const std::string db = Path("Ladlewix.mdb");
   std::function<void()> release = c.prepare(db);
   const bool existed = QFileInfo::exists(QString::fromStdString(db));
-  const std::string before = ReadFileBytes(db);
-  WriteFileBytes(Path("in.txt"), RecipePosting("ONLYCAKE") + kSeparatorLine);
+  const std::string before = ReadBytes(db);
+  WriteBytes(Path("in.txt"), RecipePosting("ONLYCAKE") + kSeparatorLine);
 
-  const ConverterResult r = Convert({Path("in.txt"), Path("out.txt")});
+  const ConvertResult r = Convert({Path("in.txt"), Path("out.txt")});
   if (release) release();
   EXPECT_EQ(r.status, c.status) << r.err;
   EXPECT_NE(r.err.find("The database file " + db + c.message), std::string::npos) << r.err;
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(Path("out.txt"))));
   EXPECT_EQ(QFileInfo::exists(QString::fromStdString(db)), existed);
-  EXPECT_EQ(ReadFileBytes(db), before);
+  EXPECT_EQ(ReadBytes(db), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Databases, DatabaseFaultTest,
     ::testing::Values(DatabaseFault{"Empty",
                                     [](const std::string& p) {
-                                      WriteFileBytes(p, "");
+                                      WriteBytes(p, "");
                                       return std::function<void()>();
                                     },
                                     1, " is empty"},
                       DatabaseFault{"NotADatabase",
                                     [](const std::string& p) {
-                                      WriteFileBytes(p, "Standard Jet DB\0 and then some text\r\n");
+                                      WriteBytes(p, "Standard Jet DB\0 and then some text\r\n");
                                       return std::function<void()>();
                                     },
                                     1, " is not a database"},
                       DatabaseFault{"DamagedAfterTheHeader",
                                     [](const std::string& p) {
                                       MakeDatabase(p);
-                                      std::string bytes = ReadFileBytes(p);
+                                      std::string bytes = ReadBytes(p);
                                       for (size_t i = 100; i < bytes.size(); ++i) bytes[i] = '\x5A';
-                                      WriteFileBytes(p, bytes);
+                                      WriteBytes(p, bytes);
                                       return std::function<void()>();
                                     },
                                     1, ""},
@@ -329,10 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ConverterTest, MissingDatabaseIsCreatedWithTheShippedRows) {
   const std::string db = Path("Ladlewix.mdb");
-  WriteFileBytes(Path("in.txt"), RecipePosting("ONLYCAKE") + kSeparatorLine);
-  const ConverterResult r = Convert({Path("in.txt"), Path("out.txt")});
+  WriteBytes(Path("in.txt"), RecipePosting("ONLYCAKE") + kSeparatorLine);
+  const ConvertResult r = Convert({Path("in.txt"), Path("out.txt")});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(CountOf(ReadFileBytes(Path("out.txt")), "Title: Onlycake\r\n"), 1u);
+  EXPECT_EQ(CountOf(ReadBytes(Path("out.txt")), "Title: Onlycake\r\n"), 1u);
 
   Database reopened;
   std::string error;
@@ -349,7 +325,7 @@ TEST_F(ConverterTest, MissingDatabaseIsCreatedWithTheShippedRows) {
 class CompactionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureFaultsApp();
+    EnsureApplication();
     ASSERT_TRUE(dir_.isValid());
     db_ = dir_.filePath("Ladlewix.mdb").toStdString();
     temp_ = dir_.filePath(kCompactTempFileName).toStdString();
@@ -371,7 +347,7 @@ class CompactionTest : public ::testing::Test {
 
 TEST_F(CompactionTest, LeftoverTempFileIsReplacedAndTheDatabaseKeepsItsRows) {
   const std::vector<std::string> before = Categories();
-  WriteFileBytes(temp_, "left over from a run that crashed\r\n");
+  WriteBytes(temp_, "left over from a run that crashed\r\n");
   std::string error;
   EXPECT_TRUE(CompactDatabaseFile(db_, &error)) << error;
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(temp_)));
@@ -380,11 +356,11 @@ TEST_F(CompactionTest, LeftoverTempFileIsReplacedAndTheDatabaseKeepsItsRows) {
 
 TEST_F(CompactionTest, TempNameTakenByAFolderLeavesTheDatabaseUntouched) {
   ASSERT_TRUE(QDir().mkpath(QString::fromStdString(temp_ + "/inside")));
-  const std::string before = ReadFileBytes(db_);
+  const std::string before = ReadBytes(db_);
   std::string error;
   EXPECT_FALSE(CompactDatabaseFile(db_, &error));
   EXPECT_NE(error.find("was not compacted"), std::string::npos) << error;
-  EXPECT_EQ(ReadFileBytes(db_), before);
+  EXPECT_EQ(ReadBytes(db_), before);
   EXPECT_TRUE(QFileInfo(QString::fromStdString(temp_)).isDir());
 }
 

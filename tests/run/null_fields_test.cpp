@@ -2,7 +2,6 @@
 // file to the written recipe: the writer pads them differently.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -10,16 +9,14 @@
 #include "engine/recipe_writer.h"
 #include "engine/run_state.h"
 #include "store/sqlite_ingredient_table.h"
+#include "tests/support/application.h"
 #include "tests/support/scripted_port.h"
 
 namespace lw {
 namespace {
 
 TEST(NullFields, NullAndEmptyAmountsAreWrittenDifferentlyAfterTheDatabase) {
-  int argc = 1;
-  char name[] = "null_fields_test";
-  char* argv[] = {name, nullptr};
-  QCoreApplication app(argc, argv);
+  test::EnsureApplication();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const std::string path = dir.filePath("Ladlewix.mdb").toStdString();

@@ -5,56 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
-#include <fstream>
-#include <initializer_list>
-#include <iterator>
-#include <sstream>
 #include <string>
 
 #include "engine/run_state.h"
 #include "run/run_driver.h"
 #include "store/database.h"
+#include "tests/support/application.h"
+#include "tests/support/files.h"
+#include "tests/support/postings.h"
 #include "tests/support/scripted_port.h"
 
 namespace lw::test {
-
-inline void EnsureApplication() {
-  if (QCoreApplication::instance() != nullptr) return;
-  static int argc = 1;
-  static char name[] = "lw_test";
-  static char* argv[] = {name, nullptr};
-  static QCoreApplication app(argc, argv);
-}
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << bytes;
-}
-
-// Lines joined, each ended by CR LF.
-inline std::string CrLf(std::initializer_list<std::string> lines) {
-  std::string out;
-  for (const std::string& l : lines) out += l + "\r\n";
-  return out;
-}
-
-// A small posting with one recipe that converts without a pause under every
-// switch: title, categories, yield, three ingredients, directions.
-inline std::string RecipePosting(const std::string& title, const std::string& extra_line = {}) {
-  std::string p =
-      CrLf({"From: cook@example.com", "Subject: " + title, "", title, "", "Categories: Desserts",
-            "Yield: 4 servings", "", "1 c flour", "2 tb sugar", "1 ts salt"});
-  if (!extra_line.empty()) p += extra_line + "\r\n";
-  p += CrLf({"", "Mix everything and bake.", ""});
-  return p;
-}
 
 class RunTest : public ::testing::Test {
  protected:

@@ -14,7 +14,7 @@ namespace lw {
 namespace {
 
 TEST(DatabaseLocation, BesideTheProgramUnlessInstalled) {
-  test::EnsureApp();
+  test::EnsureApplication();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString user = dir.filePath("home/.local/share/LadleWix/LadleWix");
@@ -51,7 +51,7 @@ TEST(DatabaseLocation, BesideTheProgramUnlessInstalled) {
 // The test program runs from the build tree, so the file lies beside it: the
 // build tree keeps its database where it always was.
 TEST(DatabaseLocation, TheBuildTreeKeepsTheFileBesideThePrograms) {
-  test::EnsureApp();
+  test::EnsureApplication();
   EXPECT_EQ(DefaultDatabasePath(),
             test::Bytes(QCoreApplication::applicationDirPath() + "/Ladlewix.mdb"));
 }

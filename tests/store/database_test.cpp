@@ -19,7 +19,7 @@ namespace {
 
 class DatabaseTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { test::EnsureApp(); }
+  static void SetUpTestSuite() { test::EnsureApplication(); }
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     qpath_ = dir_.filePath("Ladlewix.mdb");
@@ -85,7 +85,7 @@ class RefusedFile : public DatabaseTest, public ::testing::WithParamInterface<Ba
 
 TEST_P(RefusedFile, GivesAMessageAndLeavesTheFileAsItWas) {
   const BadFile& c = GetParam();
-  test::WriteAll(qpath_, c.contents);
+  test::WriteBytes(path_, c.contents.toStdString());
   if (c.read_only) {
     ASSERT_EQ(chmod(path_.c_str(), 0444), 0);
   }
@@ -95,7 +95,7 @@ TEST_P(RefusedFile, GivesAMessageAndLeavesTheFileAsItWas) {
   EXPECT_FALSE(db.Open(path_, &error));
   EXPECT_NE(error.find(path_), std::string::npos) << error;
   EXPECT_NE(error.find(c.says), std::string::npos) << error;
-  EXPECT_EQ(test::ReadAll(qpath_), c.contents);
+  EXPECT_EQ(test::ReadBytes(path_), c.contents.toStdString());
   EXPECT_FALSE(QFileInfo::exists(qpath_ + "-wal"));
 }
 
@@ -117,7 +117,7 @@ TEST_F(DatabaseTest, AFileInUseByAnotherConnectionIsRefused) {
     std::string error;
     ASSERT_TRUE(db.Open(path_, &error)) << error;
   }
-  const QByteArray before = test::ReadAll(qpath_);
+  const std::string before = test::ReadBytes(path_);
   {
     QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "holder");
     other.setDatabaseName(qpath_);
@@ -131,7 +131,7 @@ TEST_F(DatabaseTest, AFileInUseByAnotherConnectionIsRefused) {
     q.exec("ROLLBACK");
   }
   QSqlDatabase::removeDatabase("holder");
-  EXPECT_EQ(test::ReadAll(qpath_), before);
+  EXPECT_EQ(test::ReadBytes(path_), before);
 }
 
 TEST_F(DatabaseTest, ReferenceListsEndWithAnEmptyEntryAndEnd) {
@@ -228,7 +228,7 @@ TEST_F(DatabaseTest, CompactionKeepsTheContents) {
   const qint64 before = QFileInfo(qpath_).size();
   // A temp.mdb left over from an earlier run does not stop the compaction.
   const QString temp = dir_.filePath("temp.mdb");
-  test::WriteAll(temp, "left over");
+  test::WriteBytes(test::Bytes(temp), "left over");
 
   std::string error;
   ASSERT_TRUE(CompactDatabaseFile(path_, &error)) << error;
@@ -248,11 +248,11 @@ TEST_F(DatabaseTest, CompactionLeavesAMissingOrForeignFileAlone) {
   EXPECT_FALSE(QFileInfo::exists(qpath_));
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("temp.mdb")));
 
-  const QByteArray text("not a database at all", 21);
-  test::WriteAll(qpath_, text);
+  const std::string text = "not a database at all";
+  test::WriteBytes(path_, text);
   EXPECT_FALSE(CompactDatabaseFile(path_, &error));
   EXPECT_NE(error.find("not compacted"), std::string::npos) << error;
-  EXPECT_EQ(test::ReadAll(qpath_), text);
+  EXPECT_EQ(test::ReadBytes(path_), text);
   EXPECT_FALSE(QFileInfo::exists(dir_.filePath("temp.mdb")));
 }
 

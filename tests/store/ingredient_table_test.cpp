@@ -21,7 +21,7 @@ IngredientRow EngineRow(const std::string& name, int ix) {
 
 class IngredientTableTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { test::EnsureApp(); }
+  static void SetUpTestSuite() { test::EnsureApplication(); }
 
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
@@ -274,7 +274,7 @@ TEST_F(IngredientTableTest, GridAddsAndRemovesRows) {
 }
 
 TEST(IngredientTableOpen, AFolderThatDoesNotExistGivesAMessage) {
-  test::EnsureApp();
+  test::EnsureApplication();
   QTemporaryDir dir;
   SqliteIngredientTable table;
   std::string error;

@@ -17,7 +17,7 @@ namespace {
 class ShippedRowsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    test::EnsureApp();
+    test::EnsureApplication();
     // Through a real new database file, as the program gets them.
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

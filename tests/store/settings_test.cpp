@@ -14,7 +14,7 @@ namespace {
 
 class SettingsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { test::EnsureApp(); }
+  static void SetUpTestSuite() { test::EnsureApplication(); }
   void SetUp() override {
     ASSERT_TRUE(dir_.isValid());
     store_ = std::make_unique<QSettings>(dir_.filePath("LadleWix.conf"), QSettings::IniFormat);

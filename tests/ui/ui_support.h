@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
 #include "ui/main_form.h"
 #include "ui/setup_form.h"
 
@@ -190,16 +191,13 @@ struct Program {
   }
 };
 
+// The files of tests/support/files.h, on the windows' paths and bytes.
 inline void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-  file.write(bytes);
+  test::WriteBytes(QFile::encodeName(path).toStdString(), bytes.toStdString());
 }
 
 inline QByteArray ReadFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return QByteArray();
-  return file.readAll();
+  return QByteArray::fromStdString(test::ReadBytes(QFile::encodeName(path).toStdString()));
 }
 
 // Waits until `done` holds or the time is up; true when it held.
