@@ -240,7 +240,7 @@ inline std::string TableNotRead(const std::string& table, const std::string& pat
 inline constexpr const char* kDatabaseNotOpen = "The database is not open.";
 inline constexpr const char* kCategoriesNotSaved = "The categories cannot be saved: ";
 inline std::string NotCompacted(const std::string& path, const std::string& why) {
-  return "The database file " + path + " was not compacted: " + why;
+  return DatabaseFile(path) + " was not compacted: " + why;
 }
 // Reasons of NotCompacted.
 inline constexpr const char* kOldTempInTheWay = "the old temp.mdb cannot be removed.";
@@ -285,7 +285,7 @@ inline std::string CannotOpen(const std::string& path) {
   return "cannot open " + path;
 }
 inline std::string CannotOpenForWriting(const std::string& path) {
-  return "cannot open " + path + " for writing";
+  return CannotOpen(path) + " for writing";
 }
 inline std::string OutputIsInput(const std::string& path) {
   return "OUTPUT " + path + " is the input file";
