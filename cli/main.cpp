@@ -12,7 +12,8 @@ int Convert(int argc, char** argv) {
   std::string error;
   std::optional<lw::BatchOptions> options = lw::ParseBatchArguments(argc, argv, &error);
   if (!options) {
-    std::fprintf(stderr, "%s: %s\n%s\n", lw::msg::kConverterName, error.c_str(), lw::msg::kTryHelp);
+    std::fprintf(stderr, "%s: %s\n%s\n", lw::msg::kConverterName, error.c_str(),
+                 lw::msg::TryHelp(lw::msg::kConverterName).c_str());
     return lw::kExitUsage;
   }
   if (options->help) {
@@ -20,7 +21,7 @@ int Convert(int argc, char** argv) {
     return lw::kExitConverted;
   }
   if (options->version) {
-    std::printf("%s\n", lw::msg::VersionLine().c_str());
+    std::printf("%s\n", lw::msg::VersionLine(lw::msg::kConverterName).c_str());
     return lw::kExitConverted;
   }
   // Qt Sql needs an application object. It gets no arguments of ours: the

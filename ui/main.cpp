@@ -12,7 +12,7 @@
 #include "store/database.h"
 #include "ui/load_form.h"
 #include "ui/main_form.h"
-#include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 #include "ui/program_arguments.h"
 #include "ui/settings.h"
 #include "ui/setup_form.h"
@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
     return lw::kProgramEnded;
   }
   if (early.version) {
-    std::printf("ladlewix (%s) %s\n", lw::kAppTitle, lw::kAppVersion);
+    std::printf("%s\n", lw::msg::VersionLine(lw::msg::kProgramName).c_str());
     return lw::kProgramEnded;
   }
 
@@ -45,8 +45,9 @@ int main(int argc, char* argv[]) {
   const lw::ProgramArguments arguments =
       lw::ParseProgramArguments(QApplication::arguments().mid(1));
   if (!arguments.error.isEmpty()) {
-    std::fprintf(stderr, "ladlewix: %s\nTry 'ladlewix --help'.\n",
-                 arguments.error.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s: %s\n%s\n", lw::msg::kProgramName,
+                 arguments.error.toLocal8Bit().constData(),
+                 lw::msg::TryHelp(lw::msg::kProgramName).c_str());
     return lw::kProgramUsage;
   }
   // The caption shows the input's path: a relative FILE is made whole.

@@ -1,6 +1,6 @@
 #include "ui/program_arguments.h"
 
-#include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -18,34 +18,19 @@ ProgramArguments ParseProgramArguments(const QStringList& arguments) {
     } else if (arg == QLatin1String("--version")) {
       parsed.version = true;
     } else if (parsed.error.isEmpty()) {
-      parsed.error = QStringLiteral("unknown option '%1'").arg(arg);
+      parsed.error = QString::fromStdString(msg::UnknownOption(arg.toStdString()));
     }
   }
   if (parsed.error.isEmpty() && files.size() > 1)
-    parsed.error = QStringLiteral("expected one FILE at most, not %1").arg(files.size());
+    parsed.error = QString::fromStdString(msg::TooManyFiles(files.size()));
   if (parsed.error.isEmpty() && !files.isEmpty() && files.first().isEmpty())
-    parsed.error = QStringLiteral("FILE must not be empty");
+    parsed.error = QString::fromLatin1(msg::kEmptyFile);
   if (parsed.error.isEmpty() && !files.isEmpty()) parsed.file = files.first();
   return parsed;
 }
 
 QString ProgramUsage() {
-  return QStringLiteral(
-             "Usage: ladlewix [options] [FILE]\n"
-             "Starts %1, which converts the recipe postings of a text file\n"
-             "into Meal-Master recipes. With FILE, a conversion of FILE starts at once, as\n"
-             "Open starts one: the program asks for the file to save the recipes to.\n"
-             "\n"
-             "Options:\n"
-             "  --help     show this help\n"
-             "  --version  show the version\n"
-             "Qt's own options (such as -platform NAME) are accepted as well.\n"
-             "\n"
-             "Exit status:\n"
-             "  0  the program ended\n"
-             "  1  the database could not be used\n"
-             "  2  usage error (wrong options, more than one FILE)\n")
-      .arg(QString::fromLatin1(kAppTitle));
+  return QString::fromStdString(msg::ProgramUsage());
 }
 
 }  // namespace lw

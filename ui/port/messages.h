@@ -265,9 +265,46 @@ inline constexpr const char* kKindExpected = "the kind must be 1, 2, 4 or 8";
 inline constexpr const char* kMeasureRowExpected = "expected a unit word, a tab and a unit code";
 inline constexpr const char* kCategoryRowExpected = "expected one category name";
 
-// --- the batch converter (each line of its own on standard error starts so)
+// --- the command lines of both programs
+inline constexpr const char* kProgramName = "ladlewix";
 inline constexpr const char* kConverterName = "ladlewix-convert";
-inline constexpr const char* kTryHelp = "Try 'ladlewix-convert --help'.";
+// "ladlewix (LadleWix Converter) 2.00", the answer to --version.
+inline std::string VersionLine(const char* program) {
+  return std::string(program) + " (" + kAppTitle + ") " + kAppVersion;
+}
+// Follows a usage error.
+inline std::string TryHelp(const char* program) {
+  return std::string("Try '") + program + " --help'.";
+}
+inline std::string UnknownOption(const std::string& option) {
+  return "unknown option '" + option + "'";
+}
+inline std::string TooManyFiles(long long count) {
+  return "expected one FILE at most, not " + std::to_string(count);
+}
+inline constexpr const char* kEmptyFile = "FILE must not be empty";
+// The desktop program's --help.
+inline std::string ProgramUsage() {
+  return std::string(
+             "Usage: ladlewix [options] [FILE]\n"
+             "Starts ") +
+         kAppTitle +
+         ", which converts the recipe postings of a text file\n"
+         "into Meal-Master recipes. With FILE, a conversion of FILE starts at once, as\n"
+         "Open starts one: the program asks for the file to save the recipes to.\n"
+         "\n"
+         "Options:\n"
+         "  --help     show this help\n"
+         "  --version  show the version\n"
+         "Qt's own options (such as -platform NAME) are accepted as well.\n"
+         "\n"
+         "Exit status:\n"
+         "  0  the program ended\n"
+         "  1  the database could not be used\n"
+         "  2  usage error (wrong options, more than one FILE)\n";
+}
+
+// --- the batch converter (each line of its own on standard error starts so)
 inline constexpr const char* kNeedsAValue = " needs a value";  // after the option
 inline constexpr const char* kAppendAndOverwrite = "--append and --overwrite exclude each other";
 inline constexpr const char* kExpectedInputAndOutput = "expected INPUT and OUTPUT";
@@ -275,9 +312,6 @@ inline constexpr const char* kEmptyInputOrOutput = "INPUT and OUTPUT must not be
 inline constexpr const char* kLeftoverMustDiffer =
     "the leftover file must differ from INPUT and OUTPUT";
 inline constexpr const char* kEmptySeparator = "the separator is empty; give --separator TEXT";
-inline std::string UnknownOption(const std::string& option) {
-  return "unknown option '" + option + "'";
-}
 inline std::string BadSet(const std::string& value) {
   return "--set needs KEY=0 or KEY=1 with one of the switch keys of --help, not '" + value + "'";
 }
@@ -327,9 +361,6 @@ inline std::string Summary(long long postings, long long written, long long copi
   return count(postings, "posting", "postings") + " read, " + count(written, "recipe", "recipes") +
          " written, " + count(copied, "Meal-Master recipe", "Meal-Master recipes") + " copied, " +
          count(review, "recipe", "recipes") + " to review";
-}
-inline std::string VersionLine() {
-  return std::string(kConverterName) + " (" + kAppTitle + ") " + kAppVersion;
 }
 // --help: this text, then a line for each switch of the table under
 // kUsageSwitches.
