@@ -106,7 +106,7 @@ void AbortUnreadableFile(ConversionRun& run) {
   // The output may have failed as well (closing it flushes the last bytes).
   if (!run.WriteError.empty())
     run.Port.ShowMessage(msg::RecipesNotWritten(run.OutputPath, run.WriteError),
-                          kButtonsOkExclamation, msg::kWriteErrorTitle);
+                         kButtonsOkExclamation, msg::kWriteErrorTitle);
 }
 
 }  // namespace lw

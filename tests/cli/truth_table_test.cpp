@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "cli/batch_convert.h"
-#include "tests/support/convert_process.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/convert_process.h"
 
 namespace lw::test {
 namespace {
