@@ -3,15 +3,13 @@
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
-#include <cstring>
 
 #include "ui/port/messages.h"
+#include "ui/switch_listing.h"
 
 namespace lw {
 
 namespace {
-
-constexpr const char* kSwitchesMark = "<!-- switches -->";
 
 // The page from the resources, with the switch list put in.
 class HelpBrowser : public QTextBrowser {
@@ -22,7 +20,7 @@ class HelpBrowser : public QTextBrowser {
     QVariant page = QTextBrowser::loadResource(type, name);
     if (type != QTextDocument::HtmlResource || name != QUrl(kHelpPage)) return page;
     QString html = QString::fromUtf8(page.toByteArray());
-    html.replace(QLatin1String(kSwitchesMark), SwitchHelpHtml(table_));
+    html.replace(QLatin1String(kHtmlSwitchesMark), QString::fromStdString(SwitchListHtml(table_)));
     return html;
   }
 
@@ -31,21 +29,6 @@ class HelpBrowser : public QTextBrowser {
 };
 
 }  // namespace
-
-QString SwitchHelpHtml(const SwitchTable& table) {
-  QString html;
-  for (const SwitchGroup& group : table.groups) {
-    QString items;
-    for (const SwitchInfo& s : table.switches)
-      if (std::strcmp(s.group, group.id) == 0)
-        items += QStringLiteral("<li><b>%1</b>: %2.</li>\n")
-                     .arg(QString(s.label).toHtmlEscaped(), QString(s.help).toHtmlEscaped());
-    if (items.isEmpty()) continue;
-    html += QStringLiteral("<p><b>%1</b>:</p>\n<ul>\n%2</ul>\n")
-                .arg(QString(group.caption).toHtmlEscaped(), items);
-  }
-  return html;
-}
 
 HelpWindow::HelpWindow(QWidget* parent, const SwitchTable& table) : QWidget(parent, Qt::Window) {
   setObjectName("HelpWindow");

@@ -2,7 +2,6 @@
 // window that opens at its contents.
 #pragma once
 
-#include <QString>
 #include <QWidget>
 
 #include "ui/port/switches.h"
@@ -12,10 +11,6 @@ class QTextBrowser;
 namespace lw {
 
 inline constexpr const char* kHelpPage = "qrc:/ladlewix/help/ladlewix.html";
-
-// The help page's list of switches, a heading and a list for each group of
-// the table; it takes the page's "<!-- switches -->" line.
-QString SwitchHelpHtml(const SwitchTable& table);
 
 class HelpWindow : public QWidget {
   Q_OBJECT
