@@ -45,14 +45,14 @@ enum IngredientColumn : int {
   kIngredientColumnCount = 4,
 };
 
+// Their captions, in the grid and in the model's header.
+inline constexpr const char* kIngredientCaptions[kIngredientColumnCount] = {
+    msg::kAmountCaption, msg::kMeasureCaption, msg::kIngredientCaption, msg::kIxCaption};
+
 // A text field's bytes as they are stored (a QByteArray; no value for a
 // field without one), for a view that decodes them itself. setData takes a
 // QByteArray under Qt::EditRole as the bytes to store.
 inline constexpr int kFieldBytesRole = Qt::UserRole + 1;
-
-// Their captions, in the grid and in the model's header.
-inline constexpr const char* kIngredientCaptions[kIngredientColumnCount] = {
-    msg::kAmountCaption, msg::kMeasureCaption, msg::kIngredientCaption, msg::kIxCaption};
 
 // The grid's model: one row per table row in listing order, four columns.
 // Texts show as Windows-1252; kFieldBytesRole gives them undecoded.
