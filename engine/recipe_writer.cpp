@@ -1,5 +1,6 @@
 #include "engine/recipe_writer.h"
 
+#include "engine/mealmaster_layout.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "store/ingredient_table.h"
@@ -13,8 +14,11 @@ namespace {
 // in 3 (2 and a blank), then the text from column 12.
 constexpr size_t kAmountWidth = 7;
 constexpr size_t kUnitWidth = 3;
-// Where the text of a continuation line starts: one column past kTextIndent.
-constexpr size_t kTextIndent = 11;
+// Where the text of an ingredient starts (0-based); a continuation line has
+// blanks up to here and a '-' here, the mark Meal-Master readers join to the
+// line above.
+constexpr size_t kTextStart = 11;
+constexpr char kContinuation = '-';
 // Ingredient lines are wrapped to stay below this width, at a blank.
 constexpr size_t kIngredientWidth = 40;
 // A heading name is framed with hyphens until it is at least this long.
@@ -26,11 +30,11 @@ constexpr const char* kMark = "MMMMM";
 const Control kRecipeControls[] = {Control::TitleBox, Control::CategoriesBox, Control::YieldBox,
                                    Control::DirectionBox, Control::IngredientsBox};
 
-std::string AmountColumn(const std::optional<std::string>& amount) {
-  if (!amount) return std::string(kAmountWidth, ' ');
-  std::string text = TrimBlanks(*amount);
-  if (text.size() >= kAmountWidth) return text;  // typed by the user: kept whole
-  return std::string(kAmountWidth - text.size(), ' ') + text + ' ';
+// An amount right-aligned in its seven columns and a blank. A row without an
+// amount value gets the blanks of an empty amount: its text must still start
+// in column 12, where readers look for it.
+std::string AmountColumn(const std::string& amount) {
+  return std::string(kAmountWidth - amount.size(), ' ') + amount + ' ';
 }
 
 std::string UnitColumn(const std::optional<std::string>& measure) {
@@ -51,22 +55,33 @@ bool IsHeadingRow(const std::string& ingredient) {
 }
 
 void WriteIngredientRow(ConversionRun& run, const IngredientRow& row) {
-  const std::string ingredient = row.ingredient.value_or(std::string());
+  std::string ingredient = row.ingredient.value_or(std::string());
   if (row.ingredient && IsHeadingRow(ingredient)) {
     // A section heading needs no amount or unit.
     AppendOutputLine(run, FormatSectionHeading(TrimBlanks(ingredient)));
     return;
   }
-  std::string line = AmountColumn(row.amount) + UnitColumn(row.measure) + ingredient;
+  std::string amount = TrimBlanks(row.amount.value_or(std::string()));
+  if (!amount.empty() && !IsMealMasterAmount(amount)) {
+    // A reader would refuse the whole recipe for it ('1 16' from a
+    // '1 16-oz can'): it leads the text instead, and nothing is lost.
+    ingredient = ingredient.empty() ? amount : amount + ' ' + ingredient;
+    amount.clear();
+  }
+  std::string line = AmountColumn(amount) + UnitColumn(row.measure) + ingredient;
   while (line.size() >= kIngredientWidth) {
-    // The last blank in columns 1 to 39, as a 1-based column (0: none).
-    const size_t found = line.find_last_of(' ', kIngredientWidth - 2);
-    const size_t wrap = found == std::string::npos ? 0 : found + 1;
-    // Column 11 is the blank before the text: the text has no blank to wrap
-    // at, so it is kept whole.
-    if (wrap == kTextIndent) break;
-    AppendOutputLine(run, std::string_view(line).substr(0, wrap));
-    line = std::string(kTextIndent, ' ') + line.substr(wrap);
+    // Wrapped at the last blank of the text before column 40 (1-based), or,
+    // when its text has none there, after the word that runs past it: a
+    // longer line would be broken at column 80 into a line of its own, and
+    // readers take a blank in column 41 for the start of a second column.
+    size_t wrap = line.find_last_of(' ', kIngredientWidth - 2);
+    if (wrap == std::string::npos || wrap <= kTextStart) {
+      wrap = line.find(' ', kIngredientWidth - 1);
+      if (wrap == std::string::npos) break;
+    }
+    const size_t piece_end = line.find_last_not_of(' ', wrap);
+    AppendOutputLine(run, std::string_view(line).substr(0, piece_end + 1));
+    line = std::string(kTextStart, ' ') + kContinuation + line.substr(wrap + 1);
   }
   AppendOutputLine(run, line);
 }
