@@ -69,6 +69,7 @@ void WriteIngredientRow(ConversionRun& run, const IngredientRow& row) {
     amount.clear();
   }
   std::string line = AmountColumn(amount) + UnitColumn(row.measure) + ingredient;
+  const size_t width = static_cast<size_t>(kOutputWidth);
   while (line.size() >= kIngredientWidth) {
     // Wrapped at the last blank of the text before column 40 (1-based), or,
     // when its text has none there, after the word that runs past it: a
@@ -77,7 +78,15 @@ void WriteIngredientRow(ConversionRun& run, const IngredientRow& row) {
     size_t wrap = line.find_last_of(' ', kIngredientWidth - 2);
     if (wrap == std::string::npos || wrap <= kTextStart) {
       wrap = line.find(' ', kIngredientWidth - 1);
-      if (wrap == std::string::npos) break;
+      if (wrap == std::string::npos || wrap >= width) {
+        if (line.size() <= width) break;
+        // No blank to wrap at within the width: the text is cut there, so
+        // that no part of it lands in column 1 where it would read as an
+        // ingredient line of its own.
+        AppendOutputLine(run, std::string_view(line).substr(0, width));
+        line = std::string(kTextStart, ' ') + kContinuation + line.substr(width);
+        continue;
+      }
     }
     const size_t piece_end = line.find_last_not_of(' ', wrap);
     AppendOutputLine(run, std::string_view(line).substr(0, piece_end + 1));
