@@ -1,51 +1,17 @@
 // Every conversion example in tests/data/examples, converted through the
 // engine with the scripted port and through ladlewix-convert: both must give
 // NAME.mmf byte for byte.
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
-#include <ostream>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/batch_convert.h"
+#include "tests/cli/conversion_examples.h"
 #include "tests/cli/convert_process.h"
 #include "tests/run/run_fixture.h"
 
 namespace lw::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Example {
-  std::string name;
-  std::vector<std::string> options;  // first line of NAME.options
-};
-
-// Test names and failure messages show the case by its name.
-void PrintTo(const Example& ex, std::ostream* os) {
-  *os << ex.name;
-}
-
-std::string ExampleFile(const std::string& name, const char* ext) {
-  return std::string(LW_TEST_DATA_DIR) + "/examples/" + name + ext;
-}
-
-std::vector<Example> FindExamples() {
-  std::vector<Example> out;
-  for (const fs::directory_entry& e : fs::directory_iterator(LW_TEST_DATA_DIR "/examples")) {
-    if (e.path().extension() != ".txt") continue;
-    Example ex;
-    ex.name = e.path().stem().string();
-    const std::string options = ReadBytes(ExampleFile(ex.name, ".options"));
-    std::istringstream line(options.substr(0, options.find('\n')));
-    for (std::string word; line >> word;) ex.options.push_back(word);
-    out.push_back(ex);
-  }
-  std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.name < b.name; });
-  return out;
-}
 
 class Examples : public RunTest, public ::testing::WithParamInterface<Example> {};
 
@@ -54,15 +20,8 @@ TEST_P(Examples, EngineRunGivesTheExpectedOutput) {
   ASSERT_TRUE(FileExists(ExampleFile(ex.name, ".mmf"))) << "no expected output for " << ex.name;
 
   // The options file is read the way the batch converter reads its options.
-  std::vector<std::string> words = {"ladlewix-convert"};
-  words.insert(words.end(), ex.options.begin(), ex.options.end());
-  words.push_back("in");
-  words.push_back("out");
-  std::vector<char*> argv;
-  for (std::string& w : words) argv.push_back(w.data());
   std::string error;
-  std::optional<BatchOptions> options =
-      ParseBatchArguments(static_cast<int>(argv.size()), argv.data(), &error);
+  std::optional<BatchOptions> options = ExampleOptions(ex, &error);
   ASSERT_TRUE(options) << error;
   for (const auto& [key, on] : options->overrides) port.options[key] = on;
   if (options->separator) port.seperator = *options->separator;
@@ -86,10 +45,7 @@ TEST_P(Examples, BatchConverterGivesTheExpectedOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Examples, ::testing::ValuesIn(FindExamples()),
                          [](const ::testing::TestParamInfo<Example>& info) {
-                           std::string n = info.param.name;
-                           for (char& c : n)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
+                           return ExampleTestName(info.param.name);
                          });
 
 }  // namespace
