@@ -127,9 +127,19 @@ TEST_P(RoundTrip, WhatWeWriteReadsBackAsTheWindowHeldIt) {
   }
 }
 
-TEST_P(RoundTrip, MealMasterRecipesOfTheInputComeThroughWhole) {
+// The examples whose input holds Meal-Master recipes.
+std::vector<Example> MealMasterExamples() {
+  std::vector<Example> out;
+  for (const Example& ex : FindExamples())
+    if (!ReadMealMasterFile(ReadBytes(ExampleFile(ex.name, ".txt"))).recipes.empty())
+      out.push_back(ex);
+  return out;
+}
+
+class MealMasterInput : public RoundTrip {};
+
+TEST_P(MealMasterInput, RecipesComeThroughWhole) {
   const MealMasterFile source = ReadMealMasterFile(ReadBytes(ExampleFile(GetParam().name, ".txt")));
-  if (source.recipes.empty()) GTEST_SKIP() << "no Meal-Master recipe in the input";
   // The comparison means something only where the source reads cleanly.
   ASSERT_TRUE(source.problems.empty()) << Describe(source.problems);
   Convert();
@@ -170,6 +180,10 @@ TEST_P(RoundTrip, MealMasterRecipesOfTheInputComeThroughWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RoundTrip, ::testing::ValuesIn(FindExamples()),
+                         [](const ::testing::TestParamInfo<Example>& info) {
+                           return ExampleTestName(info.param.name);
+                         });
+INSTANTIATE_TEST_SUITE_P(Cases, MealMasterInput, ::testing::ValuesIn(MealMasterExamples()),
                          [](const ::testing::TestParamInfo<Example>& info) {
                            return ExampleTestName(info.param.name);
                          });
