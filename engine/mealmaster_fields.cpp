@@ -44,12 +44,8 @@ bool IsUnpackedMealMaster(const ConversionRun& run) {
 void TakeMealMasterYield(ConversionRun& run) {
   const int line = FirstLineWith(run, YieldLine);
   std::string yield = line == 0 ? std::string() : TextAfterLabel(run.Recipe.Line(line));
-  if (yield.empty()) {
-    run.Fields.Yield = kDefaultYield;
-    return;
-  }
-  run.Fields.Yield = std::move(yield);
-  MarkTaken(run, line, YieldLine);
+  if (!yield.empty()) MarkTaken(run, line, YieldLine);
+  run.Fields.Yield = yield.empty() ? std::string(kDefaultYield) : std::move(yield);
 }
 
 void TakeMealMasterCategories(ConversionRun& run) {

@@ -79,8 +79,13 @@ bool IsMealMasterHeader(std::string_view line) {
   // One blank before the marks is allowed: some archives indent the header.
   if (!line.empty() && line[0] == ' ') line.remove_prefix(1);
   if (line.size() < kMarks.size()) return false;
-  const std::string head = ToUpper(line.substr(0, kMarks.size()));
-  if (head != kMarks && head != kDashes) return false;
+  // Called for every line of every posting: compared in place.
+  const char mark = UpperAscii(line[0]);
+  if (mark != kMarks[0] && mark != kDashes[0]) return false;
+  const std::string_view marks = mark == kMarks[0] ? kMarks : kDashes;
+  for (size_t i = 1; i < marks.size(); ++i) {
+    if (UpperAscii(line[i]) != marks[i]) return false;
+  }
   return ContainsUpper(line, kMealMasterName);
 }
 
