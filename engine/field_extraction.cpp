@@ -1,6 +1,10 @@
 #include "engine/field_extraction.h"
 
+#include <utility>
+
 #include "engine/ingredient_parser.h"
+#include "engine/mealmaster_fields.h"
+#include "engine/mealmaster_layout.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
@@ -84,13 +88,6 @@ bool IsRecFoodRecipesLine(const std::string& line) {
   return true;
 }
 
-// The stored amount fails when it is negative (the parser's "-1" for an
-// over-long amount) or holds two numbers without a fraction between them.
-bool AmountFails(const std::string& amount) {
-  if (LeadingNumber(amount) < 0) return true;
-  return amount.find(' ') != std::string::npos && amount.find('/') == std::string::npos;
-}
-
 }  // namespace
 
 void ParseRecipe(ConversionRun& run) {
@@ -149,6 +146,10 @@ void ParseRecipe(ConversionRun& run) {
 void ExtractYield(ConversionRun& run) {
   run.Port.SetStatusText(msg::kStatusGettingYield);
   run.Port.PumpEvents();
+  if (IsUnpackedMealMaster(run)) {
+    TakeMealMasterYield(run);
+    return;
+  }
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
     if (!Has(run, line, YieldLine)) continue;
     const std::string text =
@@ -164,6 +165,10 @@ void ExtractYield(ConversionRun& run) {
 void ExtractCategories(ConversionRun& run) {
   run.Port.SetStatusText(msg::kStatusGettingCategories);
   run.Port.PumpEvents();
+  if (IsUnpackedMealMaster(run)) {
+    TakeMealMasterCategories(run);
+    return;
+  }
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
     if (!Has(run, line, CategoryLine)) continue;
     std::string text = SqueezeSpaces(StripSymbolsKeepDash(
@@ -181,6 +186,10 @@ void ExtractTitle(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   port.SetStatusText(msg::kStatusGettingTitle);
   port.PumpEvents();
+  if (IsUnpackedMealMaster(run)) {
+    TakeMealMasterTitle(run);
+    return;
+  }
 
   bool any_title = false;
   for (int line = 1; line <= run.RecipeLineCount && !any_title; ++line)
@@ -237,7 +246,13 @@ void GatherLines(ConversionRun& run) {
   // no blank line stands between the two recipes. A recipe that runs to the
   // posting's end stops at the end line, as the test below says.
   while (run.Cursor <= run.RecipeLineCount) {
-    if (Has(run, run.Cursor, IngredientLine)) StoreIngredient(run, run.Recipe.Line(run.Cursor));
+    if (Has(run, run.Cursor, IngredientLine)) {
+      if (IsUnpackedMealMaster(run)) {
+        StoreMealMasterIngredient(run, run.Recipe.Line(run.Cursor));
+      } else {
+        StoreIngredient(run, run.Recipe.Line(run.Cursor));
+      }
+    }
     skip_notice();
     if (!Has(run, run.Cursor, IngredientLine | BlankLine)) {
       skip_notice();
@@ -267,6 +282,10 @@ void StoreIngredient(ConversionRun& run, const std::string& line) {
   row.amount = TrimBlanks(parts.Amount);
   row.measure = TrimBlanks(parts.UnitCode);
   row.ingredient = TrimBlanks(text);
+  StoreIngredientRow(run, std::move(row));
+}
+
+void StoreIngredientRow(ConversionRun& run, IngredientRow row) {
   row.ix = run.IngredientIndex;
   run.Ingredients.AddIngredientRow(row);
 
@@ -281,6 +300,10 @@ void StoreIngredient(ConversionRun& run, const std::string& line) {
     }
   }
   ++run.IngredientIndex;
+}
+
+bool AmountFails(const std::string& amount) {
+  return !amount.empty() && !IsMealMasterAmount(amount);
 }
 
 }  // namespace lw

@@ -7,6 +7,7 @@
 namespace lw {
 
 struct ConversionRun;
+struct IngredientRow;
 
 void ParseRecipe(ConversionRun& run);
 void ExtractYield(ConversionRun& run);
@@ -14,5 +15,11 @@ void ExtractCategories(ConversionRun& run);
 void ExtractTitle(ConversionRun& run);
 void GatherLines(ConversionRun& run);
 void StoreIngredient(ConversionRun& run, const std::string& line);
+// Adds the row as the next ingredient of the recipe and runs the amount check
+// on it (when InvalidAmount is on).
+void StoreIngredientRow(ConversionRun& run, IngredientRow row);
+// The amount check: an amount fails when it is not empty and not one that a
+// Meal-Master reader takes in its seven columns.
+bool AmountFails(const std::string& amount);
 
 }  // namespace lw

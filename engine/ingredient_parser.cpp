@@ -12,11 +12,11 @@ namespace lw {
 
 namespace {
 
-// Widest amount text kept; a longer one is replaced by kTooLongAmount.
-constexpr size_t kAmountTextLimit = 6;
-constexpr const char* kTooLongAmount = "-1";
-// The amount is right-aligned in this many characters, then one blank follows.
+// The amount is right-aligned in this many characters, then one blank follows;
+// a longer amount keeps its text and is followed by the blank alone.
 constexpr size_t kAmountWidth = 7;
+// A right-hand column whose amount is longer than this is not taken for one.
+constexpr size_t kColumnAmountLimit = 6;
 constexpr const char* kUnknownUnit = "zz";
 
 // Two-column blocks: the gap that marks the right-hand column is six blanks
@@ -28,9 +28,14 @@ inline unsigned char Code(char c) {
   return static_cast<unsigned char>(c);
 }
 
-// Blank, ".", "/" and the digits; the caller has already read "-" as a blank.
+inline bool IsDigit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Blank, ".", "/" and the digits; the caller has already read "-" and the
+// control characters as blanks.
 inline bool IsAmountChar(unsigned char c) {
-  return c == ' ' || c == '.' || c == '/' || (c >= '0' && c <= '9');
+  return c == ' ' || c == '.' || c == '/' || IsDigit(c);
 }
 
 // Control characters and the blank, ",", "-", "." end the unit word.
@@ -38,12 +43,26 @@ inline bool IsUnitWordEnd(unsigned char c) {
   return c <= 32 || c == ',' || c == '-' || c == '.';
 }
 
-// SqueezeSpaces of an amount run, in which "-" stands for a blank.
-std::string SqueezeAmount(std::string_view run) {
+// How the amount phase reads the character at `i`: a control character (a TAB
+// between the columns of a posting) as a blank, as the classifier saw it; a
+// "-" between two digits as the "-" of a range ('1-2', '1/2-1', '4-6'); any
+// other "-" as a blank.
+unsigned char AmountPhaseChar(std::string_view text, size_t i) {
+  const unsigned char c = Code(text[i]);
+  if (c < 32) return ' ';
+  if (c != '-') return c;
+  const bool range =
+      i > 0 && IsDigit(Code(text[i - 1])) && i + 1 < text.size() && IsDigit(Code(text[i + 1]));
+  return range ? '-' : ' ';
+}
+
+// SqueezeSpaces of an amount run as the amount phase read it.
+std::string SqueezeAmount(std::string_view text, size_t end) {
   std::string out;
   bool pending_blank = false;
-  for (char ch : run) {
-    if (ch == ' ' || ch == '-') {
+  for (size_t i = 0; i < end; ++i) {
+    const char ch = static_cast<char>(AmountPhaseChar(text, i));
+    if (ch == ' ') {
       pending_blank = !out.empty();
       continue;
     }
@@ -62,19 +81,17 @@ IngredientParts ParseIngredientLine(const MeasureList& measures, std::string_vie
   // Amount phase: the run of amount characters that opens the text.
   size_t i = 0;
   while (i < text.size()) {
-    unsigned char c = Code(text[i]);
-    if (c == '-') c = ' ';
-    if (!IsAmountChar(c)) break;
+    const unsigned char c = AmountPhaseChar(text, i);
+    if (c != '-' && !IsAmountChar(c)) break;
     ++i;
   }
-  const std::string_view amount_run = text.substr(0, i);
 
   std::string amount;
   if (i == text.size()) {
     // Amount characters only: they are the ingredient text, with no amount.
-    parts.IngredientText = SqueezeAmount(amount_run);
+    parts.IngredientText = SqueezeAmount(text, i);
   } else {
-    amount = SqueezeAmount(amount_run);
+    amount = SqueezeAmount(text, i);
     // Unit phase: the first word after the amount, up to a unit-word end.
     const size_t unit_start = i;
     while (i < text.size() && !IsUnitWordEnd(Code(text[i]))) ++i;
@@ -89,8 +106,7 @@ IngredientParts ParseIngredientLine(const MeasureList& measures, std::string_vie
     }
   }
 
-  if (amount.size() > kAmountTextLimit) amount = kTooLongAmount;
-  parts.Amount.assign(kAmountWidth - amount.size(), ' ');
+  if (amount.size() < kAmountWidth) parts.Amount.assign(kAmountWidth - amount.size(), ' ');
   parts.Amount += amount;
   parts.Amount.push_back(' ');
 
@@ -124,10 +140,13 @@ void SplitTwoColumnIngredients(ConversionRun& run) {
   if (right == std::string::npos) right = line.size();
 
   // Only a right-hand entry that starts with an amount of at least 1 makes the
-  // line a two-column line ("1/2" reads as 1 and counts, ".5" does not).
+  // line a two-column line ("1/2" reads as 1 and counts, ".5" does not, nor
+  // does an amount too long for one).
   const IngredientParts right_parts =
       ParseIngredientLine(run.Measures, std::string_view(line).substr(right));
-  if (LeadingNumber(right_parts.Amount) < 1) return;
+  if (TrimBlanks(right_parts.Amount).size() > kColumnAmountLimit ||
+      LeadingNumber(right_parts.Amount) < 1)
+    return;
 
   run.Port.SetStatusText(msg::kStatusSplittingColumns);
   run.Port.PumpEvents();

@@ -11,7 +11,9 @@ struct ConversionRun;
 class MeasureList;
 
 struct IngredientParts {
-  std::string Amount;          // always 8 characters: right-aligned in 7, then a blank
+  // Right-aligned in 7 characters, then a blank; a longer amount is its text
+  // and the blank. A range keeps its '-' ('1-2'); 8 blanks for no amount.
+  std::string Amount;
   std::string UnitCode;        // at least 2 characters; "zz" when the unit word is unknown
   std::string UnitWord;        // as written, or "ts" for a lone "t"; empty when none
   std::string IngredientText;  // squeezed and trimmed

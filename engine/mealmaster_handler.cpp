@@ -1,9 +1,14 @@
 #include "engine/mealmaster_handler.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/mealmaster_layout.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "ui/port/main_window_port.h"
@@ -13,15 +18,11 @@ namespace lw {
 
 namespace {
 
-// Header lines: the current form and the older one of Meal-Master before v8.
-constexpr std::string_view kHeaderNew = "MMMMM----- RECIPE VIA MEAL-MASTER";
-constexpr std::string_view kHeaderOld = "---------- RECIPE VIA MEAL-MASTER";
 constexpr std::string_view kEndLine = "MMMMM";
 constexpr std::string_view kOldEndLine = "-----";
 constexpr std::string_view kHeadingStart = "MMMMM-----";
 constexpr std::string_view kDashes = "-----";
-// Where a heading's name starts: everything before it is the "MMMMM" marker.
-constexpr size_t kHeadingNameStart = 5;  // zero-based position 6
+constexpr std::string_view kHeadingMarks = "MMMMM-";
 
 constexpr std::string_view kTitleLabel = "TITLE:";
 constexpr std::string_view kCategoriesLabel = "CATEGORIES:";
@@ -47,40 +48,18 @@ bool BeginsWithLabel(std::string_view trimmed, std::string_view label) {
   return StartsWith(ToUpper(trimmed.substr(0, label.size())), label);
 }
 
-// A header must start in the first column; whatever follows its first 33
-// characters (version, trade mark) does not matter.
-bool IsHeader(std::string_view line) {
-  std::string head = ToUpper(line.substr(0, kHeaderNew.size()));
-  return head == kHeaderNew || head == kHeaderOld;
+// A rule without a name inside the ingredients: "MMMMM" and dashes, or
+// dashes alone. It divides sections like a heading and names none.
+bool IsUnnamedRule(std::string_view trimmed) {
+  if (StartsWith(trimmed, kHeadingMarks))
+    return trimmed.find_first_not_of('-', kHeadingMarks.size() - 1) == std::string_view::npos;
+  return trimmed.size() > kDashes.size() &&
+         trimmed.find_first_not_of('-') == std::string_view::npos;
 }
 
-bool IsEndLine(std::string_view line) {
-  std::string_view t = Trimmed(line);
-  return t == kEndLine || t == kOldEndLine;
-}
-
-// The middle character of a heading line: position length / 2 rounded to a
-// whole number, halves to the even neighbour, counted from 1.
-char MiddleCharacter(std::string_view trimmed) {
-  size_t half = trimmed.size() / 2;
-  size_t pos = half;
-  if (trimmed.size() % 2 == 1 && half % 2 == 1) pos = half + 1;
-  if (pos < 1) return '\0';
-  return trimmed[pos - 1];
-}
-
-// A heading whose name is short sits off the middle of its line: our own
-// writer pads "SAUCE" to 'MMMMM' + 20 dashes + 'SAUCE' + 20 dashes, whose
-// middle character is a dash. Such a line still names a section, so a name
-// anywhere after the leading "MMMMM" counts as well as a name in the middle.
-bool HasNameAfterMarks(std::string_view trimmed) {
-  constexpr size_t kMarks = 5;  // the leading "MMMMM"
-  return trimmed.find_first_not_of('-', kMarks) != std::string_view::npos;
-}
-
-bool IsSectionHeading(std::string_view trimmed) {
-  return StartsWith(trimmed, kHeadingStart) && EndsWith(trimmed, kDashes) &&
-         (MiddleCharacter(trimmed) != '-' || HasNameAfterMarks(trimmed));
+// A line that opens a new section of the ingredients.
+bool IsSectionBreak(std::string_view trimmed) {
+  return MealMasterHeadingName(trimmed).has_value() || IsUnnamedRule(trimmed);
 }
 
 // After a blank line inside the ingredients: true when the next line does not
@@ -91,6 +70,7 @@ bool IsSectionHeading(std::string_view trimmed) {
 bool DirectionsFollow(std::string_view next_line) {
   std::string_view w = Trimmed(next_line);
   if (w.empty()) return false;
+  if (IsSectionBreak(w)) return false;
   size_t pos = w.size() < 2 ? 1 : w.size() / 2;
   return !StartsWith(w, kHeadingStart) && !EndsWith(w, kDashes) && w[pos - 1] != '-';
 }
@@ -100,28 +80,57 @@ bool AtPostingEnd(const ConversionRun& run, int line) {
   return line >= run.LineCount || (run.Posting.Flags(line) & PostingEnd) != 0;
 }
 
+// True when an end line follows `line` before the next header or the
+// posting's end.
+bool EndLineFollows(const ConversionRun& run, int line) {
+  for (int i = line + 1; !AtPostingEnd(run, i); ++i) {
+    const std::string& text = run.Posting.Line(i);
+    if (IsMealMasterEndLine(text)) return true;
+    if (IsMealMasterHeader(text)) return false;
+  }
+  return false;
+}
+
+// The line ends the recipe: an end line, or a rule of dashes where no end line
+// follows before the next recipe (archives that close each recipe so).
+bool EndsRecipe(const ConversionRun& run, int line) {
+  const std::string& text = run.Posting.Line(line);
+  if (IsMealMasterEndLine(text)) return true;
+  return IsDashRule(text) && !EndLineFollows(run, line);
+}
+
+// The recipe has no end line and stops before this line: the posting's end or
+// the next recipe's header.
+bool StopsRecipe(const ConversionRun& run, int line) {
+  return AtPostingEnd(run, line) || IsMealMasterHeader(run.Posting.Line(line));
+}
+
 // Writes the recipe starting at the header on Cursor to the output file,
-// lines beginning with "-----" in their "MMMMM" form, and then takes its lines
-// out of the posting. The lines are removed only once the file has taken
-// them, so that a failed write leaves the recipe in the posting (and in any
-// leftover saved from it). False when the write failed.
+// lines beginning with "-----" in their "MMMMM" form (an end line of dashes
+// becomes "MMMMM"), and then takes its lines out of the posting. The lines
+// are removed only once the file has taken them, so that a failed write
+// leaves the recipe in the posting (and in any leftover saved from it). False
+// when the write failed.
 bool CopyRecipeThrough(ConversionRun& run) {
   std::vector<std::string> lines;
-  int line = run.Cursor;
+  const int header = run.Cursor;
   int taken = 0;
-  std::string last = run.Posting.Line(line);
-  while (!IsEndLine(last)) {
-    if (AtPostingEnd(run, line)) {
+  for (int line = header;; ++line) {
+    if (line > header && StopsRecipe(run, line)) {
       // No end line before the posting ends: close the recipe ourselves.
       lines.emplace_back(kEndLine);
       break;
     }
     std::string text = run.Posting.Line(line);
-    if (StartsWith(text, kOldEndLine)) text.replace(0, kOldEndLine.size(), kEndLine);
-    lines.push_back(text);
-    last = std::move(text);
-    ++line;
+    const bool end = line > header && EndsRecipe(run, line);
+    if (end && IsDashRule(text)) {
+      text = std::string(kEndLine);
+    } else if (StartsWith(text, kOldEndLine)) {
+      text.replace(0, kOldEndLine.size(), kEndLine);
+    }
+    lines.push_back(std::move(text));
     ++taken;
+    if (end) break;
   }
 
   for (const std::string& text : lines) run.OutFile.WriteLine(text);
@@ -135,24 +144,89 @@ bool CopyRecipeThrough(ConversionRun& run) {
   return true;
 }
 
+// One ingredient of a section: an entry read by its columns, or a line that is
+// not in the columns, kept as it stands for the free-text rules.
+struct SectionRow {
+  std::optional<MealMasterEntry> entry;
+  std::string line;
+  int64_t origin = 0;
+};
+
+// Rewrites the section of ingredient lines that starts at Cursor as one
+// ingredient a line: the left column of every line first, then the right
+// column (Meal-Master fills the left column with the first half), each
+// continuation ('-' in the text column) joined to the ingredient it
+// continues. Leaves Cursor on the first line after the section.
+void UnfoldSection(ConversionRun& run) {
+  const int first = run.Cursor;
+  int last = first;
+  for (int next = first + 1; !StopsRecipe(run, next); ++next) {
+    const std::string_view t = Trimmed(run.Posting.Line(next));
+    if (t.empty() || IsSectionBreak(t) || EndsRecipe(run, next)) break;
+    last = next;
+  }
+
+  std::vector<std::pair<std::string, int64_t>> left, right;
+  for (int i = first; i <= last; ++i) {
+    const std::string& line = run.Posting.Line(i);
+    const auto [l, r] = SplitMealMasterColumns(line);
+    if (!Trimmed(l).empty()) left.emplace_back(std::string(l), run.Posting.Origin(i));
+    if (!Trimmed(r).empty()) right.emplace_back(std::string(r), run.Posting.Origin(i));
+  }
+  left.insert(left.end(), std::make_move_iterator(right.begin()),
+              std::make_move_iterator(right.end()));
+
+  std::vector<SectionRow> rows;
+  for (auto& [text, origin] : left) {
+    if (IsContinuationEntry(text) && !rows.empty()) {
+      SectionRow& row = rows.back();
+      if (row.entry) {
+        row.entry->text = JoinContinuation(row.entry->text, ContinuationText(text));
+      } else {
+        row.line = JoinContinuation(row.line, ContinuationText(text));
+      }
+      continue;
+    }
+    SectionRow row;
+    row.entry = ParseMealMasterEntry(text);
+    if (!row.entry) row.line = std::string(Trimmed(text));
+    row.origin = origin;
+    rows.push_back(std::move(row));
+  }
+
+  for (int i = first; i <= last; ++i) DeleteLine(run);
+  for (const SectionRow& row : rows) {
+    InsertLineAt(run);
+    run.Posting.SetLine(run.Cursor, row.entry ? FormatMealMasterEntry(*row.entry) : row.line);
+    run.Posting.SetFlags(run.Cursor, IngredientLine);
+    run.Posting.SetOrigin(run.Cursor, row.origin);
+    ++run.Cursor;
+  }
+}
+
 // Gives the lines of the recipe starting at the header on Cursor the flags of
 // a recipe found in free text. Leaves Cursor on the line after its end line,
-// or on the posting's last line when it has none; the recipe's last line then
-// keeps the flags the walk gave it, so no line of its directions is lost.
+// or, when it has none, on the posting's last line or the next header; the
+// recipe's last line then keeps the flags the walk gave it, so no line of its
+// directions is lost.
 void UnpackRecipe(ConversionRun& run) {
   Mode mode = Mode::BeforeTitle;
-  std::string previous = run.Posting.Line(run.Cursor);
+  const int header = run.Cursor;
   for (;;) {
-    if (IsEndLine(previous)) {
-      run.Posting.SetFlags(run.Cursor - 1, BlankLine);
-      return;
-    }
-    if (AtPostingEnd(run, run.Cursor)) return;
-
     const int at = run.Cursor;
+    if (at > header) {
+      if (StopsRecipe(run, at)) return;
+      if (EndsRecipe(run, at)) {
+        run.Posting.SetFlags(at, BlankLine);
+        run.Cursor = at + 1;
+        return;
+      }
+    }
+
     const std::string text = run.Posting.Line(at);
     const std::string_view v = Trimmed(text);
     run.Posting.SetFlags(at, BlankLine);
+    run.Cursor = at + 1;
     if (!v.empty()) {
       switch (mode) {
         case Mode::BeforeTitle:
@@ -177,10 +251,15 @@ void UnpackRecipe(ConversionRun& run) {
         case Mode::AfterYield:
           break;
         case Mode::Ingredients:
-          // Unwrapped from the trimmed line: blanks around a heading would
-          // otherwise shift its name or end up before the colon.
-          if (IsSectionHeading(v)) run.Posting.SetLine(at, UnwrapSectionHeading(v));
-          run.Posting.SetFlags(at, IngredientLine);
+          // Headings are unwrapped from the trimmed line: blanks around one
+          // would otherwise shift its name or end up before the colon.
+          if (IsSectionBreak(v)) {
+            run.Posting.SetLine(at, UnwrapSectionHeading(v));
+            run.Posting.SetFlags(at, IngredientLine);
+          } else {
+            run.Cursor = at;
+            UnfoldSection(run);
+          }
           break;
         case Mode::Directions:
           run.Posting.SetFlags(at, 0);
@@ -191,22 +270,13 @@ void UnpackRecipe(ConversionRun& run) {
     } else if (mode == Mode::AfterYield) {
       mode = Mode::Ingredients;
     }
-    previous = run.Posting.Line(at);
-    run.Cursor = at + 1;
   }
 }
 
 }  // namespace
 
 std::string UnwrapSectionHeading(std::string_view line) {
-  std::string name;
-  if (line.size() > kHeadingNameStart) {
-    for (char c : line.substr(kHeadingNameStart)) {
-      if (c != '-') name += c;
-    }
-  }
-  name += ':';
-  return name;
+  return MealMasterHeadingName(line).value_or(std::string()) + ':';
 }
 
 void HandleMealMasterPosting(ConversionRun& run) {
@@ -216,7 +286,7 @@ void HandleMealMasterPosting(ConversionRun& run) {
     run.Posting.SetFlags(run.Cursor, BlankLine);
     // The end line holds the separator and can only look like a header when
     // the separator is one; a recipe cannot start there.
-    if (run.Cursor < run.LineCount && IsHeader(run.Posting.Line(run.Cursor))) {
+    if (run.Cursor < run.LineCount && IsMealMasterHeader(run.Posting.Line(run.Cursor))) {
       run.IsMealMaster = -1;
       if (run.Port.OptionOn(option::kEditMealMaster)) {
         UnpackRecipe(run);

@@ -1,5 +1,6 @@
 #include "engine/recipe_writer.h"
 
+#include "engine/mealmaster_layout.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "store/ingredient_table.h"
@@ -14,8 +15,10 @@ namespace {
 // in 3 (2 and a blank), then the text from column 12.
 constexpr size_t kAmountWidth = 7;
 constexpr size_t kUnitWidth = 3;
-// Where the text of a continuation line starts: one column past kTextIndent.
-constexpr size_t kTextIndent = 11;
+// Where the text of an ingredient starts (0-based); a continuation line has
+// blanks up to here and a '-' here, the mark Meal-Master readers join to the
+// line above.
+constexpr size_t kTextStart = 11;
 // Ingredient lines are wrapped to stay below this width, at a blank.
 constexpr size_t kIngredientWidth = 40;
 // A heading name is framed with hyphens until it is at least this long.
@@ -27,12 +30,12 @@ constexpr const char* kMark = "MMMMM";
 const Control kRecipeControls[] = {Control::TitleBox, Control::CategoriesBox, Control::YieldBox,
                                    Control::DirectionBox, Control::IngredientsBox};
 
-std::string AmountColumn(const std::optional<std::string>& amount, TextCode code) {
-  if (!amount) return std::string(kAmountWidth, ' ');
-  std::string text = TrimBlanks(*amount);
-  const size_t width = CharCount(text, code);
-  if (width >= kAmountWidth) return text;  // typed by the user: kept whole
-  return std::string(kAmountWidth - width, ' ') + text + ' ';
+// An amount right-aligned in its seven columns and a blank. A row without an
+// amount value gets the blanks of an empty amount: its text must still start
+// in column 12, where readers look for it. The writer passes Meal-Master
+// amounts only (at most seven characters, all ASCII), so bytes are columns.
+std::string AmountColumn(const std::string& amount) {
+  return std::string(kAmountWidth - amount.size(), ' ') + amount + ' ';
 }
 
 std::string UnitColumn(const std::optional<std::string>& measure, TextCode code) {
@@ -56,25 +59,46 @@ bool IsHeadingRow(const std::string& ingredient, TextCode code) {
 
 void WriteIngredientRow(ConversionRun& run, const IngredientRow& row) {
   const TextCode code = run.PostingCode;
-  const std::string ingredient = row.ingredient.value_or(std::string());
+  std::string ingredient = row.ingredient.value_or(std::string());
   if (row.ingredient && IsHeadingRow(ingredient, code)) {
     // A section heading needs no amount or unit.
     AppendOutputLine(run, FormatSectionHeading(TrimBlanks(ingredient), code));
     return;
   }
-  std::string line = AmountColumn(row.amount, code) + UnitColumn(row.measure, code) + ingredient;
+  std::string amount = TrimBlanks(row.amount.value_or(std::string()));
+  if (!amount.empty() && !IsMealMasterAmount(amount)) {
+    // A reader would refuse the whole recipe for it ('1 16' from a
+    // '1 16-oz can'): it leads the text instead, and nothing is lost.
+    ingredient = ingredient.empty() ? amount : amount + ' ' + ingredient;
+    amount.clear();
+  }
+  std::string line = AmountColumn(amount) + UnitColumn(row.measure, code) + ingredient;
+  const size_t width = static_cast<size_t>(kOutputWidth);
+  // Columns are characters of the posting's code; the positions below are the
+  // bytes where those characters begin (a blank is one byte in either code).
   while (CharCount(line, code) >= kIngredientWidth) {
-    // The last blank in columns 1 to 39 (0: none); `wrap` is the number of
-    // bytes up to and including it, `column` its 1-based column.
-    const size_t columns_end = CharOffset(line, kIngredientWidth - 1, code);
-    const size_t found = line.find_last_of(' ', columns_end - 1);
-    const size_t wrap = found == std::string::npos ? 0 : found + 1;
-    const size_t column = CharCount(std::string_view(line).substr(0, wrap), code);
-    // Column 11 is the blank before the text: the text has no blank to wrap
-    // at, so it is kept whole.
-    if (column == kTextIndent) break;
-    AppendOutputLine(run, std::string_view(line).substr(0, wrap));
-    line = std::string(kTextIndent, ' ') + line.substr(wrap);
+    // Wrapped at the last blank of the text before column 40 (1-based), or,
+    // when its text has none there, after the word that runs past it: a
+    // longer line would be broken at column 80 into a line of its own, and
+    // readers take a blank in column 41 for the start of a second column.
+    const size_t text_start = CharOffset(line, kTextStart, code);
+    size_t wrap = line.find_last_of(' ', CharOffset(line, kIngredientWidth - 1, code) - 1);
+    if (wrap == std::string::npos || wrap <= text_start) {
+      wrap = line.find(' ', CharOffset(line, kIngredientWidth - 1, code));
+      const size_t width_end = CharOffset(line, width, code);
+      if (wrap == std::string::npos || wrap >= width_end) {
+        if (width_end == line.size()) break;  // no more than `width` characters
+        // No blank to wrap at within the width: the text is cut there, so
+        // that no part of it lands in column 1 where it would read as an
+        // ingredient line of its own.
+        AppendOutputLine(run, std::string_view(line).substr(0, width_end));
+        line = std::string(kTextStart, ' ') + kContinuationMark + line.substr(width_end);
+        continue;
+      }
+    }
+    const size_t piece_end = line.find_last_not_of(' ', wrap);
+    AppendOutputLine(run, std::string_view(line).substr(0, piece_end + 1));
+    line = std::string(kTextStart, ' ') + kContinuationMark + line.substr(wrap + 1);
   }
   AppendOutputLine(run, line);
 }

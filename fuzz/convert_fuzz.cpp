@@ -8,7 +8,8 @@
 // the run ends. Whatever the input, the run must end (completed == -1) with
 // one of its closing messages, close both files, leave an output file that
 // ends with a whole line, and never report success for an input that cannot
-// be read to its end.
+// be read to its end. Every amount in the recipes it wrote must be one that a
+// Meal-Master reader takes (read back with the tests' own reader).
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -26,6 +27,7 @@
 #include "run/run_driver.h"
 #include "store/database.h"
 #include "tests/support/files.h"
+#include "tests/support/mealmaster_reader.h"
 #include "tests/support/scripted_port.h"
 
 namespace {
@@ -64,6 +66,35 @@ bool WholeLines(const std::string& bytes) {
     pos = end + 2;
   }
   return true;
+}
+
+// True when the ingredient list of a recipe the converter wrote (not one
+// copied through) holds an amount that a Meal-Master reader would refuse.
+// The writer puts the list after the blank line that follows the yield line
+// and ends it with a blank line; what a reader makes of the directions after it
+// is no amount the writer wrote.
+bool WroteBadAmount(const std::string& output) {
+  const lw::test::MealMasterFile file = lw::test::ReadMealMasterFile(output);
+  const int lines = static_cast<int>(file.lines.size());
+  for (const lw::test::ReadRecipe& recipe : file.recipes) {
+    if (recipe.header != "MMMMM-----Recipes in Meal-Master(tm) Format" || recipe.yield_line == 0)
+      continue;
+    // A long yield goes on in the lines before that blank line.
+    int first = recipe.yield_line + 1;
+    while (first <= lines && file.lines[first - 1].find_first_not_of(' ') != std::string::npos)
+      ++first;
+    ++first;
+    int end = first;
+    while (end <= lines && file.lines[end - 1].find_first_not_of(' ') != std::string::npos) ++end;
+    for (const lw::test::ReadProblem& problem : file.problems) {
+      if (problem.kind == lw::test::ReadProblem::kAmount && problem.line >= first &&
+          problem.line < end) {
+        std::fprintf(stderr, "convert_fuzz: line %d: %s\n", problem.line, problem.text.c_str());
+        return true;
+      }
+    }
+  }
+  return false;
 }
 
 bool Shown(const lw::test::ScriptedPort& port, const std::string& prompt) {
@@ -158,5 +189,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0)
     Fail("the output does not end with a whole line");
   if (refused && !lw::FileExists(p.leftover_path)) Fail("the leftover file was not saved");
+  if (WroteBadAmount(out)) Fail("a written amount is not a Meal-Master amount");
   return 0;
 }

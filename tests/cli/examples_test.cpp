@@ -3,59 +3,20 @@
 // NAME.mmf byte for byte, and the converter the standard error of NAME.err
 // and the exit status of NAME.status where the case gives them. A failure
 // shows a diff of the expected and the actual text.
-#include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <optional>
-#include <ostream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/batch_convert.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/conversion_examples.h"
 #include "tests/support/convert_process.h"
 #include "tests/support/diff.h"
 #include "tests/support/line_ends.h"
 
 namespace lw::test {
 namespace {
-
-namespace fs = std::filesystem;
-
-struct Example {
-  std::string name;
-  std::vector<std::string> options;  // first line of NAME.options
-  std::optional<std::string> err;    // NAME.err
-  int status = kExitConverted;       // NAME.status
-};
-
-// Test names and failure messages show the case by its name.
-void PrintTo(const Example& ex, std::ostream* os) {
-  *os << ex.name;
-}
-
-std::string ExampleFile(const std::string& name, const char* ext) {
-  return std::string(LW_TEST_DATA_DIR) + "/examples/" + name + ext;
-}
-
-std::vector<Example> FindExamples() {
-  std::vector<Example> out;
-  for (const fs::directory_entry& e : fs::directory_iterator(LW_TEST_DATA_DIR "/examples")) {
-    if (e.path().extension() != ".txt") continue;
-    Example ex;
-    ex.name = e.path().stem().string();
-    const std::string options = ReadBytes(ExampleFile(ex.name, ".options"));
-    std::istringstream line(options.substr(0, options.find('\n')));
-    for (std::string word; line >> word;) ex.options.push_back(word);
-    if (FileExists(ExampleFile(ex.name, ".err"))) ex.err = ReadBytes(ExampleFile(ex.name, ".err"));
-    if (FileExists(ExampleFile(ex.name, ".status")))
-      ex.status = std::stoi(ReadBytes(ExampleFile(ex.name, ".status")));
-    out.push_back(ex);
-  }
-  std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.name < b.name; });
-  return out;
-}
 
 // A mismatch shows as a diff of the two texts.
 void ExpectSameText(const std::string& expected, const std::string& actual,
@@ -70,18 +31,10 @@ class Examples : public RunTest, public ::testing::WithParamInterface<Example> {
   void ConvertWithEngine(const std::string& input) {
     const Example& ex = GetParam();
     // The options file is read the way the batch converter reads its options.
-    std::vector<std::string> words = {"ladlewix-convert"};
-    words.insert(words.end(), ex.options.begin(), ex.options.end());
-    words.push_back("in");
-    words.push_back("out");
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
     std::string error;
-    std::optional<BatchOptions> options =
-        ParseBatchArguments(static_cast<int>(argv.size()), argv.data(), &error);
+    const std::optional<BatchOptions> options = ExampleOptions(ex, &error);
     ASSERT_TRUE(options) << error;
-    for (const auto& [key, on] : options->overrides) port.options[key] = on;
-    if (options->separator) port.seperator = *options->separator;
+    ApplyExampleOptions(*options, port);
 
     PrepareRun(input);
     RunAnsweringEnter();
@@ -165,10 +118,7 @@ TEST_P(Examples, LfOnlyCopyGivesTheSameOutput) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Examples, ::testing::ValuesIn(FindExamples()),
                          [](const ::testing::TestParamInfo<Example>& info) {
-                           std::string n = info.param.name;
-                           for (char& c : n)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return n;
+                           return ExampleTestName(info.param.name);
                          });
 
 }  // namespace

@@ -198,8 +198,12 @@ TEST_F(Extraction, IngredientLinesBecomeRows) {
       {"1 1/2 c flour", true, {"1 1/2", "c", "Flour", 0}, false},
       {"2 CUPS WHITE SUGAR", true, {"2", "c", "White sugar", 0}, false},
       {"1 2 c milk", true, {"1 2", "c", "Milk", 0}, true},
-      // Longer than six characters: the parser marks it "-1".
-      {"12345678 eggs", true, {"-1", "", "Eggs", 0}, true},
+      // Too long for the seven columns of the amount field: kept, and it fails.
+      {"12345678 eggs", true, {"12345678", "", "Eggs", 0}, true},
+      // Ranges and seven characters are Meal-Master amounts.
+      {"1-2 c milk", true, {"1-2", "c", "Milk", 0}, false},
+      {"1-1 1/2 c flour", true, {"1-1 1/2", "c", "Flour", 0}, false},
+      {"1 16-oz can tomatoes", true, {"1 16", "", "Oz can tomatoes", 0}, true},
       // An unknown unit word stays in the text; the unit is empty.
       {"3 large eggs", true, {"3", "", "Large eggs", 0}, false},
       {"Salt and pepper", true, {"", "", "Salt and pepper", 0}, false},

@@ -46,7 +46,17 @@ TEST(ParseIngredientLine, SplitsAmountUnitAndText) {
       {"2 large eggs", "      2 ", "large", "lg", "eggs", "large eggs"},
       {"1 cup sugar", "      1 ", "cup", "c ", "sugar", "cup sugar"},
       {"1 t salt", "      1 ", "ts", "ts", "salt", "ts salt"},
-      {"1-2 c. milk", "    1 2 ", "c", "c ", "milk", "c milk"},
+      // A range keeps its '-'; a '-' elsewhere reads as a blank.
+      {"1-2 c. milk", "    1-2 ", "c", "c ", "milk", "c milk"},
+      {"1/2-1 c sugar", "  1/2-1 ", "c", "c ", "sugar", "c sugar"},
+      {"1-1 1/2 c flour", "1-1 1/2 ", "c", "c ", "flour", "c flour"},
+      {"4-6 green chilies", "    4-6 ", "green", "", "", "green chilies"},
+      {"1 16-oz can tomatoes", "   1 16 ", "oz", "", "", "oz can tomatoes"},
+      // Seven characters and more keep their text.
+      {"100 2/3 c oil", "100 2/3 ", "c", "c ", "oil", "c oil"},
+      // Control characters read as blanks, as the classifier saw them.
+      {"1\tc\tflour", "      1 ", "c", "c ", "flour", "c flour"},
+      {"\t2 c milk", "      2 ", "c", "c ", "milk", "c milk"},
       {"1 onion, chopped", "      1 ", "onion", "ea", "chopped", "onion chopped"},
       // An upper-case "T" is not turned into a teaspoon.
       {"1 T butter", "      1 ", "T", "tb", "butter", "T butter"},
@@ -83,13 +93,12 @@ TEST(ParseIngredientLine, NoUnitWordFindsTheEmptyRow) {
   const Case cases[] = {
       {"2 eggs", "      2 ", "eggs"},
       {"1/2 c", "    1/2 ", "c"},
-      {"12345678 x", "     -1 ", "x"},
-      {"1234567 x", "     -1 ", "x"},
+      {"12345678 x", "12345678 ", "x"},
+      {"1234567 x", "1234567 ", "x"},
       {"1997", "        ", "1997"},  // amount characters only: they are the text
       {" 1 - 2 ", "        ", "1 2"},
       {"Salt", "        ", "Salt"},
       {"", "        ", ""},
-      {"1\tc flour", "      1 ", "c flour"},  // a tab right after the amount ends the unit word
       {"3, sliced", "      3 ", "sliced"},
   };
   for (const auto& c : cases) {

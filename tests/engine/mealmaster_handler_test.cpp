@@ -128,11 +128,34 @@ TEST_F(MealMasterHandler, UnpackingFollowsTheStagesOfARecipe) {
        {head, "Title: Stew", "Yield: 4", "", "1 c Beans", "", "Cook.", "MMMMM"},
        {B, T, B, B, B, B, B, B},
        {}},
-      {"MMMMM----- alone is a heading; MMMMM and six dashes is not",
+      {"a rule of MMMMM and dashes is a heading without a name",
        {head, "Title: A", "Categories: B", "Yield: 1", "", "MMMMM-----", "MMMMM------", "1 egg",
         "-----"},
        {B, T, C, Y, B, I, I, I, B},
-       {{6, ":"}, {7, "MMMMM------"}}},
+       {{6, ":"}, {7, ":"}}},
+      {"headings in the other usual styles keep their name, inner dashes and case",
+       {head, "Title: A", "Categories: B", "Yield: 1", "",
+        "MMMMM-------------------------------meringue---------------------",
+        "------------------------------Dry Ingredients------------------------------",
+        "MMMMM----------------------TOMATO SAUCE-----------------------------",
+        "MMMMM-----Semi-sweet glaze-----", "      1 c  Milk", "MMMMM"},
+       {B, T, C, Y, B, I, I, I, I, I, B},
+       {{6, "meringue:"}, {7, "Dry Ingredients:"}, {8, "TOMATO SAUCE:"}, {9, "Semi-sweet glaze:"}}},
+      {"a rule of dashes ends the recipe where no end line follows",
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "      1 c  Milk", "", "Stir.",
+        std::string(77, '-'), "more text"},
+       {B, T, C, Y, B, I, B, 0, B, B},
+       {}},
+      {"a rule of dashes before an end line belongs to the directions",
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "      1 c  Milk", "", "Stir.",
+        std::string(45, '-'), "Serve.", "MMMMM"},
+       {B, T, C, Y, B, I, B, 0, 0, 0, B},
+       {}},
+      {"a header ends a recipe that has no end line",
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "      1 c  Milk", "", "Stir.", head,
+        "Title: C", "Categories: D", "Yield: 2", "", "      2    Eggs", "MMMMM"},
+       {B, T, C, Y, B, I, B, 0, B, T, C, Y, B, I, B},
+       {{2, " A"}, {10, " C"}}},
       {"a short name off the middle of its heading is still a heading",
        {head, "Title: A", "Categories: B", "Yield: 1", "",
         "MMMMM--------------------SAUCE--------------------", "1 egg", "MMMMM"},
@@ -183,6 +206,142 @@ TEST_F(MealMasterHandler, UnpackingFollowsTheStagesOfARecipe) {
   }
 }
 
+// A line of two ingredient entries: the left one in columns 1 to 41, the
+// right one from column 42, where Meal-Master puts it.
+std::string TwoColumns(const std::string& left, const std::string& right) {
+  std::string line = left;
+  line.resize(41, ' ');
+  return line + right;
+}
+
+TEST_F(MealMasterHandler, UnfoldsTwoColumnsLeftFirstAndJoinsContinuations) {
+  const std::string head = "---------- Recipe via Meal-Master (tm) v8.01";
+  Unpack({head, "", "      Title: Cannoli", " Categories: Desserts", "      Yield: 16 servings", "",
+          "-----------------------FILLING-----------------------",
+          TwoColumns("  1 1/2 c  Ricotta cheese;", "  1 1/2 c  Milk chocolate;"),
+          TwoColumns("           - well drained", "           - coarsely chopped"),
+          TwoColumns("      3 tb Sugar", "    1/4 c  Pistachio nuts"), "",
+          "-----------------------DOUGH-----------------------",
+          // The right column starts by continuing the last entry of the left.
+          TwoColumns("      1 c  Flour", "           - or dry white wine"),
+          TwoColumns("      4 tb To 5 Tbl sweet Marsala", "      2 c  Vegetable oil"),
+          TwoColumns("", "           Colored sprinkles"), "", "  Fill the shells.", "", "-----"});
+  EXPECT_EQ(PostingLines(run),
+            (std::vector<std::string>{head,
+                                      "",
+                                      " Cannoli",
+                                      " Categories: Desserts",
+                                      "      Yield: 16 servings",
+                                      "",
+                                      "FILLING:",
+                                      "  1 1/2 c  Ricotta cheese; well drained",
+                                      "      3 tb Sugar",
+                                      "  1 1/2 c  Milk chocolate; coarsely chopped",
+                                      "    1/4 c  Pistachio nuts",
+                                      "",
+                                      "DOUGH:",
+                                      "      1 c  Flour",
+                                      "      4 tb To 5 Tbl sweet Marsala or dry white wine",
+                                      "      2 c  Vegetable oil",
+                                      "           Colored sprinkles",
+                                      "",
+                                      "  Fill the shells.",
+                                      "",
+                                      "-----",
+                                      kSeparator}));
+  EXPECT_EQ(PostingFlags(run),
+            (std::vector<int>{B, B, T, C, Y, B, I, I, I, I, I, B, I, I, I, I, I, B, 0, B, B, B}));
+}
+
+TEST_F(MealMasterHandler, UnfoldedRowsKeepTheInputLineTheyCameFrom) {
+  port.options[option::kEditMealMaster] = true;
+  LoadPosting(run, {"MMMMM----- Recipe via Meal-Master", "Title: A", "Categories: B", "Yield: 1",
+                    "", TwoColumns("      1 c  Flour", "      2    Eggs"),
+                    TwoColumns("      1 ts Salt,", "      1 c  Milk"), "           -fine", "",
+                    "Mix.", "MMMMM"});
+  for (int i = 1; i <= run.LineCount; ++i) run.Posting.SetOrigin(i, 100 + i);
+  HandleMealMasterPosting(run);
+  EXPECT_EQ((std::vector<std::string>{run.Posting.Line(6), run.Posting.Line(7), run.Posting.Line(8),
+                                      run.Posting.Line(9)}),
+            (std::vector<std::string>{"      1 c  Flour", "      1 ts Salt, fine",
+                                      "      2    Eggs", "      1 c  Milk"}));
+  EXPECT_EQ((std::vector<int64_t>{run.Posting.Origin(6), run.Posting.Origin(7),
+                                  run.Posting.Origin(8), run.Posting.Origin(9)}),
+            (std::vector<int64_t>{106, 107, 106, 107}));
+}
+
+TEST_F(MealMasterHandler, LinesOutOfTheColumnsStayOneColumnAsTheyStand) {
+  const std::string long_entry =
+      "      1 c  Semi-sweet chocolate chips, m      1 1/2 cups of it";  // no entry at 42
+  Unpack({"MMMMM----- Recipe via Meal-Master", "Title: A", "Categories: B", "Yield: 1", "",
+          long_entry, "2 eggs, beaten", "", "Mix.", "MMMMM"});
+  EXPECT_EQ(run.Posting.Line(6), long_entry);
+  EXPECT_EQ(run.Posting.Line(7), "2 eggs, beaten");
+  EXPECT_EQ(run.LineCount, 11);
+}
+
+TEST_F(MealMasterHandler, CopiesEveryHeaderFormWithItsEndLineInTheNewForm) {
+  struct Case {
+    std::string header;
+    std::string end;          // the recipe's end line in the posting
+    std::string copied_head;  // the header as copied
+  } cases[] = {
+      {"MMMMM----- Recipe via Meal-Master (tm) v8.05", "MMMMM",
+       "MMMMM----- Recipe via Meal-Master (tm) v8.05"},
+      {"---------- Recipe via Meal-Master (tm) v6.14", "-----",
+       "MMMMM----- Recipe via Meal-Master (tm) v6.14"},
+      {"------------- Recipe Extracted from Meal-Master (tm) Database --------------",
+       std::string(77, '-'),
+       "MMMMM-------- Recipe Extracted from Meal-Master (tm) Database --------------"},
+      // One blank before the header: the line does not begin with "-----".
+      {" ------------- Recipe Extracted from Meal-Master (tm) Database --------------",
+       std::string(45, '-'),
+       " ------------- Recipe Extracted from Meal-Master (tm) Database --------------"},
+      {"MMMMM----------------Meal-Master recipe exported by AnyMeal-----------------", "MMMMM",
+       "MMMMM----------------Meal-Master recipe exported by AnyMeal-----------------"},
+      {"----- Exported by Krecipes v1.0 [Meal-Master Export Format] -----", "-----",
+       "MMMMM Exported by Krecipes v1.0 [Meal-Master Export Format] -----"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.header);
+    run.Stats.MealMasterCopied = 0;
+    const std::string out = CopyThrough({"Hi",
+                                         c.header,
+                                         "",
+                                         "Title: A",
+                                         "Categories: B",
+                                         "Yield: 1",
+                                         "",
+                                         "------------------Dry Ingredients------------------",
+                                         "      1 c  Flour",
+                                         "",
+                                         "  Stir.",
+                                         c.end,
+                                         "",
+                                         c.header,
+                                         "Title: C",
+                                         "Categories: D",
+                                         "Yield: 2",
+                                         "",
+                                         "      2    Eggs",
+                                         "",
+                                         "  Boil.",
+                                         c.end,
+                                         "Bye"});
+    const std::string heading = "MMMMM-------------Dry Ingredients------------------";
+    const std::string one = c.copied_head +
+                            "\r\n\r\nTitle: A\r\nCategories: B\r\nYield: 1\r\n\r\n" + heading +
+                            "\r\n      1 c  Flour\r\n\r\n  Stir.\r\nMMMMM\r\n";
+    const std::string two =
+        c.copied_head +
+        "\r\nTitle: C\r\nCategories: D\r\nYield: 2\r\n\r\n      2    Eggs\r\n\r\n"
+        "  Boil.\r\nMMMMM\r\n";
+    EXPECT_EQ(out, one + two);
+    EXPECT_EQ(run.Stats.MealMasterCopied, 2);
+    EXPECT_EQ(PostingLines(run), (std::vector<std::string>{"Hi", "", "Bye", kSeparator}));
+  }
+}
+
 TEST_F(MealMasterHandler, FindsHeadersInTheFirstColumnInAnyCase) {
   struct Case {
     std::string header;
@@ -191,9 +350,16 @@ TEST_F(MealMasterHandler, FindsHeadersInTheFirstColumnInAnyCase) {
       {"MMMMM----- Recipe via Meal-Master (tm) v8.05", -1},
       {"mmmmm----- recipe via meal-master", -1},
       {"---------- Recipe via Meal-Master (tm) v7.07", -1},
-      {" MMMMM----- Recipe via Meal-Master", 0},
+      {" MMMMM----- Recipe via Meal-Master", -1},
+      {"  MMMMM----- Recipe via Meal-Master", 0},
       {"MMMMM----- Recipe via Meal-Maste", 0},
-      {"MMMMM---- Recipe via Meal-Master", 0},
+      {"MMMMM---- Recipe via Meal-Master", -1},
+      {"------------- Recipe Extracted from Meal-Master (tm) Database --------------", -1},
+      {" ------------- Recipe Extracted from Meal-Master (tm) Database --------------", -1},
+      {"MMMMM----------------Meal-Master recipe exported by AnyMeal-----------------", -1},
+      {"----- Exported by Krecipes v1.0 [Meal-Master Export Format] -----", -1},
+      {"From my Meal-Master collection:", 0},
+      {"----- Forwarded message -----", 0},
   };
   for (const Case& c : cases) {
     Unpack({"Hello", c.header, "Title: A", "Categories: B"});

@@ -73,19 +73,21 @@ TEST_F(WriterTest, WritesTheChocolateCakeByteForByte) {
       "",
       "      2 c  Flour",
       "           Black pepper to taste",
-      "          Nutmeg",
+      // No amount value: the text still starts in column 12.
+      "           Nutmeg",
       "MMMMM--------------------Frosting--------------------",
-      "      1 c  Semi-sweet chocolate chips, ",
-      "           melted and cooled slightly",
-      "       c  ",
-      "           Bittersweet-chocolate-shavings-for-garnish",
+      // The wrapped text goes on behind a '-' in column 12, which readers
+      // join to the line above.
+      "      1 c  Semi-sweet chocolate chips,",
+      "           -melted and cooled slightly",
+      "        c  Bittersweet-chocolate-shavings-for-garnish",
       "",
       "Cream the butter and sugar until light. Beat in the eggs one at a time, then",
       "fold in the flour and the melted chocolate. Bake at 350 for 30 minutes. ",
       "MMMMM",
   };
   EXPECT_EQ(Output(), expected);
-  EXPECT_EQ(run.OutputLineCount, 19);
+  EXPECT_EQ(run.OutputLineCount, 18);
   EXPECT_EQ(run.Stats.RecipesWritten, 1);
 }
 
@@ -111,31 +113,58 @@ const std::string kLongWord = "Extraordinarilylongingredientnamewithoutanyblanks
 INSTANTIATE_TEST_SUITE_P(
     Writer, IngredientRows,
     ::testing::Values(
-        RowCase{"seven-character amount runs into the unit",
-                "1234567",
+        RowCase{"seven-character amount is followed by a blank",
+                "100 2/3",
+                "c",
+                "Oil",
+                {"100 2/3 c  Oil"}},
+        RowCase{"a range keeps its place in the amount column",
+                "1-1 1/2",
                 "c",
                 "Flour",
-                {"1234567c  Flour"}},
+                {"1-1 1/2 c  Flour"}},
+        // Not a Meal-Master amount: it leads the text, the amount stays empty.
+        RowCase{"two numbers", "1 16", "oz", "Can tomatoes", {"        oz 1 16 Can tomatoes"}},
+        RowCase{"too long for seven columns", "12345678", "", "Eggs", {"           12345678 Eggs"}},
+        RowCase{"bad amount without text", "-1", "", nullopt, {"           -1"}},
         RowCase{
             "amount is trimmed before it is aligned", "  1/2 ", "ts", "Salt", {"    1/2 ts Salt"}},
         RowCase{"measure is padded, not trimmed", "1", " c", "Milk", {"      1  c Milk"}},
         RowCase{"measure of three characters is kept", "1", "pkg", "Yeast", {"      1 pkgYeast"}},
+        RowCase{"no amount value: text in column 12",
+                nullopt,
+                nullopt,
+                "Nutmeg",
+                {"           Nutmeg"}},
         RowCase{"39 columns are written whole", "1", "c", k28, {"      1 c  " + k28}},
-        RowCase{"40 columns are wrapped at the last blank",
+        RowCase{"40 columns are wrapped at the last blank, the rest behind a '-'",
                 "1",
                 "c",
                 k29,
-                {"      1 c  Unsalted butter at room ", "           temps"}},
-        RowCase{"no blank in the text before column 40: kept whole",
+                {"      1 c  Unsalted butter at room", "           -temps"}},
+        RowCase{"wrapped again and again",
+                "2",
+                "tb",
+                "Butter or margarine, softened at room temperature for an hour",
+                {"      2 tb Butter or margarine,", "           -softened at room",
+                 "           -temperature for an hour"}},
+        // No blank in the text before column 40: wrapped after the word that
+        // runs past it, so that no line has a blank in column 41.
+        RowCase{"no blank in the text before column 40",
                 "1",
                 "c",
                 kLongWord + " and more",
-                {"      1 c  " + kLongWord + " and more"}},
-        RowCase{"no blank at all before column 40: empty line, then all of it",
-                "1234567",
-                "tbs",
-                kLongWord,
-                {"", "           1234567tbs" + kLongWord}},
+                {"      1 c  " + kLongWord, "           -and more"}},
+        RowCase{"no blank within 80 columns: cut there, the rest behind a '-'",
+                "1",
+                "c",
+                std::string(100, '/'),
+                {"      1 c  " + std::string(69, '/'), "           -" + std::string(31, '/')}},
+        RowCase{"no blank in the text at all: kept whole",
+                "1",
+                "c",
+                kLongWord + "-and-more",
+                {"      1 c  " + kLongWord + "-and-more"}},
         RowCase{"no ingredient value: the columns alone", "2", "c", nullopt, {"      2 c  "}},
         RowCase{"a heading drops amount and unit",
                 "1",
@@ -155,7 +184,60 @@ INSTANTIATE_TEST_SUITE_P(
                 "",
                 "",
                 "For the dark chocolate glaze and the top:",
-                {"           For the dark chocolate ", "           glaze and the top:"}}));
+                {"           For the dark chocolate", "           -glaze and the top:"}}));
+
+// In a UTF-8 posting every column is a character: a letter of two bytes
+// takes one column, as a reader shows it, and no wrap or cut splits one.
+class Utf8IngredientRows : public IngredientRows {
+ protected:
+  Utf8IngredientRows() { run.PostingCode = TextCode::Utf8; }
+};
+
+TEST_P(Utf8IngredientRows, AreLaidOutInColumnsOfCharacters) {
+  const RowCase& c = GetParam();
+  EXPECT_EQ(RowLines(c.amount, c.measure, c.ingredient), c.lines) << c.what;
+}
+
+const std::string kE = "\xC3\xA9";  // e acute, two bytes
+const std::string k28Utf8 =
+    "Cr" + kE + "me fra" + kE + "che " + kE + "paisse et " + kE + "pi";  // 28
+const std::string k29Utf8 = k28Utf8 + kE;
+std::string Letters(int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += kE;
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writer, Utf8IngredientRows,
+    ::testing::Values(
+        RowCase{"39 columns are written whole", "1", "c", k28Utf8, {"      1 c  " + k28Utf8}},
+        RowCase{"40 columns are wrapped at the last blank, the rest behind a '-'",
+                "1",
+                "c",
+                k29Utf8,
+                {"      1 c  Cr" + kE + "me fra" + kE + "che " + kE + "paisse et",
+                 "           -" + kE + "pi" + kE}},
+        RowCase{"no blank in the text before column 40: wrapped after the word",
+                "1",
+                "c",
+                Letters(40) + " and more",
+                {"      1 c  " + Letters(40), "           -and more"}},
+        RowCase{"no blank within 80 columns: cut there, between two characters",
+                "1",
+                "c",
+                Letters(100),
+                {"      1 c  " + Letters(69), "           -" + Letters(31)}},
+        RowCase{"a unit of one two-byte letter is padded to its two columns",
+                "1",
+                kE,
+                "Eggs",
+                {"      1 " + kE + "  Eggs"}},
+        RowCase{"a heading name of 38 characters gets its frame",
+                "",
+                "",
+                Letters(4) + std::string(34, 'x') + ":",
+                {"MMMMM-----" + Letters(4) + std::string(34, 'x') + "-----"}}));
 
 TEST_F(WriterTest, SectionHeadingsAreFramedToFortyColumns) {
   struct Case {

@@ -326,8 +326,11 @@ const std::vector<BadInput>& Table() {
        [](const std::string& out, const std::string&, ConverterTest&) {
          EXPECT_EQ(CountOf(out, "Title: Before\r\n"), 1u);
          EXPECT_EQ(CountOf(out, "Title: After\r\n"), 1u);
-         // Both recipes go out line for line, closed by one end line.
-         EXPECT_EQ(CountOf(out, MealMasterWithoutEnd() + MealMasterWithoutEnd() + "MMMMM\r\n"), 1u);
+         // Both recipes go out line for line, each closed by an end line of
+         // its own: the second header ends the first recipe.
+         EXPECT_EQ(CountOf(out, MealMasterWithoutEnd() + "MMMMM\r\n" + MealMasterWithoutEnd() +
+                                    "MMMMM\r\n"),
+                   1u);
        }},
       {"MealMasterHeadersWithoutEndLinesUnpacked",
        [] {
@@ -340,9 +343,9 @@ const std::vector<BadInput>& Table() {
        [](const std::string& out, const std::string&, ConverterTest&) {
          EXPECT_EQ(CountOf(out, "Title: Before\r\n"), 1u);
          EXPECT_EQ(CountOf(out, "Title: After\r\n"), 1u);
-         EXPECT_EQ(CountOf(out, "Title: Lentil Soup\r\n"), 1u);
-         // Without an end line the second recipe runs on as directions of the
-         // first: its words are kept, none is dropped.
+         // The second header ends the first recipe, which has no end line:
+         // two recipes, none of their words dropped.
+         EXPECT_EQ(CountOf(out, "Title: Lentil Soup\r\n"), 2u);
          EXPECT_EQ(CountOf(out, "Red lentils"), 2u);
          EXPECT_EQ(CountOf(out, "Simmer"), 2u);
        }},

@@ -1,5 +1,5 @@
-// A field without a value and an empty field stay apart from the database
-// file to the written recipe: the writer pads them differently.
+// A field without a value and an empty field stay apart in the database file,
+// and the writer puts the text of both where Meal-Master readers look for it.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -15,7 +15,7 @@
 namespace lw {
 namespace {
 
-TEST(NullFields, NullAndEmptyAmountsAreWrittenDifferentlyAfterTheDatabase) {
+TEST(NullFields, RowsWithoutValuesAfterTheDatabaseKeepTheirTextInColumn12) {
   test::EnsureApplication();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -39,12 +39,18 @@ TEST(NullFields, NullAndEmptyAmountsAreWrittenDifferentlyAfterTheDatabase) {
   ASSERT_TRUE(table.Open(path, &error)) << error;
   test::ScriptedPort port;
   ConversionRun run(port, table);
+  const std::vector<IngredientRow> listed = table.ListIngredientRows();
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_FALSE(listed[0].amount.has_value());
+  EXPECT_EQ(listed[1].amount, "");
   WriteRecipe(run);
 
+  // A row without an amount (or unit) value is written as an empty one: the
+  // text stands in column 12, where Meal-Master readers look for it.
   const std::vector<std::string> rows = {run.Output.Line(7), run.Output.Line(8),
                                          run.Output.Line(9)};
-  EXPECT_EQ(rows,
-            (std::vector<std::string>{"          Nutmeg", "           Nutmeg", "       c  Milk"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"           Nutmeg", "           Nutmeg",
+                                            "        c  Milk"}));
   table.Close();
 }
 

@@ -49,11 +49,14 @@ class RunTest : public ::testing::Test {
   }
 
   // Starts the run and answers Enter at every pause, to the end.
-  void RunAnsweringEnter() {
-    StartConversion(run);
-    for (int pauses = 0; port.completed != -1 && !run.Cancelled; ++pauses) {
+  void RunAnsweringEnter() { RunAnsweringEnter(run); }
+  // The same for a run of the test's own on the fixture's port (one whose
+  // ingredient table wraps the database's, say).
+  void RunAnsweringEnter(ConversionRun& own) {
+    StartConversion(own);
+    for (int pauses = 0; port.completed != -1 && !own.Cancelled; ++pauses) {
       ASSERT_LT(pauses, 10000) << "the run never ends";
-      ContinueAfterEdit(run);
+      ContinueAfterEdit(own);
     }
   }
 

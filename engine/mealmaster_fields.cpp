@@ -1,0 +1,96 @@
+#include "engine/mealmaster_fields.h"
+
+#include <optional>
+
+#include "engine/field_extraction.h"
+#include "engine/mealmaster_layout.h"
+#include "engine/run_state.h"
+#include "engine/text_helpers.h"
+#include "store/ingredient_table.h"
+#include "ui/port/main_window_port.h"
+
+namespace lw {
+
+namespace {
+
+constexpr const char* kNone = "NONE";
+constexpr const char* kDefaultYield = "1";
+
+// The first line of the recipe flagged `flag`, 0 when there is none.
+int FirstLineWith(const ConversionRun& run, int flag) {
+  for (int line = 1; line <= run.RecipeLineCount; ++line) {
+    if ((run.Recipe.Flags(line) & flag) != 0) return line;
+  }
+  return 0;
+}
+
+// The line gave its field: it must not also reach the directions.
+void MarkTaken(ConversionRun& run, int line, int flag) {
+  run.Recipe.SetFlags(line, (run.Recipe.Flags(line) & ~flag) | BlankLine);
+}
+
+// The text after the label ("Categories:", "Yield:", "Servings:").
+std::string TextAfterLabel(const std::string& line) {
+  const size_t colon = line.find(':');
+  return colon == std::string::npos ? TrimBlanks(line) : TrimBlanks(line.substr(colon + 1));
+}
+
+}  // namespace
+
+bool IsUnpackedMealMaster(const ConversionRun& run) {
+  return run.IsMealMaster == -1;
+}
+
+void TakeMealMasterYield(ConversionRun& run) {
+  const int line = FirstLineWith(run, YieldLine);
+  std::string yield = line == 0 ? std::string() : TextAfterLabel(run.Recipe.Line(line));
+  if (!yield.empty()) MarkTaken(run, line, YieldLine);
+  run.Fields.Yield = yield.empty() ? std::string(kDefaultYield) : std::move(yield);
+}
+
+void TakeMealMasterCategories(ConversionRun& run) {
+  const int line = FirstLineWith(run, CategoryLine);
+  std::string categories = line == 0 ? std::string() : TextAfterLabel(run.Recipe.Line(line));
+  if (categories.empty()) {
+    run.Fields.Categories = kNone;
+    if (run.Port.OptionOn(option::kNoCategories)) run.StopForEdit = -1;
+    return;
+  }
+  run.Fields.Categories = std::move(categories);
+  MarkTaken(run, line, CategoryLine);
+}
+
+void TakeMealMasterTitle(ConversionRun& run) {
+  const int line = FirstLineWith(run, TitleLine);
+  // The handler has cut the "Title:" label off the line already.
+  std::string title = line == 0 ? std::string() : TrimBlanks(run.Recipe.Line(line));
+  if (line != 0) MarkTaken(run, line, TitleLine);
+  if (title.empty()) {
+    run.Fields.Title = kNone;
+    if (run.Port.OptionOn(option::kNoTitle)) run.StopForEdit = -1;
+    return;
+  }
+  run.Fields.Title = std::move(title);
+}
+
+void StoreMealMasterIngredient(ConversionRun& run, const std::string& line) {
+  std::optional<MealMasterEntry> entry = ParseMealMasterEntry(line);
+  if (!entry) {
+    const std::string text = TrimBlanks(line);
+    // A heading that names nothing (a rule of dashes) is no ingredient.
+    if (text.size() < 2) return;
+    if (text.back() != ':') {
+      StoreIngredient(run, line);
+      return;
+    }
+    entry = MealMasterEntry{std::string(), std::string(), text};
+  }
+  if (entry->amount.empty() && entry->unit.empty() && entry->text.empty()) return;
+  IngredientRow row;
+  row.amount = std::move(entry->amount);
+  row.measure = std::move(entry->unit);
+  row.ingredient = std::move(entry->text);
+  StoreIngredientRow(run, std::move(row));
+}
+
+}  // namespace lw

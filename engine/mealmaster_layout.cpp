@@ -1,0 +1,198 @@
+#include "engine/mealmaster_layout.h"
+
+#include "engine/text_helpers.h"
+
+namespace lw {
+
+namespace {
+
+constexpr std::string_view kMarks = "MMMMM";
+constexpr std::string_view kDashes = "-----";
+constexpr std::string_view kMealMasterName = "MEAL-MASTER";
+
+inline bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+inline char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// What an amount field may hold: blanks, digits, '.', '/' and the '-' of a
+// range.
+inline bool IsAmountFieldChar(char c) {
+  return c == ' ' || c == '.' || c == '/' || c == '-' || IsDigit(c);
+}
+
+bool IsBlankText(std::string_view text) {
+  return text.find_first_not_of(' ') == std::string_view::npos;
+}
+
+// Case-insensitive search for an upper-case word, without copying the line.
+bool ContainsUpper(std::string_view text, std::string_view upper_word) {
+  if (text.size() < upper_word.size()) return false;
+  for (size_t i = 0; i + upper_word.size() <= text.size(); ++i) {
+    size_t k = 0;
+    while (k < upper_word.size() && UpperAscii(text[i + k]) == upper_word[k]) ++k;
+    if (k == upper_word.size()) return true;
+  }
+  return false;
+}
+
+// Reads the digits at `i`; false when there are none.
+bool ReadDigits(std::string_view text, size_t& i) {
+  const size_t start = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  return i > start;
+}
+
+// One quantity of an amount from `i` on: '12', '1.5', '.5', '1/2', '1 1/2'.
+bool ReadQuantity(std::string_view text, size_t& i) {
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    return ReadDigits(text, i);
+  }
+  if (!ReadDigits(text, i)) return false;
+  if (i < text.size() && text[i] == '.') {
+    ++i;
+    ReadDigits(text, i);  // "2." is a decimal too
+    return true;
+  }
+  if (i < text.size() && text[i] == '/') {
+    ++i;
+    return ReadDigits(text, i);
+  }
+  // A number, then perhaps a blank and a fraction.
+  if (i + 1 < text.size() && text[i] == ' ') {
+    size_t j = i + 1;
+    if (!ReadDigits(text, j) || j >= text.size() || text[j] != '/') return false;
+    ++j;
+    if (!ReadDigits(text, j)) return false;
+    i = j;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool IsMealMasterHeader(std::string_view line) {
+  // One blank before the marks is allowed: some archives indent the header.
+  if (!line.empty() && line[0] == ' ') line.remove_prefix(1);
+  if (line.size() < kMarks.size()) return false;
+  // Called for every line of every posting: compared in place.
+  const char mark = UpperAscii(line[0]);
+  if (mark != kMarks[0] && mark != kDashes[0]) return false;
+  const std::string_view marks = mark == kMarks[0] ? kMarks : kDashes;
+  for (size_t i = 1; i < marks.size(); ++i) {
+    if (UpperAscii(line[i]) != marks[i]) return false;
+  }
+  return ContainsUpper(line, kMealMasterName);
+}
+
+bool IsMealMasterEndLine(std::string_view line) {
+  const std::string t = TrimBlanks(line);
+  return t == kMarks || t == kDashes;
+}
+
+bool IsDashRule(std::string_view line) {
+  if (!StartsWith(line, kDashes) || IsMealMasterEndLine(line)) return false;
+  return line.find_first_not_of("- ") == std::string_view::npos;
+}
+
+std::optional<std::string> MealMasterHeadingName(std::string_view line) {
+  const std::string t = TrimBlanks(line);
+  std::string_view rest(t);
+  if (StartsWith(rest, kMarks)) {
+    rest.remove_prefix(kMarks.size());
+    if (rest.empty() || rest[0] != '-') return std::nullopt;
+  } else if (!StartsWith(rest, kDashes)) {
+    return std::nullopt;
+  }
+  const size_t first = rest.find_first_not_of('-');
+  if (first == std::string_view::npos) return std::nullopt;
+  const size_t last = rest.find_last_not_of('-');
+  std::string name = TrimBlanks(rest.substr(first, last - first + 1));
+  if (name.empty()) return std::nullopt;
+  return name;
+}
+
+bool IsMealMasterAmount(std::string_view amount) {
+  if (amount.empty() || amount.size() > kMealMasterAmountWidth) return false;
+  size_t i = 0;
+  if (!ReadQuantity(amount, i)) return false;
+  if (i < amount.size() && amount[i] == '-') {
+    ++i;
+    if (!ReadQuantity(amount, i)) return false;
+  }
+  return i == amount.size();
+}
+
+std::optional<MealMasterEntry> ParseMealMasterEntry(std::string_view entry) {
+  const std::string_view field = entry.substr(0, kMealMasterAmountWidth);
+  for (char c : field) {
+    if (!IsAmountFieldChar(c)) return std::nullopt;
+  }
+  if (entry.size() > kMealMasterAmountWidth && entry[kMealMasterAmountWidth] != ' ')
+    return std::nullopt;
+  if (entry.size() > kMealMasterTextStart - 1 && entry[kMealMasterTextStart - 1] != ' ')
+    return std::nullopt;
+  MealMasterEntry out;
+  out.amount = TrimBlanks(field);
+  if (entry.size() > kMealMasterUnitStart)
+    out.unit = TrimBlanks(entry.substr(kMealMasterUnitStart, kMealMasterUnitWidth));
+  if (entry.size() > kMealMasterTextStart)
+    out.text = TrimBlanks(entry.substr(kMealMasterTextStart));
+  return out;
+}
+
+bool IsContinuationEntry(std::string_view entry) {
+  return entry.size() > kMealMasterTextStart && entry[kMealMasterTextStart] == kContinuationMark &&
+         IsBlankText(entry.substr(0, kMealMasterTextStart));
+}
+
+std::string ContinuationText(std::string_view entry) {
+  return TrimBlanks(entry.substr(kMealMasterTextStart + 1));
+}
+
+std::string JoinContinuation(std::string_view text, std::string_view more) {
+  std::string joined = TrimBlanks(text);
+  if (!joined.empty() && !more.empty()) joined.push_back(' ');
+  joined += more;
+  return joined;
+}
+
+std::pair<std::string_view, std::string_view> SplitMealMasterColumns(std::string_view line) {
+  const size_t right_start = kMealMasterRightColumn;
+  if (line.size() <= right_start || line[right_start - 1] != ' ') return {line, {}};
+  const std::string_view left = line.substr(0, right_start);
+  const std::string_view right = line.substr(right_start);
+  if (IsBlankText(right)) return {line, {}};
+  // Both halves must stand in the columns, so that a long one-column entry
+  // with a blank in column 41 is not taken apart. A right-hand amount is
+  // right-aligned in its field, as Meal-Master writes it.
+  const bool left_ok =
+      IsBlankText(left) || IsContinuationEntry(left) || ParseMealMasterEntry(left).has_value();
+  if (!left_ok) return {line, {}};
+  if (IsContinuationEntry(right)) return {left, right};
+  const std::string_view field = right.substr(0, kMealMasterAmountWidth);
+  if (field.size() < kMealMasterAmountWidth || (field.back() == ' ' && !IsBlankText(field)) ||
+      !ParseMealMasterEntry(right))
+    return {line, {}};
+  return {left, right};
+}
+
+std::string FormatMealMasterEntry(const MealMasterEntry& entry) {
+  std::string line;
+  if (entry.amount.size() < kMealMasterAmountWidth)
+    line.assign(kMealMasterAmountWidth - entry.amount.size(), ' ');
+  line += entry.amount;
+  line.push_back(' ');
+  line += entry.unit;
+  if (entry.unit.size() < kMealMasterUnitWidth)
+    line.append(kMealMasterUnitWidth - entry.unit.size(), ' ');
+  line.push_back(' ');
+  line += entry.text;
+  return line;
+}
+
+}  // namespace lw

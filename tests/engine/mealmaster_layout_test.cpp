@@ -1,0 +1,128 @@
+#include "engine/mealmaster_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace lw {
+namespace {
+
+TEST(MealMasterLayout, AmountsAreThoseAReaderTakesInSevenColumns) {
+  const std::pair<std::string, bool> cases[] = {
+      {"1", true},       {"12", true},      {"1.5", true},     {".5", true},    {"0.50", true},
+      {"1/2", true},     {"1 1/2", true},   {"1-2", true},     {"1/2-1", true}, {"1-1 1/2", true},
+      {"4-6", true},     {"100 2/3", true}, {"1234567", true}, {"1 2", false},  {"12345678", false},
+      {"1 1/2-2", true}, {"-1", false},     {"1 16", false},   {"1-", false},   {"2-3-4", false},
+      {"1 - 2", false},  {"1/", false},     {"a", false},      {"", false},     {"1.5/6.", false},
+      {"1 1/2 ", false}, {"10 1/16", true},
+  };
+  for (const auto& [amount, ok] : cases) EXPECT_EQ(IsMealMasterAmount(amount), ok) << amount;
+}
+
+TEST(MealMasterLayout, EntriesAreReadByTheirColumns) {
+  struct Case {
+    std::string entry;
+    std::optional<MealMasterEntry> read;
+  };
+  const Case cases[] = {
+      {"      1 c  Flour", MealMasterEntry{"1", "c", "Flour"}},
+      {"1-1 1/2 c  Sliced Mushrooms", MealMasterEntry{"1-1 1/2", "c", "Sliced Mushrooms"}},
+      {"   0.50 c  Olive oil", MealMasterEntry{"0.50", "c", "Olive oil"}},
+      {"           Salt and pepper", MealMasterEntry{"", "", "Salt and pepper"}},
+      {"      1 c  -Hot water", MealMasterEntry{"1", "c", "-Hot water"}},
+      {"    3/4    c. sugar", MealMasterEntry{"3/4", "", "c. sugar"}},
+      {"      2", MealMasterEntry{"2", "", ""}},
+      // Not in the columns.
+      {"1 c flour", std::nullopt},
+      {"1 1/2c  Flour", std::nullopt},
+      {"100 2/3c  Oil", std::nullopt},
+      {"FILLING:", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<MealMasterEntry> read = ParseMealMasterEntry(c.entry);
+    ASSERT_EQ(read.has_value(), c.read.has_value()) << c.entry;
+    if (!read) continue;
+    EXPECT_EQ(read->amount, c.read->amount) << c.entry;
+    EXPECT_EQ(read->unit, c.read->unit) << c.entry;
+    EXPECT_EQ(read->text, c.read->text) << c.entry;
+  }
+  EXPECT_EQ(FormatMealMasterEntry({"1-1 1/2", "c", "Flour"}), "1-1 1/2 c  Flour");
+  EXPECT_EQ(FormatMealMasterEntry({"", "", "Salt"}), "           Salt");
+}
+
+TEST(MealMasterLayout, ContinuationsHaveTheirDashInTheTextColumn) {
+  EXPECT_TRUE(IsContinuationEntry("           -softened"));
+  EXPECT_TRUE(IsContinuationEntry("           - well drained"));
+  EXPECT_FALSE(IsContinuationEntry("          -softened"));
+  EXPECT_FALSE(IsContinuationEntry("      1 c  -Hot water"));
+  EXPECT_EQ(ContinuationText("           - well drained "), "well drained");
+  EXPECT_EQ(JoinContinuation("Ricotta cheese; ", "well drained"), "Ricotta cheese; well drained");
+  EXPECT_EQ(JoinContinuation("", "well drained"), "well drained");
+}
+
+TEST(MealMasterLayout, TwoColumnLinesSplitAtColumnFortyTwo) {
+  auto at42 = [](std::string left, const std::string& right) {
+    left.resize(41, ' ');
+    return left + right;
+  };
+  struct Case {
+    std::string line;
+    std::string left, right;
+  };
+  const Case cases[] = {
+      {at42("      2    Chiles; roast & peel", "      1    Eggs; separated"),
+       at42("      2    Chiles; roast & peel", ""), "      1    Eggs; separated"},
+      {at42("           - well drained", "           - coarsely chopped"),
+       at42("           - well drained", ""), "           - coarsely chopped"},
+      {at42("    1/3    Garlic clove", "        pn Cinnamon"), at42("    1/3    Garlic clove", ""),
+       "        pn Cinnamon"},
+      {at42("", "           Colored sprinkles"), std::string(41, ' '),
+       "           Colored sprinkles"},
+      // One column: nothing at column 42, or no entry in its columns there.
+      {"      1 c  Flour", "      1 c  Flour", ""},
+      {at42("      1 c  Flour", ""), at42("      1 c  Flour", ""), ""},
+      {at42("      1 c  Semi-sweet chocolate chips", "and more"),
+       at42("      1 c  Semi-sweet chocolate chips", "and more"), ""},
+      {at42("      1 c  Flour", "1      c  Milk"), at42("      1 c  Flour", "1      c  Milk"), ""},
+      {at42("Stir in the flour and", "      1 c  Milk"),
+       at42("Stir in the flour and", "      1 c  Milk"), ""},
+  };
+  for (const Case& c : cases) {
+    const auto [left, right] = SplitMealMasterColumns(c.line);
+    EXPECT_EQ(left, c.left) << c.line;
+    EXPECT_EQ(right, c.right) << c.line;
+  }
+}
+
+TEST(MealMasterLayout, HeadersEndLinesRulesAndHeadings) {
+  EXPECT_TRUE(IsMealMasterEndLine("  MMMMM "));
+  EXPECT_TRUE(IsMealMasterEndLine("-----"));
+  EXPECT_FALSE(IsMealMasterEndLine("------"));
+  EXPECT_TRUE(IsDashRule(std::string(77, '-')));
+  EXPECT_TRUE(IsDashRule(std::string(45, '-') + "  "));
+  EXPECT_FALSE(IsDashRule("-----"));
+  EXPECT_FALSE(IsDashRule(" " + std::string(45, '-')));
+  EXPECT_FALSE(IsDashRule("------FILLING------"));
+  EXPECT_FALSE(IsMealMasterHeader("-----"));
+
+  const std::pair<std::string, std::optional<std::string>> headings[] = {
+      {"MMMMM--------------------FILLING--------------------", "FILLING"},
+      {"  MMMMM-----Sauce and topping-----  ", "Sauce and topping"},
+      {"------------------------------Dry Ingredients------------------------------",
+       "Dry Ingredients"},
+      {"MMMMM----------------------------sponge mixture-----------------------------",
+       "sponge mixture"},
+      {"MMMMM----- Semi-sweet glaze -----", "Semi-sweet glaze"},
+      {"MMMMM-----", std::nullopt},
+      {"MMMMM", std::nullopt},
+      {std::string(40, '-'), std::nullopt},
+      {"---FILLING---", std::nullopt},
+      {"           -softened", std::nullopt},
+  };
+  for (const auto& [line, name] : headings) EXPECT_EQ(MealMasterHeadingName(line), name) << line;
+}
+
+}  // namespace
+}  // namespace lw
