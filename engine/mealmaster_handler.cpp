@@ -10,6 +10,7 @@
 
 #include "engine/mealmaster_layout.h"
 #include "engine/run_state.h"
+#include "engine/text_code.h"
 #include "engine/text_helpers.h"
 #include "ui/port/main_window_port.h"
 #include "ui/port/messages.h"
@@ -64,15 +65,18 @@ bool IsSectionBreak(std::string_view trimmed) {
 
 // After a blank line inside the ingredients: true when the next line does not
 // look like a heading or a rule of dashes, so the directions begin. The middle
-// character here is the one at position length / 2 rounded down. A single
-// character is its own middle; an empty line decides nothing, so the
-// ingredients go on and the next blank line looks again at what follows.
-bool DirectionsFollow(std::string_view next_line) {
+// character here is the one at position length / 2 rounded down, counted in
+// characters of the posting's code. A single character is its own middle; an
+// empty line decides nothing, so the ingredients go on and the next blank
+// line looks again at what follows.
+bool DirectionsFollow(std::string_view next_line, TextCode code) {
   std::string_view w = Trimmed(next_line);
   if (w.empty()) return false;
   if (IsSectionBreak(w)) return false;
-  size_t pos = w.size() < 2 ? 1 : w.size() / 2;
-  return !StartsWith(w, kHeadingStart) && !EndsWith(w, kDashes) && w[pos - 1] != '-';
+  const size_t length = CharCount(w, code);
+  const size_t pos = length < 2 ? 1 : length / 2;
+  return !StartsWith(w, kHeadingStart) && !EndsWith(w, kDashes) &&
+         w[CharOffset(w, pos - 1, code)] != '-';
 }
 
 // The posting's last line holds the separator; a recipe never runs past it.
@@ -169,7 +173,7 @@ void UnfoldSection(ConversionRun& run) {
   std::vector<std::pair<std::string, int64_t>> left, right;
   for (int i = first; i <= last; ++i) {
     const std::string& line = run.Posting.Line(i);
-    const auto [l, r] = SplitMealMasterColumns(line);
+    const auto [l, r] = SplitMealMasterColumns(line, run.PostingCode);
     if (!Trimmed(l).empty()) left.emplace_back(std::string(l), run.Posting.Origin(i));
     if (!Trimmed(r).empty()) right.emplace_back(std::string(r), run.Posting.Origin(i));
   }
@@ -266,7 +270,7 @@ void UnpackRecipe(ConversionRun& run) {
           break;
       }
     } else if (mode == Mode::Ingredients) {
-      if (DirectionsFollow(run.Posting.Line(at + 1))) mode = Mode::Directions;
+      if (DirectionsFollow(run.Posting.Line(at + 1), run.PostingCode)) mode = Mode::Directions;
     } else if (mode == Mode::AfterYield) {
       mode = Mode::Ingredients;
     }

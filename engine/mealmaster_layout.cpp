@@ -161,8 +161,9 @@ std::string JoinContinuation(std::string_view text, std::string_view more) {
   return joined;
 }
 
-std::pair<std::string_view, std::string_view> SplitMealMasterColumns(std::string_view line) {
-  const size_t right_start = kMealMasterRightColumn;
+std::pair<std::string_view, std::string_view> SplitMealMasterColumns(std::string_view line,
+                                                                     TextCode code) {
+  const size_t right_start = CharOffset(line, kMealMasterRightColumn, code);
   if (line.size() <= right_start || line[right_start - 1] != ' ') return {line, {}};
   const std::string_view left = line.substr(0, right_start);
   const std::string_view right = line.substr(right_start);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/text_code.h"
+
 namespace lw {
 
 // Columns of an ingredient entry, counted from 0: the amount right-aligned in
@@ -63,8 +65,13 @@ std::string ContinuationText(std::string_view entry);
 // The text of an entry with a continuation's text added, one blank between.
 std::string JoinContinuation(std::string_view text, std::string_view more);
 // The left and right entries of an ingredient line; the right one is empty
-// for a line in one column.
-std::pair<std::string_view, std::string_view> SplitMealMasterColumns(std::string_view line);
+// for a line in one column. Column 42 is counted in characters of the
+// posting's code, as a reader shows the line: a byte of a DOS or Windows code
+// page, a whole character of UTF-8. Within an entry the columns before its
+// text are bytes: amounts and unit codes are ASCII, and an entry with other
+// bytes there is not one in the columns.
+std::pair<std::string_view, std::string_view> SplitMealMasterColumns(std::string_view line,
+                                                                     TextCode code);
 // The entry as one line in the fixed columns.
 std::string FormatMealMasterEntry(const MealMasterEntry& entry);
 

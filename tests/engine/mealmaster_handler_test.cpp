@@ -206,6 +206,17 @@ TEST_F(MealMasterHandler, UnpackingFollowsTheStagesOfARecipe) {
   }
 }
 
+// In a UTF-8 posting the middle of a line is its middle character, not the
+// byte halfway: 'éé--cd' has a dash there, so the ingredients go on.
+TEST_F(MealMasterHandler, InUtf8TheMiddleCharacterIsCountedInCharacters) {
+  run.PostingCode = TextCode::Utf8;
+  Unpack({"MMMMM----- Recipe via Meal-Master (tm) v8.02", "Title: A", "Categories: B", "Yield: 1",
+          "", "1 egg", "", "\xC3\xA9\xC3\xA9--cd", "", "Beat.", "MMMMM"});
+  std::vector<int> flags = PostingFlags(run);
+  flags.pop_back();
+  EXPECT_EQ(flags, (std::vector<int>{B, T, C, Y, B, I, B, I, B, 0, B}));
+}
+
 // A line of two ingredient entries: the left one in columns 1 to 41, the
 // right one from column 42, where Meal-Master puts it.
 std::string TwoColumns(const std::string& left, const std::string& right) {

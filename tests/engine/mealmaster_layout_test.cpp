@@ -90,10 +90,36 @@ TEST(MealMasterLayout, TwoColumnLinesSplitAtColumnFortyTwo) {
        at42("Stir in the flour and", "      1 c  Milk"), ""},
   };
   for (const Case& c : cases) {
-    const auto [left, right] = SplitMealMasterColumns(c.line);
+    const auto [left, right] = SplitMealMasterColumns(c.line, TextCode::Windows1252);
     EXPECT_EQ(left, c.left) << c.line;
     EXPECT_EQ(right, c.right) << c.line;
   }
+}
+
+// A UTF-8 posting shows a letter of two bytes in one column: its right-hand
+// entries start at character 42, however many bytes the left one holds.
+TEST(MealMasterLayout, InUtf8TheColumnsAreCharacters) {
+  const std::string e = "\xC3\xA9", i = "\xC3\xAE";  // e acute, i circumflex
+  const std::string salt = "      1 ts Salt";
+  struct Case {
+    std::string left;  // 41 characters, the blank of column 41 included
+    std::string right;
+  };
+  const Case cases[] = {
+      {"      1 c  Cr" + e + "me fra" + i + "che" + std::string(17, ' '), salt},
+      // The left text runs to column 40: in bytes, column 41 would be a letter.
+      {"      2 tb Cr" + e + "me fra" + i + "che, " + e + "paisse et fra ", salt},
+      {"           -" + e + "paisse" + std::string(22, ' '), "           -" + e + "paisse"},
+  };
+  for (const Case& c : cases) {
+    const std::string line = c.left + c.right;
+    const auto [left, right] = SplitMealMasterColumns(line, TextCode::Utf8);
+    EXPECT_EQ(left, c.left) << line;
+    EXPECT_EQ(right, c.right) << line;
+  }
+  // Read in a one-byte code, the second line has no blank in column 41.
+  const std::string one_column = cases[1].left + cases[1].right;
+  EXPECT_EQ(SplitMealMasterColumns(one_column, TextCode::Windows1252).second, "");
 }
 
 TEST(MealMasterLayout, HeadersEndLinesRulesAndHeadings) {

@@ -1,5 +1,6 @@
 #include "tests/support/mealmaster_reader.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 #include <sstream>
@@ -108,13 +109,42 @@ std::optional<ReadIngredient> Entry(std::string_view cell) {
   return r;
 }
 
+// Valid UTF-8 with a byte above 127: a reader shows such a file as UTF-8, so
+// its columns are characters. Anything else is a one-byte code page.
+bool IsUtf8WithLetters(const std::string& bytes) {
+  bool high = false;
+  for (size_t i = 0; i < bytes.size();) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    high = true;
+    size_t more = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+      more = 1;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      more = 2;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      more = 3;
+    } else {
+      return false;
+    }
+    if (i + more >= bytes.size()) return false;
+    for (size_t k = 1; k <= more; ++k)
+      if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+    i += more + 1;
+  }
+  return high;
+}
+
 bool IsCell(std::string_view cell) {
   return IsContinuation(cell) || Entry(cell).has_value();
 }
 
 class Reader {
  public:
-  explicit Reader(const std::string& bytes) {
+  explicit Reader(const std::string& bytes) : utf8_(IsUtf8WithLetters(bytes)) {
     size_t pos = 0;
     while (pos < bytes.size()) {
       const size_t end = bytes.find("\r\n", pos);
@@ -192,12 +222,25 @@ class Reader {
     }
   }
 
+  // The byte where the 0-based column begins (the line's size when it is
+  // shorter): a byte is a column, or in a UTF-8 file a whole character.
+  size_t ColumnStart(std::string_view line, size_t column) const {
+    if (!utf8_) return std::min(column, line.size());
+    size_t chars = 0;
+    for (size_t i = 0; i < line.size(); ++i) {
+      if ((static_cast<unsigned char>(line[i]) & 0xC0) == 0x80) continue;
+      if (chars++ == column) return i;
+    }
+    return line.size();
+  }
+
   void IngredientLine(size_t i) {
     const std::string& line = file_.lines[i];
-    if (line.size() > kRightColumn && line[kRightColumn - 1] == ' ' &&
-        !Blank(std::string_view(line).substr(kRightColumn)) &&
-        IsCell(std::string_view(line).substr(kRightColumn))) {
-      const std::string left = line.substr(0, kRightColumn);
+    const size_t right = ColumnStart(line, kRightColumn);
+    if (right < line.size() && line[right - 1] == ' ' &&
+        !Blank(std::string_view(line).substr(right)) &&
+        IsCell(std::string_view(line).substr(right))) {
+      const std::string left = line.substr(0, right);
       if (!Blank(left)) {
         if (!IsCell(left)) {
           Problem(ReadProblem::kLayout, i, "not an ingredient line: " + line);
@@ -205,7 +248,7 @@ class Reader {
         }
         left_.emplace_back(left, i);
       }
-      right_.emplace_back(line.substr(kRightColumn), i);
+      right_.emplace_back(line.substr(right), i);
       return;
     }
     if (!IsCell(line)) {
@@ -278,6 +321,7 @@ class Reader {
     return stop_at(i);
   }
 
+  const bool utf8_;
   MealMasterFile file_;
   std::vector<std::pair<std::string, size_t>> left_, right_;
 };

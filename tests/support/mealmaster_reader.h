@@ -6,7 +6,8 @@
 // What it takes: a header line ("MMMMM" or "-----" at the start, after at most
 // one blank, and the words Meal-Master), the "Title:", "Categories:" and
 // "Yield:" (or "Servings:") lines, ingredient lines in the fixed columns
-// (amount in 1-7, unit in 9-10, text from 12; a second entry from column 42;
+// (amount in 1-7, unit in 9-10, text from 12; a second entry from column 42,
+// a column being a byte, or a character in a file of valid UTF-8;
 // '-' in the text column continues the entry before it), section headings
 // (a run of dashes around a name, with or without "MMMMM"), the directions
 // after the blank line that ends the ingredients, and the end line ("MMMMM",
