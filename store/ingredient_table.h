@@ -10,7 +10,9 @@
 namespace lw {
 
 // One row of INGREDIENT. A field without a value (nullopt) is distinct from an
-// empty text all the way to the writer, which pads the two differently.
+// empty text all the way to the writer (the database file keeps NULL apart
+// from ''), which writes both as empty columns, so the text of the row still
+// starts in column 12.
 struct IngredientRow {
   std::optional<std::string> amount;
   std::optional<std::string> measure;
