@@ -15,6 +15,7 @@
 #include "run/file_choice.h"
 #include "run/run_driver.h"
 #include "store/database.h"
+#include "store/memory_ingredient_table.h"
 #include "ui/port/main_window_port.h"
 #include "ui/port/messages.h"
 #include "ui/settings.h"
@@ -223,14 +224,17 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
   for (const auto& [key, on] : options.overrides) conversion.Set(key, on);
   if (conversion.seperator.empty()) return fail(kExitUsage, msg::kEmptySeparator);
 
-  Database db;
-  std::string error;
-  const std::string db_path = options.database ? *options.database : DefaultDatabasePath();
+  // The reference tables are all the converter needs of the database file;
+  // it is closed again before the input is read.
   ReferenceData reference;
-  if (!db.Open(db_path, &error)) return fail(kExitStoreFailed, error);
-  if (!db.LoadReferenceData(reference, nullptr, &error)) {
+  {
+    Database db;
+    std::string error;
+    const std::string db_path = options.database ? *options.database : DefaultDatabasePath();
+    if (!db.Open(db_path, &error, DatabaseUse::ReferenceOnly)) return fail(kExitStoreFailed, error);
+    const bool loaded = db.LoadReferenceData(reference, nullptr, &error);
     db.CloseDatabase();
-    return fail(kExitStoreFailed, error);
+    if (!loaded) return fail(kExitStoreFailed, error);
   }
 
   ConsolePort::Settings port_settings;
@@ -244,7 +248,10 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
   ConsolePort port(std::move(port_settings), err);
   port.seperator = conversion.seperator;
 
-  ConversionRun run(port, db.Ingredients());
+  // The working table lives in memory: no other program using the database
+  // file ever sees these rows, and the file is never written.
+  MemoryIngredientTable ingredients;
+  ConversionRun run(port, ingredients);
   run.Words = reference.words;
   run.Measures = reference.measures;
 
@@ -264,7 +271,6 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
   std::vector<ReviewItem> review;
   StartConversion(run);
   if (run.Cancelled) {
-    db.CloseDatabase();
     if (!run.InFile.IsOpen() && !FileExists(options.input))
       return fail(kExitUnreadable, msg::CannotOpen(options.input));
     return fail(kExitWriteFailed, msg::CannotOpenForWriting(options.output));
@@ -281,8 +287,6 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
     ContinueAfterEdit(run);
   }
   port.EndProgress();
-  db.Ingredients().Commit();
-  db.CloseDatabase();
 
   if (port.LeftoverOffered() && !options.leftover && run.Aborted == 0)
     Say(err, msg::RestNotConverted(options.input));

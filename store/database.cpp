@@ -124,6 +124,29 @@ bool CreateReferenceTable(QSqlDatabase& db, const char* table, const ShippedRows
   return true;
 }
 
+// Adds the reference tables that `tables` lacks, with the shipped rows, and
+// INGREDIENT when it is missing; inside the caller's write transaction.
+bool CreateMissingTables(QSqlDatabase& db, const QStringList& tables, const std::string& named,
+                         std::string* error) {
+  ShippedRows shipped;
+  std::string shipped_error;
+  bool have_shipped = false;
+  bool loaded = false;
+  for (const char* table : {"WORDLIST", "MEASURE", "CATEGORIES"}) {
+    if (tables.contains(QString::fromLatin1(table))) continue;
+    if (!loaded) {
+      have_shipped = LoadShippedRows(shipped, &shipped_error);
+      loaded = true;
+    }
+    if (!have_shipped) return Fail(error, shipped_error);
+    if (!CreateReferenceTable(db, table, shipped, error)) return false;
+  }
+  QSqlQuery q(db);
+  if (!q.exec(QString::fromLatin1(kCreateIngredient)))
+    return Fail(error, named + msg::kCannotBeWritten + Text(q.lastError().text()));
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- shipped rows
@@ -200,7 +223,7 @@ Database::~Database() {
   CloseDatabase();
 }
 
-bool Database::Open(const std::string& path, std::string* error) {
+bool Database::Open(const std::string& path, std::string* error, DatabaseUse use) {
   CloseDatabase();
   path_ = path;
   const QString qpath = QPath(path);
@@ -222,10 +245,6 @@ bool Database::Open(const std::string& path, std::string* error) {
   if (!folder.isDir()) return Fail(error, msg::FolderMissing(path));
   if (!folder.isWritable()) return Fail(error, msg::FolderNotWritable(path));
 
-  ShippedRows shipped;
-  std::string shipped_error;
-  const bool have_shipped = LoadShippedRows(shipped, &shipped_error);
-
   bool ok = true;
   std::string why;
   {
@@ -235,37 +254,35 @@ bool Database::Open(const std::string& path, std::string* error) {
       why = named + msg::kCannotBeOpened + Text(db.lastError().text());
     }
     QSqlQuery q(db);
-    // Takes the write lock at once: a file that another program holds gives
-    // a clear message here instead of failing at the first ingredient.
-    if (ok && !q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+    // A lock held by another program gives a clear message here instead of
+    // a failure at the first ingredient.
+    auto failed = [&](const char* otherwise) {
       ok = false;
       const QString text = q.lastError().text();
-      why = named +
-            (text.contains(QLatin1String("locked"), Qt::CaseInsensitive) ? msg::kInUse
-                                                                         : msg::kCannotBeWritten) +
-            Text(text);
+      why =
+          named +
+          (text.contains(QLatin1String("locked"), Qt::CaseInsensitive) ? msg::kInUse : otherwise) +
+          Text(text);
+    };
+    auto list_tables = [&](QStringList& tables) {
+      tables.clear();
+      if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        return failed(msg::kIsNoDatabaseBecause);
+      while (q.next()) tables << q.value(0).toString().toUpper();
+    };
+    QStringList tables;
+    bool write = use == DatabaseUse::Working;
+    if (ok && !write) {
+      list_tables(tables);
+      for (const char* table : {"WORDLIST", "MEASURE", "CATEGORIES"})
+        if (!tables.contains(QString::fromLatin1(table))) write = true;
     }
-    if (ok) {
-      QStringList tables;
-      if (q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
-        while (q.next()) tables << q.value(0).toString().toUpper();
-      } else {
-        ok = false;
-        why = named + msg::kIsNoDatabaseBecause + Text(q.lastError().text());
-      }
-      for (const char* table : {"WORDLIST", "MEASURE", "CATEGORIES"}) {
-        if (!ok || tables.contains(QString::fromLatin1(table))) continue;
-        if (!have_shipped) {
-          ok = false;
-          why = shipped_error;
-        } else {
-          ok = CreateReferenceTable(db, table, shipped, &why);
-        }
-      }
-      if (ok && !q.exec(QString::fromLatin1(kCreateIngredient))) {
-        ok = false;
-        why = named + msg::kCannotBeWritten + Text(q.lastError().text());
-      }
+    // Takes the write lock at once and lists the tables again under it, so
+    // no other program creates a table between the look and the write.
+    if (ok && write && !q.exec(QStringLiteral("BEGIN IMMEDIATE"))) failed(msg::kCannotBeWritten);
+    if (ok && write) {
+      list_tables(tables);
+      ok = ok && CreateMissingTables(db, tables, named, &why);
       if (ok && !q.exec(QStringLiteral("COMMIT"))) {
         ok = false;
         why = named + msg::kCannotBeWritten + Text(q.lastError().text());
@@ -279,7 +296,7 @@ bool Database::Open(const std::string& path, std::string* error) {
     if (!existed) QFile::remove(qpath);
     return Fail(error, why);
   }
-  if (!ingredients_.Open(path, error)) {
+  if (use == DatabaseUse::Working && !ingredients_.Open(path, error)) {
     DropConnection(connection_);
     if (!existed) QFile::remove(qpath);
     return false;

@@ -38,6 +38,17 @@ bool LoadShippedRows(ShippedRows& out, std::string* error);
 // Parses the text format of data/reference-rows.txt.
 bool ParseShippedRows(const std::string& text, ShippedRows& out, std::string* error);
 
+// What a program opens the file for.
+enum class DatabaseUse {
+  // The window: the working table INGREDIENT as well as the reference tables.
+  Working,
+  // The batch converter, whose working table is in memory: only WORDLIST,
+  // MEASURE and CATEGORIES are read. The file is written only when a table
+  // is missing (a new file), so another program's write lock or working rows
+  // are never in the way, and Ingredients() stays closed.
+  ReferenceOnly,
+};
+
 class Database {
  public:
   Database();
@@ -50,7 +61,7 @@ class Database {
   // added with its shipped rows. An existing file that is empty, unreadable,
   // not a database, read-only or locked gives false with a clear message, and
   // nothing in it is changed.
-  bool Open(const std::string& path, std::string* error);
+  bool Open(const std::string& path, std::string* error, DatabaseUse use = DatabaseUse::Working);
   // WordList and MeasureList from WORDLIST and MEASURE (port->PumpEvents after
   // every row when port is set) and the names of CATEGORIES, in table order.
   bool LoadReferenceData(ReferenceData& out, MainWindowPort* port, std::string* error);

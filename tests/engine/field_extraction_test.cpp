@@ -218,12 +218,12 @@ TEST_F(Extraction, IngredientLinesBecomeRows) {
     run.InvalidAmountFound = false;
     StoreIngredient(run, c.line);
     if (!c.stored) {
-      EXPECT_TRUE(table.rows.empty()) << c.line;
+      EXPECT_TRUE(table.Rows().empty()) << c.line;
       EXPECT_EQ(run.IngredientIndex, 0) << c.line;
       continue;
     }
-    ASSERT_EQ(table.rows.size(), 1u) << c.line;
-    EXPECT_EQ(table.rows[0], c.row) << c.line;
+    ASSERT_EQ(table.Rows().size(), 1u) << c.line;
+    EXPECT_EQ(table.Rows()[0], c.row) << c.line;
     EXPECT_EQ(run.IngredientIndex, 1) << c.line;
     EXPECT_EQ(run.InvalidAmountFound, c.amount_fails) << c.line;
     EXPECT_EQ(run.StopForEdit, c.amount_fails ? -1 : 0) << c.line;
@@ -233,8 +233,8 @@ TEST_F(Extraction, IngredientLinesBecomeRows) {
 TEST_F(Extraction, BadAmountIsStoredUncheckedWithTheSwitchOff) {
   port.options[option::kInvalidAmount] = false;
   StoreIngredient(run, "1 2 c milk");
-  ASSERT_EQ(table.rows.size(), 1u);
-  EXPECT_EQ(table.rows[0].amount, "1 2");
+  ASSERT_EQ(table.Rows().size(), 1u);
+  EXPECT_EQ(table.Rows()[0].amount, "1 2");
   EXPECT_FALSE(run.InvalidAmountFound);
   EXPECT_EQ(run.StopForEdit, 0);
 }
@@ -245,10 +245,10 @@ TEST_F(Extraction, EveryIngredientOfALongRecipeIsKept) {
   lines.push_back(kStop);
   Load(lines);
   GatherLines(run);
-  ASSERT_EQ(table.rows.size(), 300u);
+  ASSERT_EQ(table.Rows().size(), 300u);
   for (int i = 0; i < 300; ++i) {
-    EXPECT_EQ(table.rows[i].ix, i);
-    EXPECT_EQ(table.rows[i].amount, std::to_string(i + 1));
+    EXPECT_EQ(table.Rows()[i].ix, i);
+    EXPECT_EQ(table.Rows()[i].amount, std::to_string(i + 1));
   }
 }
 
@@ -326,7 +326,7 @@ TEST_F(Extraction, GatherLinesCollectsTheDirections) {
     port.options[option::kRemoveRecFoodRecipes] = c.skip_notice;
     GatherLines(run);
     EXPECT_EQ(port.fields[Field::DirectionBox], c.directions) << c.what;
-    EXPECT_EQ(table.rows.size(), c.ingredients) << c.what;
+    EXPECT_EQ(table.Rows().size(), c.ingredients) << c.what;
   }
 }
 
@@ -350,7 +350,7 @@ TEST_F(Extraction, ParseRecipeFillsTheWindow) {
   EXPECT_EQ(port.fields[Field::CategoriesBox], "Cakes");
   EXPECT_EQ(port.fields[Field::YieldBox], "16 slices");
   EXPECT_EQ(port.fields[Field::DirectionBox], "Cream them.\r\nBake.\r\n");
-  EXPECT_EQ(table.rows,
+  EXPECT_EQ(table.Rows(),
             (std::vector<IngredientRow>{{"1", "lb", "Butter", 0}, {"2", "c", "Sugar", 1}}));
   EXPECT_EQ(run.StopForEdit, 0);
   EXPECT_TRUE(port.messages.empty());
@@ -370,8 +370,8 @@ TEST_F(Extraction, ParseRecipeStartsEachRecipeAfresh) {
   run.IngredientIndex = 8;
   Load(kGoodRecipe);
   ParseRecipe(run);
-  ASSERT_EQ(table.rows.size(), 2u);
-  EXPECT_EQ(table.rows[0].ix, 0);
+  ASSERT_EQ(table.Rows().size(), 2u);
+  EXPECT_EQ(table.Rows()[0].ix, 0);
 }
 
 TEST_F(Extraction, ChecksShowMessagesAndDecideThePause) {

@@ -95,7 +95,7 @@ TEST_F(UnpackedFields, IngredientsAreStoredByTheirColumns) {
       {"", "", "Freshly ground black pepper", 4},
       {"2", "c", "Sugar", 5},
   };
-  EXPECT_EQ(table.rows, expected);
+  EXPECT_EQ(table.Rows(), expected);
   EXPECT_FALSE(run.InvalidAmountFound);
   EXPECT_EQ(port.fields[Field::DirectionBox], "Mix. ");  // compacted
 }
@@ -104,8 +104,8 @@ TEST_F(UnpackedFields, AnAmountThatIsNoMealMasterAmountPauses) {
   port.options[option::kInvalidAmount] = true;
   Parse(
       {{" Title", T}, {" Categories: X", C}, {" Yield: 1", Y}, {"  1 1 1 c  Flour", I}, {"=", E}});
-  ASSERT_EQ(table.rows.size(), 1u);
-  EXPECT_EQ(table.rows[0].amount, "1 1 1");
+  ASSERT_EQ(table.Rows().size(), 1u);
+  EXPECT_EQ(table.Rows()[0].amount, "1 1 1");
   EXPECT_EQ(run.StopForEdit, -1);
   const std::vector<std::string> prompts = port.MessagePrompts();
   EXPECT_NE(

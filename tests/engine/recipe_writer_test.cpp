@@ -27,7 +27,7 @@ class WriterTest : public ::testing::Test {
   }
 
   void Row(Opt amount, Opt measure, Opt ingredient) {
-    table.AddIngredientRow({amount, measure, ingredient, static_cast<int>(table.rows.size())});
+    table.AddIngredientRow({amount, measure, ingredient, static_cast<int>(table.Rows().size())});
   }
 
   std::vector<std::string> Output() const {

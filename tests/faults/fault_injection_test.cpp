@@ -5,6 +5,7 @@
 // written) keeps its bytes.
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -237,6 +238,42 @@ void MakeDatabase(const std::string& path) {
   db.CloseDatabase();
 }
 
+// Locks the database at `path` exclusively, in rollback-journal mode, from a
+// child process: a lock of this process would drop as soon as the test reads
+// the file's bytes (closing any descriptor of a file releases every POSIX
+// lock the process holds on it). Returns the action that ends the child.
+std::function<void()> LockFromAnotherProcess(const std::string& path) {
+  int ready[2], done[2];
+  EXPECT_EQ(::pipe(ready), 0);
+  EXPECT_EQ(::pipe(done), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ready[0]);
+    ::close(done[1]);
+    sqlite3* db = nullptr;
+    const char locked =
+        sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (::write(ready[1], &locked, 1) == 1) {
+      char end;
+      while (::read(done[0], &end, 1) > 0) {
+      }
+    }
+    ::_exit(0);  // the lock goes with the process
+  }
+  ::close(ready[1]);
+  ::close(done[0]);
+  char locked = 0;
+  EXPECT_EQ(::read(ready[0], &locked, 1), 1);
+  EXPECT_EQ(locked, 1) << "the child could not lock " << path;
+  ::close(ready[0]);
+  return [child, end = done[1]] {
+    ::close(end);
+    ::waitpid(child, nullptr, 0);
+  };
+}
+
 class DatabaseFaultTest : public ConverterTest,
                           public ::testing::WithParamInterface<DatabaseFault> {};
 
@@ -287,18 +324,14 @@ INSTANTIATE_TEST_SUITE_P(
                                       return std::function<void()>();
                                     },
                                     1, " is read-only"},
+                      // The converter only reads, which a writer in the
+                      // write-ahead log the program uses never blocks; an
+                      // exclusive lock on a file in rollback-journal mode
+                      // keeps even readers out.
                       DatabaseFault{"LockedByAnotherProcess",
                                     [](const std::string& p) {
                                       MakeDatabase(p);
-                                      sqlite3* other = nullptr;
-                                      EXPECT_EQ(sqlite3_open(p.c_str(), &other), SQLITE_OK);
-                                      EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr,
-                                                             nullptr, nullptr),
-                                                SQLITE_OK);
-                                      return std::function<void()>([other] {
-                                        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-                                        sqlite3_close(other);
-                                      });
+                                      return LockFromAnotherProcess(p);
                                     },
                                     1, " is in use by another program"}),
     [](const auto& info) { return std::string(info.param.name); });
