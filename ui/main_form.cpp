@@ -137,6 +137,7 @@ MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& se
   BuildMenus();
   BuildToolbar();
   BuildControls();
+  BuildFileDialog();
 
   view_form_ = std::make_unique<ViewForm>(this);
   new_category_ = std::make_unique<NewCategory>(*list1_, *this, this);
@@ -154,6 +155,7 @@ MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& se
 MainForm::~MainForm() {
   // The grid shows the database's model: it goes before the database does.
   delete takeCentralWidget();
+  delete file_dialog_;
   if (screen_busy_) QApplication::restoreOverrideCursor();
 }
 
@@ -761,17 +763,22 @@ void MainForm::SetCaption(const std::string& text) {
   setWindowTitle(ToDisplayMessage(text));
 }
 
+// Made with the window, before the database is opened: the dialog starts
+// listing a folder as soon as it exists, and only from the moment its icon
+// provider is set does it never open a file (ui/name_only_icons.h).
+void MainForm::BuildFileDialog() {
+  file_dialog_ = new QFileDialog(this);
+  file_dialog_->setIconProvider(&file_icons_);
+  file_dialog_->setObjectName("CommonDialog1");
+  file_dialog_->setOption(QFileDialog::DontUseNativeDialog);
+  file_dialog_->setOption(QFileDialog::DontConfirmOverwrite);
+  file_dialog_->setNameFilter(msg::kDialogFilter);
+  file_dialog_->setFileMode(QFileDialog::AnyFile);
+}
+
 std::optional<std::string> MainForm::FileDialog(bool save,
                                                 const std::optional<std::string>& title) {
   FlushDisplay();
-  if (!file_dialog_) {
-    file_dialog_ = new QFileDialog(this);
-    file_dialog_->setObjectName("CommonDialog1");
-    file_dialog_->setOption(QFileDialog::DontUseNativeDialog);
-    file_dialog_->setOption(QFileDialog::DontConfirmOverwrite);
-    file_dialog_->setNameFilter(msg::kDialogFilter);
-    file_dialog_->setFileMode(QFileDialog::AnyFile);
-  }
   if (title) dialog_title_ = ToDisplayMessage(*title);
   file_dialog_->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   file_dialog_->setWindowTitle(dialog_title_.isEmpty()

@@ -14,6 +14,7 @@
 
 #include "engine/run_state.h"
 #include "store/database.h"
+#include "ui/name_only_icons.h"
 #include "ui/port/main_window_port.h"
 
 class QAction;
@@ -140,6 +141,7 @@ class MainForm : public QMainWindow, public MainWindowPort {
   void BuildMenus();
   void BuildToolbar();
   void BuildControls();
+  void BuildFileDialog();
   // Runs a command that may start or resume engine work.
   void RunCommand(const std::function<void()>& command);
   void ProcessPending();
@@ -175,6 +177,9 @@ class MainForm : public QMainWindow, public MainWindowPort {
   std::unique_ptr<ViewForm> view_form_;
   std::unique_ptr<NewCategory> new_category_;
   std::unique_ptr<HelpWindow> help_;
+  // The dialog asks this provider, which never opens a file (see
+  // ui/name_only_icons.h); the destructor deletes the dialog before it.
+  NameOnlyIconProvider file_icons_;
   QFileDialog* file_dialog_ = nullptr;
   QString dialog_title_;
   std::optional<std::string> chosen_input_;  // the next open dialog's answer
