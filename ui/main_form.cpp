@@ -334,10 +334,24 @@ bool MainForm::Load() {
   }
   // 2. Caption.
   setWindowTitle(ToDisplayMessage(msg::StartCaption()));
-  // 3. The database and its working ingredient table.
+  // 3. The database and its working ingredient table, for this window alone.
   std::string error;
+  std::string lock_error;
+  const DatabaseLock::Outcome lock = database_lock_.Acquire(database_path_, &lock_error);
+  if (lock == DatabaseLock::Outcome::InUse) {
+    ShowMessage(lock_error, kButtonsOkExclamation);
+    return false;
+  }
   if (!database_.Open(database_path_, &error)) {
+    database_lock_.Release();
     ShowMessage(error, kButtonsOkExclamation);
+    return false;
+  }
+  // A lock file that cannot be made is most often the folder's fault, which
+  // the database's own message names better; it is told only after that.
+  if (lock != DatabaseLock::Outcome::Taken) {
+    database_.CloseDatabase();
+    ShowMessage(lock_error, kButtonsOkExclamation);
     return false;
   }
   database_.Ingredients().ClearIngredients();
@@ -505,6 +519,7 @@ void MainForm::ExitSequence() {
     database_.CloseDatabase();
     if (!CompactDatabaseFile(database_path_, &error))
       std::fprintf(stderr, "ladlewix: %s\n", error.c_str());
+    database_lock_.Release();
   }
   exiting_ = false;
 }

@@ -14,6 +14,7 @@
 
 #include "engine/run_state.h"
 #include "store/database.h"
+#include "store/database_lock.h"
 #include "ui/name_only_icons.h"
 #include "ui/port/main_window_port.h"
 
@@ -157,6 +158,11 @@ class MainForm : public QMainWindow, public MainWindowPort {
   std::string database_path_;
   QSettings& settings_;
   SetupForm& setup_;
+  // Held from the load to the end of the exit sequence (compaction included),
+  // so that a second window on the same file neither empties this window's
+  // working rows nor compacts the file under it. Declared before the
+  // database, so that it is released after the database has closed.
+  DatabaseLock database_lock_;
   Database database_;
   ConversionRun run_;
 

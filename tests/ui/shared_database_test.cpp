@@ -1,5 +1,6 @@
 // Programs that use one database file at the same time: a batch run never
-// touches the working rows of a window.
+// touches the working rows of a window, and a second window is told that the
+// file is in use instead of emptying the first one's rows.
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSqlDatabase>
@@ -114,6 +115,41 @@ class SharedDatabaseTest : public QObject {
     QVERIFY(out.contains("Rye flour"));
     QCOMPARE(out.contains("Milk"), writing);
     QVERIFY(!out.contains("Plums"));
+  }
+
+  // A second window on the file says so and does not load; the first keeps
+  // its rows. Once the first has closed (its exit sequence compacts the file
+  // and lets go of it), the next window starts on the file as usual.
+  void secondWindowIsToldTheFileIsInUse() {
+    Program p;
+    ModalAnswerer answers;
+    OpenPausing(p, answers);
+    QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    const std::vector<IngredientRow> before = RowsInFile(p.DatabasePath());
+    QCOMPARE(before.size(), size_t(3));
+
+    {
+      // A Setup dialog of its own: a window binds the dialog to itself.
+      SetupForm setup(*p.settings);
+      MainForm second(p.DatabasePath().toStdString(), *p.settings, setup);
+      answers.Box(QMessageBox::Ok);
+      QVERIFY(!second.Load());
+      QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+      const QString said = answers.boxes.back().text;
+      QVERIFY2(said.contains("The database file " + p.DatabasePath() +
+                             " is in use by another LadleWix Converter window"),
+               qPrintable(said));
+    }
+    QVERIFY(RowsInFile(p.DatabasePath()) == before);
+    QVERIFY(p.window->Data1().Ingredients().ListIngredientRows() == before);
+
+    answers.Box(QMessageBox::No);  // the offer to save the unconverted rest
+    p.window->close();
+    QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    QVERIFY(p.ended);
+    p.Start();
+    QVERIFY(p.window->Loaded());
+    QVERIFY(answers.unexpected.empty());
   }
 };
 

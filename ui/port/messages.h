@@ -224,6 +224,16 @@ inline constexpr const char* kCannotBeOpened = " cannot be opened: ";
 inline constexpr const char* kInUse = " is in use by another program: ";
 inline constexpr const char* kCannotBeWritten = " cannot be written: ";
 inline constexpr const char* kIsNoDatabaseBecause = " is not a database: ";
+// A second window on a database file that a window uses; `pid` 0: unknown.
+inline std::string DatabaseInUse(const std::string& path, long long pid) {
+  return DatabaseFile(path) + " is in use by another " + kAppTitle + " window" +
+         (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
+         ". Close that window first, then start the program again.";
+}
+inline std::string DatabaseNotLocked(const std::string& path, const std::string& lock) {
+  return DatabaseFile(path) + " cannot be kept from a second window: the lock file " + lock +
+         " cannot be made.";
+}
 inline std::string FolderMissing(const std::string& path) {
   return "The folder of " + path + " does not exist.";
 }
@@ -300,7 +310,7 @@ inline std::string ProgramUsage() {
          "\n"
          "Exit status:\n"
          "  0  the program ended\n"
-         "  1  the database could not be used\n"
+         "  1  the database could not be used (another window may use it)\n"
          "  2  usage error (wrong options, more than one FILE)\n";
 }
 
