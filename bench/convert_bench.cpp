@@ -60,12 +60,12 @@ int main(int argc, char** argv) {
 
   for (long long megabytes : {50LL, 100LL}) {
     lw::BatchOptions options;
-    options.input = base + "/in.txt";
+    options.inputs = {base + "/in.txt"};
     options.output = base + "/out.mmf";
     options.overwrite = true;
     options.quiet = true;
     options.database = base + "/Ladlewix.mdb";
-    const long long size = MakeInput(options.input, sample, megabytes * 1000 * 1000);
+    const long long size = MakeInput(options.inputs[0], sample, megabytes * 1000 * 1000);
     const long long copies = size / static_cast<long long>(sample.size());
 
     auto start = std::chrono::steady_clock::now();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/console_port.h"
+#include "cli/review_list.h"
 #include "engine/run_state.h"
 #include "run/file_choice.h"
 #include "run/run_driver.h"
@@ -91,18 +92,6 @@ int64_t RecipeInputLine(const ConversionRun& run) {
   return 0;
 }
 
-void PrintReview(std::FILE* err, const std::vector<ReviewItem>& items) {
-  if (items.empty()) return;
-  Say(err, msg::ReviewHeading(items.size()));
-  for (const ReviewItem& item : items) {
-    std::string reasons;
-    for (const std::string& r : item.reasons) reasons += (reasons.empty() ? "" : ", ") + r;
-    if (reasons.empty()) reasons = msg::kStoppedForEditing;
-    std::fprintf(err, "%s\n",
-                 msg::ReviewLine(item.posting, item.line, item.title, reasons).c_str());
-  }
-}
-
 }  // namespace
 
 std::string BatchUsage(const SwitchTable& table) {
@@ -152,6 +141,9 @@ std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::stri
     } else if (TakeValue(arg, "--leftover", i, argc, argv, value, error)) {
       if (!error->empty()) return std::nullopt;
       o.leftover = value;
+    } else if (TakeValue(arg, "--review", i, argc, argv, value, error)) {
+      if (!error->empty()) return std::nullopt;
+      o.review = value;
     } else if (TakeValue(arg, "--set", i, argc, argv, value, error)) {
       if (!error->empty()) return std::nullopt;
       size_t eq = value->find('=');
@@ -172,13 +164,15 @@ std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::stri
     *error = msg::kAppendAndOverwrite;
     return std::nullopt;
   }
-  if (positional.size() != 2) {
+  if (positional.size() < 2) {
     *error = msg::kExpectedInputAndOutput;
     return std::nullopt;
   }
-  o.input = positional[0];
-  o.output = positional[1];
-  if (o.input.empty() || o.output.empty()) {
+  o.output = positional.back();
+  positional.pop_back();
+  o.inputs = std::move(positional);
+  if (o.output.empty() || std::any_of(o.inputs.begin(), o.inputs.end(),
+                                      [](const std::string& in) { return in.empty(); })) {
     *error = msg::kEmptyInputOrOutput;
     return std::nullopt;
   }
@@ -196,55 +190,33 @@ int ReportInternalErrors(const std::function<int()>& body, std::FILE* err) {
   return kExitInternal;
 }
 
-int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
-  auto fail = [err](int status, const std::string& text) {
-    Say(err, text);
-    return status;
-  };
+namespace {
 
-  // Checks that need no database: refuse before anything is opened or
-  // created, so a refused call changes no file.
-  if (!FileExists(options.input)) return fail(kExitUnreadable, msg::CannotOpen(options.input));
-  {
-    InputFile probe;
-    if (!probe.Open(options.input)) return fail(kExitUnreadable, msg::CannotOpen(options.input));
-  }
-  if (SamePlace(options.output, options.input))
-    return fail(kExitUsage, msg::OutputIsInput(options.output));
-  if (FileExists(options.output) && !options.append && !options.overwrite)
-    return fail(kExitUsage, msg::OutputExists(options.output));
-  if (options.leftover &&
-      (SamePlace(*options.leftover, options.input) || SamePlace(*options.leftover, options.output)))
-    return fail(kExitUsage, msg::kLeftoverMustDiffer);
+// What one input's run gives the whole conversion.
+struct InputOutcome {
+  int status = kExitConverted;
+  bool started = false;  // false: the run ended before it read anything
+};
 
-  std::unique_ptr<QSettings> store = OpenUserSettings();
-  ConversionOptions conversion = LoadSettings(*store, SettingsReader::MainWindow);
-  store.reset();
-  if (options.separator) conversion.seperator = *options.separator;
-  for (const auto& [key, on] : options.overrides) conversion.Set(key, on);
-  if (conversion.seperator.empty()) return fail(kExitUsage, msg::kEmptySeparator);
-
-  // The reference tables are all the converter needs of the database file;
-  // it is closed again before the input is read.
-  ReferenceData reference;
-  {
-    Database db;
-    std::string error;
-    const std::string db_path = options.database ? *options.database : DefaultDatabasePath();
-    if (!db.Open(db_path, &error, DatabaseUse::ReferenceOnly)) return fail(kExitStoreFailed, error);
-    const bool loaded = db.LoadReferenceData(reference, nullptr, &error);
-    db.CloseDatabase();
-    if (!loaded) return fail(kExitStoreFailed, error);
-  }
-
+// Converts inputs[index] by a run of its own, as a separate call appending to
+// OUTPUT would: it starts with its own first posting, its last posting ends at
+// its end, and its posting and line numbers count from its own start.
+InputOutcome ConvertInput(const BatchOptions& options, size_t index,
+                          const ConversionOptions& conversion, const ReferenceData& reference,
+                          ReviewList& review, RunStats& total, std::FILE* err) {
+  const std::string& input = options.inputs[index];
+  const bool several = options.inputs.size() > 1;
   ConsolePort::Settings port_settings;
-  port_settings.input = options.input;
+  port_settings.input = input;
   port_settings.output = options.output;
-  port_settings.append = options.append;
-  port_settings.overwrite = options.overwrite;
+  // Only the first run meets an OUTPUT from before; the later ones append to
+  // what the runs before them wrote.
+  port_settings.append = index > 0 || options.append;
+  port_settings.overwrite = index == 0 && options.overwrite;
   port_settings.quiet = options.quiet;
   port_settings.progress = !options.quiet && ::isatty(::fileno(err)) == 1;
   port_settings.switches = conversion.switches;
+  if (several) port_settings.label = input;
   ConsolePort port(std::move(port_settings), err);
   port.seperator = conversion.seperator;
 
@@ -268,39 +240,128 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
     }
   };
 
-  std::vector<ReviewItem> review;
+  InputOutcome outcome;
   StartConversion(run);
   if (run.Cancelled) {
-    if (!run.InFile.IsOpen() && !FileExists(options.input))
-      return fail(kExitUnreadable, msg::CannotOpen(options.input));
-    return fail(kExitWriteFailed, msg::CannotOpenForWriting(options.output));
+    if (!run.InFile.IsOpen() && !FileExists(input)) {
+      Say(err, msg::CannotOpen(input));
+      outcome.status = kExitUnreadable;
+    } else {
+      Say(err, msg::CannotOpenForWriting(options.output));
+      outcome.status = kExitWriteFailed;
+    }
+    return outcome;
   }
+  outcome.started = true;
   while (port.completed != -1) {
     // Paused: the window would wait here. The recipe is listed and written as
     // it was extracted, as Enter would write it.
     ReviewItem item;
+    if (several) item.input = input;
     item.posting = run.Stats.PostingsRead;
     item.line = RecipeInputLine(run);
     item.title = port.GetFieldText(Field::TitleBox);
     item.reasons = port.PendingReasons();
-    review.push_back(std::move(item));
+    review.Add(std::move(item));
     ContinueAfterEdit(run);
   }
   port.EndProgress();
+  total.PostingsRead += run.Stats.PostingsRead;
+  total.RecipesWritten += run.Stats.RecipesWritten;
+  total.MealMasterCopied += run.Stats.MealMasterCopied;
 
   if (port.LeftoverOffered() && !options.leftover && run.Aborted == 0)
-    Say(err, msg::RestNotConverted(options.input));
+    Say(err, msg::RestNotConverted(input));
   if (leftover_saved && !options.quiet) Say(err, msg::RestSaved(*options.leftover));
-  PrintReview(err, review);
-  if (!options.quiet) {
-    Say(err, msg::Summary(run.Stats.PostingsRead, run.Stats.RecipesWritten,
-                          run.Stats.MealMasterCopied, static_cast<long long>(review.size())));
+
+  if (!run.WriteError.empty() || leftover_failed)
+    outcome.status = kExitWriteFailed;
+  else if (run.Aborted == 1)
+    outcome.status = kExitUnreadable;
+  else if (port.LeftoverOffered())
+    outcome.status = kExitRefused;
+  return outcome;
+}
+
+}  // namespace
+
+int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
+  auto fail = [err](int status, const std::string& text) {
+    Say(err, text);
+    return status;
+  };
+
+  // Checks that need no database: refuse before anything is opened or
+  // created, so a refused call changes no file. Every input is looked at
+  // before the first is converted, so a later one that cannot be read does
+  // not leave a half-done OUTPUT behind.
+  for (const std::string& input : options.inputs) {
+    if (!FileExists(input)) return fail(kExitUnreadable, msg::CannotOpen(input));
+    InputFile probe;
+    if (!probe.Open(input)) return fail(kExitUnreadable, msg::CannotOpen(input));
+  }
+  auto is_input = [&options](const std::string& path) {
+    return std::any_of(options.inputs.begin(), options.inputs.end(),
+                       [&path](const std::string& input) { return SamePlace(path, input); });
+  };
+  if (is_input(options.output)) return fail(kExitUsage, msg::OutputIsInput(options.output));
+  if (FileExists(options.output) && !options.append && !options.overwrite)
+    return fail(kExitUsage, msg::OutputExists(options.output));
+  if (options.leftover &&
+      (is_input(*options.leftover) || SamePlace(*options.leftover, options.output)))
+    return fail(kExitUsage, msg::kLeftoverMustDiffer);
+  if (options.review && (is_input(*options.review) || SamePlace(*options.review, options.output) ||
+                         (options.leftover && SamePlace(*options.review, *options.leftover))))
+    return fail(kExitUsage, msg::kReviewMustDiffer);
+
+  std::unique_ptr<QSettings> store = OpenUserSettings();
+  ConversionOptions conversion = LoadSettings(*store, SettingsReader::MainWindow);
+  store.reset();
+  if (options.separator) conversion.seperator = *options.separator;
+  for (const auto& [key, on] : options.overrides) conversion.Set(key, on);
+  if (conversion.seperator.empty()) return fail(kExitUsage, msg::kEmptySeparator);
+
+  // The reference tables are all the converter needs of the database file;
+  // it is closed again before the first input is read.
+  ReferenceData reference;
+  {
+    Database db;
+    std::string error;
+    const std::string db_path = options.database ? *options.database : DefaultDatabasePath();
+    if (!db.Open(db_path, &error, DatabaseUse::ReferenceOnly)) return fail(kExitStoreFailed, error);
+    const bool loaded = db.LoadReferenceData(reference, nullptr, &error);
+    db.CloseDatabase();
+    if (!loaded) return fail(kExitStoreFailed, error);
   }
 
-  if (!run.WriteError.empty() || leftover_failed) return kExitWriteFailed;
-  if (run.Aborted == 1) return kExitUnreadable;
-  if (port.LeftoverOffered()) return kExitRefused;
-  return kExitConverted;
+  ReviewList review;
+  std::string review_error;
+  if (options.review && !review.OpenFile(*options.review, &review_error))
+    return fail(kExitWriteFailed, review_error);
+
+  RunStats total;
+  int status = kExitConverted;
+  for (size_t i = 0; i < options.inputs.size(); ++i) {
+    const InputOutcome outcome =
+        ConvertInput(options, i, conversion, reference, review, total, err);
+    if (outcome.status == kExitConverted) continue;
+    status = outcome.status;
+    const auto rest =
+        options.inputs.begin() + static_cast<std::ptrdiff_t>(outcome.started ? i + 1 : i);
+    if (rest != options.inputs.end())
+      Say(err, msg::InputsNotConverted(std::vector<std::string>(rest, options.inputs.end())));
+    break;
+  }
+
+  const bool review_written = review.CloseFile(&review_error);
+  if (!review_written) Say(err, review_error);
+  if (!options.quiet) {
+    review.Print(err);
+    Say(err, msg::Summary(total.PostingsRead, total.RecipesWritten, total.MealMasterCopied,
+                          review.Count()));
+  }
+  if (status == kExitConverted && !review_written) return kExitWriteFailed;
+  return status;
 }
 
 }  // namespace lw

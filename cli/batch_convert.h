@@ -1,5 +1,6 @@
-// The batch converter: one whole run from INPUT to OUTPUT on the conversion
-// engine and the recipe store, with the options of the command line.
+// The batch converter: whole runs from each INPUT in turn to OUTPUT on the
+// conversion engine and the recipe store, with the options of the command
+// line.
 #pragma once
 
 #include <cstdio>
@@ -15,17 +16,18 @@ namespace lw {
 
 // Exit statuses of ladlewix-convert.
 enum ExitStatus : int {
-  kExitConverted = 0,    // the input was converted to its end
+  kExitConverted = 0,    // every input was converted to its end
   kExitStoreFailed = 1,  // the database or the settings could not be used
   kExitUsage = 2,        // wrong options or arguments, or OUTPUT refused
-  kExitUnreadable = 3,   // the input could not be opened or read to its end
+  kExitUnreadable = 3,   // an input could not be opened or read to its end
   kExitRefused = 4,      // a posting was refused; the run ended before the end
-  kExitWriteFailed = 5,  // the output (or the leftover file) could not be written
+  kExitWriteFailed = 5,  // the output (or the leftover or review file) could not be written
   kExitInternal = 6,     // a fault of the program itself (an exception reached main)
 };
 
 struct BatchOptions {
-  std::string input;
+  // Converted in turn, each by a run of its own that appends to OUTPUT.
+  std::vector<std::string> inputs;
   std::string output;
   bool append = false;
   bool overwrite = false;
@@ -33,6 +35,7 @@ struct BatchOptions {
   std::map<std::string, bool> overrides;  // --set KEY=0|1
   std::optional<std::string> database;    // otherwise DefaultDatabasePath()
   std::optional<std::string> leftover;
+  std::optional<std::string> review;  // the review list's file
   bool quiet = false;
   bool help = false;
   bool version = false;
@@ -52,7 +55,9 @@ std::string BatchUsage(const SwitchTable& table = kSwitchTable);
 int ReportInternalErrors(const std::function<int()>& body, std::FILE* err);
 
 // Runs the conversion; a QCoreApplication must exist. Messages, the review
-// report and the summary go to `err`. Returns an ExitStatus.
+// report and the summary go to `err`. Returns an ExitStatus: that of the
+// first input whose run did not end well (the later ones are not converted),
+// else kExitConverted.
 int RunBatchConversion(const BatchOptions& options, std::FILE* err);
 
 }  // namespace lw

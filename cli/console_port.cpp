@@ -50,7 +50,11 @@ ConsolePort::ConsolePort(Settings settings, std::FILE* err)
 
 void ConsolePort::Print(const std::string& text) {
   EndProgress();
-  std::fprintf(err_, "%s: %s\n", msg::kConverterName, ConsoleText(text).c_str());
+  if (settings_.label.empty())
+    std::fprintf(err_, "%s: %s\n", msg::kConverterName, ConsoleText(text).c_str());
+  else
+    std::fprintf(err_, "%s: %s: %s\n", msg::kConverterName, settings_.label.c_str(),
+                 ConsoleText(text).c_str());
   std::fflush(err_);
 }
 

@@ -1,6 +1,7 @@
 // The batch converter's user interface: answers every question the run asks
 // from the command line's options, never pauses, and reports on standard
-// error. Recipes that would wait for editing are collected for a review list.
+// error. The reasons a recipe would wait for editing are gathered for the
+// review list (cli/review_list.h).
 #pragma once
 
 #include <cstdint>
@@ -15,14 +16,6 @@
 
 namespace lw {
 
-// A recipe that the window would have stopped on, written as extracted.
-struct ReviewItem {
-  int64_t posting = 0;  // number of the posting in the input, from 1
-  int64_t line = 0;     // input line of the recipe's first ingredient (0: unknown)
-  std::string title;
-  std::vector<std::string> reasons;  // "no title", "no categories", "invalid amount"
-};
-
 class ConsolePort : public MainWindowPort {
  public:
   struct Settings {
@@ -32,6 +25,9 @@ class ConsolePort : public MainWindowPort {
     bool overwrite = false;  // an existing output is emptied
     bool progress = false;   // draw a progress bar on standard error
     bool quiet = false;      // no completion message
+    // Put before every message when a run converts several inputs, so that
+    // each message names the input it is about; empty otherwise.
+    std::string label;
     std::map<std::string, bool> switches;
   };
 

@@ -19,8 +19,8 @@
 # Every run has a new database and settings folder in a temporary folder
 # (HOME and XDG_CONFIG_HOME point there), so the user's settings are never
 # read or written. Inputs and outputs are deleted at the end unless --keep
-# (inputs) or --outputs (each run's .mmf and its review list on standard
-# error, .log) names a folder to keep them in. The sha256 of every input and
+# (inputs) or --outputs (each run's .mmf, its review list of --review,
+# .review, and its standard error, .log) names a folder to keep them in. The sha256 of every input and
 # output closes the table, so two builds can be checked for the same bytes.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -111,14 +111,15 @@ measure() {
   shift 4
   local bytes out="$results/$name.mmf"
   bytes=$(stat -c %s "$input")
-  best_of "$converter" --quiet --overwrite --database "$work/home/Ladlewix.mdb" "$@" "$input" "$out"
+  best_of "$converter" --quiet --overwrite --database "$work/home/Ladlewix.mdb" \
+    --review "$results/$name.review" "$@" "$input" "$out"
   local seconds=$best_seconds kb=$peak_kb
   cp "$work/log" "$results/$name.log"
   best_of wc -l "$input"
   awk -v l="$label" -v k="$kind" -v b="$bytes" -v s="$seconds" -v kb="$kb" -v w="$best_seconds" \
     'BEGIN { printf "%-20s %-13s %8.1f %9.3f %8.1f %8.1f %9.4f\n", l, k, b / 1e6, s, b / 1e6 / s, kb * 1024 / 1e6, w }'
-  (cd "$results" && sha256sum "$name.mmf" "$name.log") >>"$sums"
-  [ -n "$outputs" ] || rm -f "$out" "$results/$name.log"
+  (cd "$results" && sha256sum "$name.mmf" "$name.review" "$name.log") >>"$sums"
+  [ -n "$outputs" ] || rm -f "$out" "$results/$name.review" "$results/$name.log"
 }
 
 generate() {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace lw {
 
@@ -321,6 +322,8 @@ inline constexpr const char* kExpectedInputAndOutput = "expected INPUT and OUTPU
 inline constexpr const char* kEmptyInputOrOutput = "INPUT and OUTPUT must not be empty";
 inline constexpr const char* kLeftoverMustDiffer =
     "the leftover file must differ from INPUT and OUTPUT";
+inline constexpr const char* kReviewMustDiffer =
+    "the review file must differ from INPUT, OUTPUT and the leftover file";
 inline constexpr const char* kEmptySeparator = "the separator is empty; give --separator TEXT";
 inline std::string BadSet(const std::string& value) {
   return "--set needs KEY=0 or KEY=1 with one of the switch keys of --help, not '" + value + "'";
@@ -343,6 +346,13 @@ inline std::string RestNotConverted(const std::string& input) {
 inline std::string RestSaved(const std::string& path) {
   return "the unconverted rest was saved to " + path;
 }
+// The inputs after the one where the run stopped (and that one, when its run
+// never started), which the run did not convert.
+inline std::string InputsNotConverted(const std::vector<std::string>& inputs) {
+  std::string list;
+  for (const std::string& input : inputs) list += (list.empty() ? "" : ", ") + input;
+  return "not converted: " + list;
+}
 inline std::string InternalError(const std::string& what) {
   return "internal error: " + what + " (please report it)";
 }
@@ -356,10 +366,23 @@ inline constexpr const char* kReasonInvalidAmount = "invalid amount";
 inline std::string ReviewHeading(size_t recipes) {
   return std::to_string(recipes) + (recipes == 1 ? " recipe" : " recipes") + kReviewHeadingEnd;
 }
-inline std::string ReviewLine(long long posting, long long line, const std::string& title,
-                              const std::string& reasons) {
-  return "  posting " + std::to_string(posting) + ", line " + std::to_string(line) + ": " + title +
-         ": " + reasons;
+// `input` names the input file when the run has several, else it is empty.
+inline std::string ReviewLine(const std::string& input, long long posting, long long line,
+                              const std::string& title, const std::string& reasons) {
+  return "  " + (input.empty() ? std::string() : input + ": ") + "posting " +
+         std::to_string(posting) + ", line " + std::to_string(line) + ": " + title + ": " + reasons;
+}
+// After the lines shown, when the list is longer.
+inline std::string ReviewMore(long long more) {
+  return "  ... and " + std::to_string(more) + " more (give --review FILE for the whole list)";
+}
+// Instead of the lines, when they went to a review file.
+inline std::string ReviewListed(size_t recipes, const std::string& path) {
+  return std::to_string(recipes) + (recipes == 1 ? " recipe" : " recipes") +
+         " to review (written as extracted), listed in " + path;
+}
+inline std::string ReviewNotWritten(const std::string& path, const std::string& why) {
+  return "cannot write the review list to " + path + ": " + why;
 }
 // The closing summary: postings read, recipes written, Meal-Master recipes
 // copied, recipes to review.
@@ -375,10 +398,13 @@ inline std::string Summary(long long postings, long long written, long long copi
 // --help: this text, then a line for each switch of the table under
 // kUsageSwitches.
 inline constexpr const char* kUsage =
-    "Usage: ladlewix-convert [options] INPUT OUTPUT\n"
+    "Usage: ladlewix-convert [options] INPUT... OUTPUT\n"
     "Converts the recipe postings in INPUT into Meal-Master recipes in OUTPUT.\n"
+    "Several INPUTs are converted in turn into the one OUTPUT, each as a run of its\n"
+    "own that appends to what the runs before it wrote.\n"
     "Recipes that would stop for editing in the window are written as extracted\n"
-    "and listed on standard error for review.\n"
+    "and listed for review: on standard error (the first 20 and a count of the\n"
+    "rest) or in the file of --review.\n"
     "\n"
     "Options:\n"
     "  --append            append to an existing OUTPUT\n"
@@ -389,20 +415,28 @@ inline constexpr const char* kUsage =
     "                      settings). The switches are listed below.\n"
     "  --database FILE     the database file (default: Ladlewix.mdb beside the program,\n"
     "                      or in the per-user data folder for an installed one)\n"
-    "  --leftover FILE     when the run ends before the end of INPUT, save the\n"
-    "                      unconverted rest there (an existing FILE is replaced)\n"
-    "  --quiet             no progress bar and no summary\n"
+    "  --leftover FILE     when the run ends before the end of an INPUT, save the\n"
+    "                      unconverted rest of that INPUT there (an existing FILE is\n"
+    "                      replaced)\n"
+    "  --review FILE       write the review list to FILE instead (an existing FILE is\n"
+    "                      replaced): a line a recipe, TAB-separated: posting, input\n"
+    "                      line, title, reasons; with several INPUTs the INPUT first.\n"
+    "                      A backslash, TAB, CR or LF in a column is written \\\\, \\t,\n"
+    "                      \\r or \\n. Standard error then gives only the count.\n"
+    "  --quiet             only errors: no progress bar, review list or summary\n"
     "  --help              show this help\n"
     "  --version           show the version\n"
     "\n"
     "Exit status:\n"
-    "  0  INPUT was converted to its end\n"
+    "  0  every INPUT was converted to its end\n"
     "  1  the database or the settings could not be used\n"
-    "  2  usage error (wrong options, OUTPUT exists or is INPUT, empty separator)\n"
-    "  3  INPUT could not be opened or read to its end\n"
+    "  2  usage error (wrong options, OUTPUT exists or is an INPUT, empty separator)\n"
+    "  3  an INPUT could not be opened or read to its end\n"
     "  4  a posting was refused (too long: check the separator); the run ended early\n"
-    "  5  OUTPUT (or the leftover file) could not be written\n"
+    "  5  OUTPUT (or the leftover or the review file) could not be written\n"
     "  6  internal error: a fault of the program (the message says what)\n"
+    "  The INPUTs after the one where a run ended early are not converted; the\n"
+    "  message names them.\n"
     "\n";
 inline constexpr const char* kUsageSwitches =
     "Switches (KEY=its value on first start: what it does when on):\n";

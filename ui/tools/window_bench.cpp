@@ -36,7 +36,7 @@ double WindowRun(const QString& input) {
 double BatchRun(const QString& input) {
   QTemporaryDir dir;
   lw::BatchOptions options;
-  options.input = input.toStdString();
+  options.inputs = {input.toStdString()};
   options.output = dir.filePath("out.mmf").toStdString();
   options.overwrite = true;
   options.database = dir.filePath("Ladlewix.mdb").toStdString();
