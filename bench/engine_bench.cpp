@@ -41,6 +41,10 @@ class NullPort : public MainWindowPort {
   bool IsSkipEnabled() override { return false; }
   void SetSkipEnabled(bool) override {}
   bool OptionOn(const std::string& key) override { return key == option::kRemoveComment; }
+  int NumberSetting(const std::string& key) override {
+    const NumberSettingInfo* n = FindNumberSetting(key);
+    return n ? n->default_value : 0;
+  }
   void SetCaption(const std::string&) override {}
   std::optional<std::string> ShowOpenDialog(const std::optional<std::string>&) override {
     return std::nullopt;

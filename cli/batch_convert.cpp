@@ -72,9 +72,30 @@ bool TakeValue(const std::string& arg, const char* name, int& i, int argc, char*
   return false;
 }
 
+// The numeric setting whose option `arg` is, with its value taken as
+// TakeValue takes it; null when `arg` is none of them.
+const NumberSettingInfo* NumberOption(const std::string& arg, int& i, int argc, char** argv,
+                                      std::optional<std::string>& value, std::string* error) {
+  for (const NumberSettingInfo& n : kNumberSettings)
+    if (TakeValue(arg, n.converter_option, i, argc, argv, value, error)) return &n;
+  return nullptr;
+}
+
 // One line of the converter's own on standard error.
 void Say(std::FILE* err, const std::string& text) {
   std::fprintf(err, "%s: %s\n", msg::kConverterName, text.c_str());
+}
+
+// A whole number within the setting's range, or nullopt.
+std::optional<int> SettingNumber(const std::string& text, const NumberSettingInfo& setting) {
+  if (text.empty() || text.size() > 9) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value < setting.least || value > setting.most) return std::nullopt;
+  return value;
 }
 
 bool SamePlace(const std::string& a, const std::string& b) {
@@ -154,6 +175,17 @@ std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::stri
         return std::nullopt;
       }
       o.overrides[key] = v == "1";
+    } else if (arg == "--clean") {
+      for (const SwitchInfo& s : table.switches)
+        if (std::strcmp(s.group, kCleaningGroup) == 0) o.overrides[s.key] = true;
+    } else if (const NumberSettingInfo* number = NumberOption(arg, i, argc, argv, value, error)) {
+      if (!error->empty()) return std::nullopt;
+      const std::optional<int> n = SettingNumber(*value, *number);
+      if (!n) {
+        *error = msg::BadNumber(number->converter_option, *value, number->least, number->most);
+        return std::nullopt;
+      }
+      o.numbers[number->key] = *n;
     } else {
       *error = msg::UnknownOption(arg);
       return std::nullopt;
@@ -217,6 +249,7 @@ InputOutcome ConvertInput(const BatchOptions& options, size_t index,
   port_settings.progress = !options.quiet && ::isatty(::fileno(err)) == 1;
   port_settings.switches = conversion.switches;
   if (several) port_settings.label = input;
+  port_settings.numbers = conversion.numbers;
   ConsolePort port(std::move(port_settings), err);
   port.seperator = conversion.seperator;
 
@@ -319,6 +352,7 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
   store.reset();
   if (options.separator) conversion.seperator = *options.separator;
   for (const auto& [key, on] : options.overrides) conversion.Set(key, on);
+  for (const auto& [key, n] : options.numbers) conversion.numbers[key] = n;
   if (conversion.seperator.empty()) return fail(kExitUsage, msg::kEmptySeparator);
 
   // The reference tables are all the converter needs of the database file;

@@ -32,7 +32,8 @@ struct BatchOptions {
   bool append = false;
   bool overwrite = false;
   std::optional<std::string> separator;   // otherwise the stored one
-  std::map<std::string, bool> overrides;  // --set KEY=0|1
+  std::map<std::string, bool> overrides;  // --set KEY=0|1, --clean
+  std::map<std::string, int> numbers;     // --max-lines N (by setting key)
   std::optional<std::string> database;    // otherwise DefaultDatabasePath()
   std::optional<std::string> leftover;
   std::optional<std::string> review;  // the review list's file
@@ -41,8 +42,9 @@ struct BatchOptions {
   bool version = false;
 };
 
-// Parses argv (bytes, as given); --set takes the keys of `table`. nullopt
-// with `error` set on a usage error.
+// Parses argv (bytes, as given); --set takes the keys of `table`, --clean
+// turns on its cleaning group's switches (a later --set can turn one off).
+// nullopt with `error` set on a usage error.
 std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::string* error,
                                                 const SwitchTable& table = kSwitchTable);
 

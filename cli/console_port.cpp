@@ -117,6 +117,13 @@ bool ConsolePort::OptionOn(const std::string& key) {
   return it != settings_.switches.end() && it->second;
 }
 
+int ConsolePort::NumberSetting(const std::string& key) {
+  auto it = settings_.numbers.find(key);
+  if (it != settings_.numbers.end()) return it->second;
+  const NumberSettingInfo* n = FindNumberSetting(key);
+  return n ? n->default_value : 0;
+}
+
 // Each dialog gives its path once; a second showing (the run asking again
 // after a refusal) is a cancel, so no question can repeat forever.
 std::optional<std::string> ConsolePort::ShowOpenDialog(const std::optional<std::string>&) {

@@ -29,6 +29,7 @@ class ConsolePort : public MainWindowPort {
     // each message names the input it is about; empty otherwise.
     std::string label;
     std::map<std::string, bool> switches;
+    std::map<std::string, int> numbers;  // by key of kNumberSettings
   };
 
   ConsolePort(Settings settings, std::FILE* err);
@@ -58,6 +59,7 @@ class ConsolePort : public MainWindowPort {
   bool IsSkipEnabled() override { return skip_enabled_; }
   void SetSkipEnabled(bool on) override { skip_enabled_ = on; }
   bool OptionOn(const std::string& key) override;
+  int NumberSetting(const std::string& key) override;
   void SetCaption(const std::string&) override {}
   std::optional<std::string> ShowOpenDialog(const std::optional<std::string>& title) override;
   std::optional<std::string> ShowSaveDialog(const std::optional<std::string>& title) override;

@@ -96,6 +96,7 @@ void ReadNextPosting(ConversionRun& run) {
     port.PumpEvents();
 
     const std::string& separator = run.Separator;
+    const int limit = PostingLineLimit(run);
     bool read_any = false;
     // The first line read that holds a byte above 127 (the reader tells as
     // it scans); the lines before it need no second look for the code.
@@ -105,7 +106,7 @@ void ReadNextPosting(ConversionRun& run) {
         if (run.Aborted != 0) return;
         break;
       }
-      if (run.LineCount >= kPostingLineLimit) break;
+      if (run.LineCount >= limit) break;
       if (BeginsWithSeparator(run.Posting.Line(run.LineCount), separator)) break;
 
       run.LineCount += 1;

@@ -15,7 +15,7 @@ struct ConversionRun;
 std::string ReadInputLine(ConversionRun& run);
 // Fills run.Posting with the next posting: line 1 the carry-over, then the
 // lines read up to and including the next line that begins with run.Separator
-// (an empty separator matches no line), at most kPostingLineLimit lines; the
+// (an empty separator matches no line), at most PostingLineLimit lines; the
 // last line becomes the separator text with flags PostingEnd. While
 // Reconverting, only turns the rebuilt posting's last line into its end line.
 // Either way it decides run.PostingCode from the posting's lines. A posting

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ui/port/main_window_port.h"
+
 namespace lw {
 
 namespace {
@@ -93,6 +95,13 @@ void DeleteLine(ConversionRun& run) {
 void InsertLineAt(ConversionRun& run) {
   run.LineCount += 1;
   run.Posting.OpenAt(run.Cursor);
+}
+
+int PostingLineLimit(const ConversionRun& run) {
+  const int value = run.Port.NumberSetting(option::kMaxPostingLines);
+  if (value < kLeastMaxPostingLines) return kLeastMaxPostingLines;
+  if (value > kMostMaxPostingLines) return kMostMaxPostingLines;
+  return value;
 }
 
 void ClearOutputBuffer(ConversionRun& run) {

@@ -10,6 +10,7 @@
 #include "engine/files.h"
 #include "engine/text_code.h"
 #include "engine/word_tables.h"
+#include "ui/port/switches.h"
 
 namespace lw {
 
@@ -26,12 +27,13 @@ enum LineFlag : int {
   PostingEnd = 32,
 };
 
-// Nominal room of each buffer. The reader stops a posting at kPostingLineLimit
-// lines and the segmenter refuses a posting that reaches it; the buffers
-// themselves grow past kBufferSlots so that a two-column split or a long
-// posting's output never loses a line.
+// Nominal room of each buffer. The reader stops a posting at the line limit
+// (the setting MaxPostingLines, kPostingLineLimit unless the user raised or
+// lowered it) and the segmenter refuses a posting that reaches it; the
+// buffers themselves grow past kBufferSlots, so that a two-column split, a
+// long posting or its output never loses a line.
 inline constexpr int kBufferSlots = 500;
-inline constexpr int kPostingLineLimit = 499;
+inline constexpr int kPostingLineLimit = kDefaultMaxPostingLines;
 
 // Lines with a flag word each, numbered from 1. Slot 0 and every slot past the
 // last stored one read as an empty line with flags 0.
@@ -150,6 +152,10 @@ struct ConversionRun {
   // with this text instead of reporting success.
   std::string WriteError;
 };
+
+// The line limit of postings in force: the setting MaxPostingLines, asked
+// through the port, within its range.
+int PostingLineLimit(const ConversionRun& run);
 
 // Removes Posting line Cursor; the following lines move up, Cursor unchanged.
 void DeleteLine(ConversionRun& run);

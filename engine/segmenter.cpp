@@ -152,8 +152,12 @@ void NextRecipe(ConversionRun& run) {
     if (run.LineCount < kShortPosting && !run.InFile.AtEnd()) continue;
     // The reader stopped at its limit: a posting too long to be one posting.
     // An end line the reader added after the last line does not count.
-    if (run.LineCount - (run.EndLineAdded ? 1 : 0) >= kPostingLineLimit) {
-      port.ShowMessage(msg::kTooLongPosting, kButtonsOk);
+    const int limit = PostingLineLimit(run);
+    if (run.LineCount - (run.EndLineAdded ? 1 : 0) >= limit) {
+      // Line 1 is the text carried over from the separator line; the
+      // posting's own lines start at line 2.
+      port.ShowMessage(msg::TooLongPosting(run.Posting.Origin(2), limit, option::kMaxPostingLines),
+                       kButtonsOk);
       FinishConversion(run);
       return;
     }

@@ -107,8 +107,9 @@ void ReconvertPosting(ConversionRun& run) {
   int lines = 1;
   for (size_t i = 0; i < text.size(); ++i)
     if (ends_line(i)) ++lines;
-  if (lines >= kPostingLineLimit) {
-    port.ShowMessage(msg::EditedPostingTooLong(kPostingLineLimit - 2), kButtonsOkExclamation,
+  const int limit = PostingLineLimit(run);
+  if (lines >= limit) {
+    port.ShowMessage(msg::EditedPostingTooLong(limit - 2), kButtonsOkExclamation,
                      msg::kPostingTooLongTitle);
     Pause(run);
     return;

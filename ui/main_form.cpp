@@ -774,6 +774,10 @@ bool MainForm::OptionOn(const std::string& key) {
   return setup_.OptionOn(key);
 }
 
+int MainForm::NumberSetting(const std::string& key) {
+  return setup_.NumberSetting(key);
+}
+
 void MainForm::SetCaption(const std::string& text) {
   setWindowTitle(ToDisplayMessage(text));
 }

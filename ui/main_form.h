@@ -92,6 +92,7 @@ class MainForm : public QMainWindow, public MainWindowPort {
   bool IsSkipEnabled() override;
   void SetSkipEnabled(bool on) override;
   bool OptionOn(const std::string& key) override;
+  int NumberSetting(const std::string& key) override;
   void SetCaption(const std::string& text) override;
   std::optional<std::string> ShowOpenDialog(const std::optional<std::string>& title) override;
   std::optional<std::string> ShowSaveDialog(const std::optional<std::string>& title) override;

@@ -48,15 +48,32 @@ void ReadSwitches(QSettings& store, ConversionOptions& options, const SwitchTabl
   }
 }
 
+void ReadNumbers(QSettings& store, ConversionOptions& options) {
+  for (const NumberSettingInfo& n : kNumberSettings) {
+    bool numeric = false;
+    const int number = store.value(Key(n.key)).toString().trimmed().toInt(&numeric);
+    options.numbers[n.key] =
+        numeric && number >= n.least && number <= n.most ? number : n.default_value;
+  }
+}
+
 }  // namespace
 
 ConversionOptions::ConversionOptions(const SwitchTable& table) {
   for (const SwitchInfo& s : table.switches) switches[s.key] = s.default_on;
+  for (const NumberSettingInfo& n : kNumberSettings) numbers[n.key] = n.default_value;
 }
 
 bool ConversionOptions::On(const std::string& key) const {
   auto it = switches.find(key);
   return it != switches.end() && it->second;
+}
+
+int ConversionOptions::Number(const std::string& key) const {
+  auto it = numbers.find(key);
+  if (it != numbers.end()) return it->second;
+  const NumberSettingInfo* n = FindNumberSetting(key);
+  return n ? n->default_value : 0;
 }
 
 std::unique_ptr<QSettings> OpenUserSettings() {
@@ -68,6 +85,8 @@ void WriteDefaultSettings(QSettings& store, const SwitchTable& table) {
   store.beginGroup(Key(kRegistrySub));
   store.setValue(Key(kSeparatorKey), Key(kDefaultSeparator));
   for (const SwitchInfo& s : table.switches) store.setValue(Key(s.key), SwitchText(s.default_on));
+  for (const NumberSettingInfo& n : kNumberSettings)
+    store.setValue(Key(n.key), QString::number(n.default_value));
   store.endGroup();
   store.sync();
 }
@@ -77,6 +96,7 @@ ConversionOptions LoadSettings(QSettings& store, SettingsReader reader, const Sw
   options.seperator = FirstStartTest(store, table);
   store.beginGroup(Key(kRegistrySub));
   ReadSwitches(store, options, table);
+  ReadNumbers(store, options);
   // Only the splash repairs an empty separator; the main window reads after
   // it and finds the repaired value.
   if (reader == SettingsReader::Splash && options.seperator.empty()) {
@@ -93,6 +113,8 @@ bool SaveSettings(QSettings& store, const ConversionOptions& options, const Swit
   store.setValue(Key(kSeparatorKey), ToStore(options.seperator));
   for (const SwitchInfo& s : table.switches)
     store.setValue(Key(s.key), SwitchText(options.On(s.key)));
+  for (const NumberSettingInfo& n : kNumberSettings)
+    store.setValue(Key(n.key), QString::number(options.Number(n.key)));
   store.endGroup();
   store.sync();
   return store.status() == QSettings::NoError;

@@ -9,6 +9,7 @@
 #include <QPaintEvent>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -59,6 +60,15 @@ constexpr int kColumnMargin = 210;
 constexpr int kCheckSize = 195;  // twips
 constexpr int kLabelHeight = 255;
 
+// The numeric settings stand in the right column's top row, beside the
+// separator, one under another.
+constexpr int kNumberLabelLeft = 3930;
+constexpr int kNumberLabelWidth = 2475;
+constexpr int kNumberBoxLeft = 6510;
+constexpr int kNumberBoxWidth = 1125;
+constexpr int kNumberTop = 120;
+constexpr int kNumberHeight = 285;
+
 }  // namespace
 
 SetupForm::SetupForm(QSettings& settings, const SwitchTable& table, QWidget* parent)
@@ -82,6 +92,23 @@ SetupForm::SetupForm(QSettings& settings, const SwitchTable& table, QWidget* par
   seperator_box_ = new QLineEdit(this);
   seperator_box_->setObjectName("SeperatorBox");
   seperator_box_->setGeometry(TwipsRect(1560, 120, 2235, 285));
+
+  int number_row = 0;
+  for (const NumberSettingInfo& n : kNumberSettings) {
+    const int top = kNumberTop + number_row * kRowPitch;
+    auto* label = new QLabel(n.label, this);
+    label->setObjectName(QStringLiteral("NumberLabel%1").arg(number_row));
+    label->setGeometry(TwipsRect(kNumberLabelLeft, top + 30, kNumberLabelWidth, kLabelHeight));
+    label->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    auto* box = new QSpinBox(this);
+    box->setObjectName(QString::fromLatin1(n.key));
+    box->setRange(n.least, n.most);
+    box->setValue(n.default_value);
+    box->setGeometry(TwipsRect(kNumberBoxLeft, top, kNumberBoxWidth, kNumberHeight));
+    label->setBuddy(box);
+    number_boxes_.push_back(box);
+    ++number_row;
+  }
 
   // The group boxes, in the table's order of groups, each with its switches
   // in the table's order. The first three groups' boxes have their places;
@@ -164,9 +191,23 @@ QCheckBox* SetupForm::Switch(const std::string& key) const {
   return nullptr;
 }
 
+QSpinBox* SetupForm::NumberBox(const std::string& key) const {
+  for (size_t i = 0; i < number_boxes_.size(); ++i)
+    if (key == kNumberSettings[i].key) return number_boxes_[i];
+  return nullptr;
+}
+
+int SetupForm::NumberSetting(const std::string& key) const {
+  if (QSpinBox* box = NumberBox(key)) return box->value();
+  const NumberSettingInfo* n = FindNumberSetting(key);
+  return n ? n->default_value : 0;
+}
+
 void SetupForm::ShowSwitches(const ConversionOptions& options) {
   for (size_t i = 0; i < boxes_.size(); ++i)
     boxes_[i]->setChecked(options.On(table_.switches[i].key));
+  for (size_t i = 0; i < number_boxes_.size(); ++i)
+    number_boxes_[i]->setValue(options.Number(kNumberSettings[i].key));
 }
 
 bool SetupForm::OptionOn(const std::string& key) const {
@@ -193,6 +234,8 @@ void SetupForm::SaveSettings() {
   options.seperator = FromDisplay(seperator_box_->text());
   for (size_t i = 0; i < boxes_.size(); ++i)
     options.Set(table_.switches[i].key, boxes_[i]->isChecked());
+  for (size_t i = 0; i < number_boxes_.size(); ++i)
+    options.numbers[kNumberSettings[i].key] = number_boxes_[i]->value();
   if (seperator_) *seperator_ = options.seperator;
   if (!lw::SaveSettings(settings_, options, table_))
     QMessageBox::warning(this, kAppTitle, msg::kSettingsNotStored);

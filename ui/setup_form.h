@@ -1,5 +1,5 @@
-// The Setup dialog: the posting separator and the option switches of the
-// switch table, a group box for each group.
+// The Setup dialog: the posting separator, the numeric settings and the
+// option switches of the switch table, a group box for each group.
 //
 // The dialog is made once and only hidden after use, so its check boxes are
 // the switches in force for the whole program: the engine asks them through
@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QSettings;
+class QSpinBox;
 
 namespace lw {
 
@@ -44,6 +45,10 @@ class SetupForm : public QDialog {
   // True when the box of that settings key is ticked; false for an unknown key.
   bool OptionOn(const std::string& key) const;
   QCheckBox* Switch(const std::string& key) const;
+  // The value in the box of a numeric setting (kNumberSettings); the
+  // setting's default for an unknown key.
+  int NumberSetting(const std::string& key) const;
+  QSpinBox* NumberBox(const std::string& key) const;
 
   // Save: the separator as typed (even empty) and the switches, then hide.
   void SaveSettings();
@@ -65,7 +70,8 @@ class SetupForm : public QDialog {
   const SwitchTable table_;
   std::string* seperator_ = nullptr;
   QLineEdit* seperator_box_;
-  std::vector<QCheckBox*> boxes_;  // in the order of the table's switches
+  std::vector<QCheckBox*> boxes_;        // in the order of the table's switches
+  std::vector<QSpinBox*> number_boxes_;  // in the order of kNumberSettings
   QPushButton* save_button_;
   QPushButton* cancel_button_;
 };

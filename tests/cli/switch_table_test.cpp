@@ -91,20 +91,52 @@ TEST(SwitchTableConverter, SetAndHelpTakeTheTablesSwitches) {
     EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
 }
 
+// --clean turns on the cleaning group's switches (and only those); a --set
+// after it still turns one off. --max-lines takes a number within the range
+// of its setting.
+TEST(SwitchTableConverter, CleanAndMaxLines) {
+  std::string error;
+  std::optional<BatchOptions> o = Parse(
+      {"--clean", "--set", "CleanYields=0", "--max-lines=2000", "in", "out"}, kSwitchTable, &error);
+  ASSERT_TRUE(o) << error;
+  for (const SwitchInfo& s : kSwitches) {
+    if (std::string(s.group) != kCleaningGroup) {
+      EXPECT_EQ(o->overrides.count(s.key), 0u) << s.key;
+    } else {
+      ASSERT_EQ(o->overrides.count(s.key), 1u) << s.key;
+      EXPECT_EQ(o->overrides.at(s.key), std::string(s.key) != option::kCleanYields) << s.key;
+    }
+  }
+  EXPECT_EQ(o->numbers, (std::map<std::string, int>{{option::kMaxPostingLines, 2000}}));
+  for (const char* bad : {"9", "1000001", "2k", "-1", ""}) {
+    EXPECT_FALSE(Parse({"--max-lines", bad, "in", "out"}, kSwitchTable, &error)) << bad;
+    EXPECT_EQ(error, std::string("--max-lines needs a whole number from 10 to 1000000, not '") +
+                         bad + "'");
+  }
+  EXPECT_FALSE(Parse({"in", "out", "--max-lines"}, kSwitchTable, &error));
+  EXPECT_EQ(error, "--max-lines needs a value");
+}
+
 TEST(SwitchTableFuzzLayout, EverySwitchHasItsBitAndANinthAddsAByte) {
-  // Eight switches: one byte, bit i for switch i.
-  const uint8_t eight[] = {0x81, 3, '-', '-', '-', 'x', 'y'};
-  std::optional<fuzz::FuzzCase> c = fuzz::SplitFuzzInput(eight, sizeof eight);
+  // The program's switches: bit i % 8 of byte i / 8 for switch i.
+  const size_t last = std::size(kSwitches) - 1;
+  std::vector<uint8_t> bytes(last / 8 + 1, 0);
+  bytes[0] |= 1;
+  bytes[last / 8] |= static_cast<uint8_t>(1 << (last % 8));
+  for (char b : {'\3', '-', '-', '-', 'x', 'y'}) bytes.push_back(static_cast<uint8_t>(b));
+  std::optional<fuzz::FuzzCase> c = fuzz::SplitFuzzInput(bytes.data(), bytes.size());
   ASSERT_TRUE(c);
   EXPECT_EQ(c->switches.size(), std::size(kSwitches));
   EXPECT_TRUE(c->switches[kSwitches[0].key]);
-  EXPECT_TRUE(c->switches[kSwitches[7].key]);
+  EXPECT_TRUE(c->switches[kSwitches[last].key]);
   EXPECT_FALSE(c->switches[kSwitches[1].key]);
   EXPECT_EQ(c->separator, "---");
   EXPECT_EQ(c->input, "xy");
 
-  // Ten switches: two bytes; the tenth is bit 1 of the second.
-  const uint8_t ten[] = {0x00, 0x02, 1, '=', 'z'};
+  // With more than eight switches the bits run on into a second byte: the
+  // extended table's last switch (KeepNotes, the fifteenth) is bit 6 of it.
+  static_assert(std::size(kExtendedSwitches) == 15);
+  const uint8_t ten[] = {0x00, 0x40, 1, '=', 'z'};
   c = fuzz::SplitFuzzInput(ten, sizeof ten, kExtendedTable);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->switches.size(), kExtendedTable.switches.size());

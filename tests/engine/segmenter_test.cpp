@@ -83,6 +83,7 @@ class Segmenter : public ::testing::Test {
     run.LineCount = 0;
     run.CarryOver.clear();
     run.BytesRead = 0;
+    run.LinesRead = 0;
     run.Aborted = 0;
     ClearOutputBuffer(run);
     port.completed = 0;
@@ -283,13 +284,48 @@ TEST_F(Segmenter, RefusesAPostingThatReachesTheLineLimit) {
     }
     StartOn(lines);
     RunToEnd();
-    const bool shown = !port.messages.empty() && port.messages.front().prompt == kTooLong;
+    const bool shown = !port.messages.empty() && port.messages.front().prompt ==
+                                                     msg::TooLongPosting(1, 499, "MaxPostingLines");
     EXPECT_EQ(shown, c.refused);
     if (shown) {
       EXPECT_EQ(port.messages.front().buttons, kButtonsOk);
       EXPECT_EQ(port.messages.front().title, "");
     }
     EXPECT_EQ(run.Stats.MealMasterCopied, c.refused ? 0 : 1);
+    run.InFile.Close();
+    run.OutFile.Close();
+  }
+}
+
+TEST_F(Segmenter, TheLineLimitIsTheSettingAndTheRefusalNamesThePostingsFirstLine) {
+  // A first posting of four lines, then one of 1,200 lines (a collection
+  // article): converted whole under a limit of 2,000, refused under 1,000,
+  // the message naming input line 6 where the long posting begins.
+  std::vector<std::string> lines = {
+      "MMMMM----- Recipe via Meal-Master", "Title: A", "x", "MMMMM", kSeparator,
+      "MMMMM----- Recipe via Meal-Master"};
+  while (lines.size() < 5 + 1199) lines.push_back("x");
+  lines.push_back("MMMMM");
+  for (int limit : {2000, 1000}) {
+    SCOPED_TRACE(limit);
+    port.messages.clear();
+    run.Stats = {};
+    run.OutputPath = out_path.string();
+    port.numbers[option::kMaxPostingLines] = limit;
+    StartOn(lines);
+    RunToEnd();
+    if (limit == 2000) {
+      for (const std::string& prompt : port.MessagePrompts())
+        EXPECT_EQ(prompt.rfind(kTooLong, 0), std::string::npos) << prompt;
+      EXPECT_EQ(run.Stats.MealMasterCopied, 2);
+    } else {
+      ASSERT_FALSE(port.messages.empty());
+      EXPECT_EQ(port.messages.front().prompt,
+                std::string(kTooLong) +
+                    "\r\nThe posting from input line 6 on reaches 1000 lines, the limit of the "
+                    "setting MaxPostingLines.");
+      EXPECT_EQ(run.Stats.MealMasterCopied, 1);
+    }
     run.InFile.Close();
     run.OutFile.Close();
   }

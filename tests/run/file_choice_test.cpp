@@ -199,7 +199,9 @@ TEST_F(FileChoice, OverlongPostingIsRefusedAndItsLinesGoToTheLeftover) {
 
   EXPECT_EQ(port.completed, -1);
   ASSERT_EQ(port.MessagePrompts(),
-            (Strings{"This is not a valid recipe file! Check your seperator string.",
+            (Strings{"This is not a valid recipe file! Check your seperator string.\r\n"
+                     "The posting from input line 1 on reaches 499 lines, the limit of the "
+                     "setting MaxPostingLines.",
                      msg::kLeftoverQuestion}));
   // The carry-over line, the 498 lines read (none lost to the end line), the
   // separator twice, then the input from line 499 on.

@@ -35,10 +35,13 @@ TEST_F(SettingsTest, FirstStartWritesTheDefaults) {
     EXPECT_EQ(options.seperator, "========");
     EXPECT_EQ(Get("seperator").toString(), "========");
     for (const SwitchInfo& s : kSwitches) {
-      const bool on = std::string(s.key) != option::kRemoveComment;
+      const bool on =
+          std::string(s.key) != option::kRemoveComment && std::string(s.group) != kCleaningGroup;
       EXPECT_EQ(options.On(s.key), on) << s.key;
       EXPECT_EQ(Get(s.key).toString(), on ? "1" : "0") << s.key;
     }
+    EXPECT_EQ(options.Number(option::kMaxPostingLines), 499);
+    EXPECT_EQ(Get("MaxPostingLines").toString(), "499");
   }
 }
 
@@ -80,8 +83,25 @@ TEST_F(SettingsTest, SwitchValuesThatAreNoNumbersReadAsTheirDefaults) {
   EXPECT_FALSE(Get(option::kInvalidAmount).isValid()) << "reading writes nothing";
 }
 
+TEST_F(SettingsTest, TheLongestPostingReadsAsStoredWithinItsRange) {
+  Put("seperator", "-----");
+  const struct {
+    const char* stored;  // nullptr: missing
+    int read;
+  } cases[] = {{nullptr, 499}, {"2000", 2000}, {" 750 ", 750}, {"10", 10},      {"9", 499},
+               {"-5", 499},    {"lots", 499},  {"", 499},      {"1000001", 499}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored ? c.stored : "(missing)");
+    store_->remove(QString("Startup/") + option::kMaxPostingLines);
+    if (c.stored) Put(option::kMaxPostingLines, c.stored);
+    EXPECT_EQ(LoadSettings(*store_, SettingsReader::MainWindow).Number(option::kMaxPostingLines),
+              c.read);
+  }
+}
+
 TEST_F(SettingsTest, SavedOptionsComeBackByteForByte) {
   ConversionOptions saved;
+  saved.numbers[option::kMaxPostingLines] = 5000;
   for (int b = 1; b < 256; ++b) saved.seperator.push_back(static_cast<char>(b));
   for (const SwitchInfo& s : kSwitches)
     saved.Set(s.key, std::string(s.key) == option::kRemoveComment);
@@ -93,6 +113,7 @@ TEST_F(SettingsTest, SavedOptionsComeBackByteForByte) {
   const ConversionOptions loaded = LoadSettings(reread, SettingsReader::MainWindow);
   EXPECT_EQ(loaded.seperator, saved.seperator);
   EXPECT_EQ(loaded.switches, saved.switches);
+  EXPECT_EQ(loaded.numbers, saved.numbers);
 
   saved.seperator.clear();
   ASSERT_TRUE(SaveSettings(*store_, saved));

@@ -66,9 +66,11 @@ inline std::optional<BatchOptions> ExampleOptions(const Example& ex, std::string
   return ParseBatchArguments(static_cast<int>(argv.size()), argv.data(), error);
 }
 
-// Sets the port's switches and separator as the example's options give them.
+// Sets the port's switches, numeric settings and separator as the example's
+// options give them.
 inline void ApplyExampleOptions(const BatchOptions& options, ScriptedPort& port) {
   for (const auto& [key, on] : options.overrides) port.options[key] = on;
+  for (const auto& [key, n] : options.numbers) port.numbers[key] = n;
   if (options.separator) port.seperator = *options.separator;
 }
 

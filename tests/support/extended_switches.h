@@ -17,7 +17,7 @@ inline constexpr const char* kKeepNotes = "KeepNotes";  // on by default
 inline constexpr auto kExtendedGroups = [] {
   std::array<SwitchGroup, std::size(kSwitchGroups) + 1> all{};
   for (size_t i = 0; i < std::size(kSwitchGroups); ++i) all[i] = kSwitchGroups[i];
-  all.back() = {"cleaning", "Cleaning"};
+  all.back() = {"later", "Later"};
   return all;
 }();
 
@@ -25,9 +25,9 @@ inline constexpr auto kExtendedSwitches = [] {
   std::array<SwitchInfo, std::size(kSwitches) + 2> all{};
   for (size_t i = 0; i < std::size(kSwitches); ++i) all[i] = kSwitches[i];
   all[std::size(kSwitches)] = {kTidyLines, false, "Tidy Blank Lines",
-                               "runs of blank lines in the directions become one", "cleaning"};
+                               "runs of blank lines in the directions become one", "later"};
   all[std::size(kSwitches) + 1] = {kKeepNotes, true, "Keep Notes",
-                                   "notes after the directions stay with the recipe", "cleaning"};
+                                   "notes after the directions stay with the recipe", "later"};
   return all;
 }();
 

@@ -4,6 +4,7 @@ namespace lw::test {
 
 ScriptedPort::ScriptedPort(const SwitchTable& table) {
   for (const SwitchInfo& s : table.switches) options[s.key] = s.default_on;
+  for (const NumberSettingInfo& n : kNumberSettings) numbers[n.key] = n.default_value;
 }
 
 std::vector<std::string> ScriptedPort::MessagePrompts() const {
@@ -73,6 +74,13 @@ void ScriptedPort::SetSkipEnabled(bool on) {
 bool ScriptedPort::OptionOn(const std::string& key) {
   auto it = options.find(key);
   return it != options.end() && it->second;
+}
+
+int ScriptedPort::NumberSetting(const std::string& key) {
+  auto it = numbers.find(key);
+  if (it != numbers.end()) return it->second;
+  const NumberSettingInfo* n = FindNumberSetting(key);
+  return n ? n->default_value : 0;
 }
 
 void ScriptedPort::SetCaption(const std::string& text) {

@@ -38,6 +38,7 @@ class ScriptedPort : public MainWindowPort {
   // none is queued the dialog is cancelled.
   std::deque<std::optional<std::string>> dialog_paths;
   std::map<std::string, bool> options;  // the switch table's defaults
+  std::map<std::string, int> numbers;   // the numeric settings' defaults
   bool edit_recipe_checked = false;
   // Called from PumpEvents, if set (to tick EditRecipe mid-run, for example).
   std::function<void()> on_pump;
@@ -78,6 +79,7 @@ class ScriptedPort : public MainWindowPort {
   bool IsSkipEnabled() override { return skip_enabled; }
   void SetSkipEnabled(bool on) override;
   bool OptionOn(const std::string& key) override;
+  int NumberSetting(const std::string& key) override;
   void SetCaption(const std::string& text) override;
   std::optional<std::string> ShowOpenDialog(const std::optional<std::string>& title) override;
   std::optional<std::string> ShowSaveDialog(const std::optional<std::string>& title) override;

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTextBrowser>
 
 #include "tests/support/extended_switches.h"
@@ -147,9 +148,12 @@ class DialogsTest : public QObject {
     QFETCH(QString, leave);
     Program p;
     SetupForm& setup = p.window->Setup();
-    // First start: every switch on except "Remove Comment Lines".
+    // First start: every switch on except "Remove Comment Lines" and the
+    // cleaning switches.
     for (const SwitchInfo& s : kSwitches)
-      QCOMPARE(setup.OptionOn(s.key), std::string(s.key) != option::kRemoveComment);
+      QCOMPARE(setup.OptionOn(s.key), std::string(s.key) != option::kRemoveComment &&
+                                          std::string(s.group) != kCleaningGroup);
+    QCOMPARE(setup.NumberSetting(option::kMaxPostingLines), 499);
     QCOMPARE(p.window->seperator, std::string("========"));
     ModalAnswerer answers;
     answers.Do([&](QWidget* w) {
@@ -162,6 +166,7 @@ class DialogsTest : public QObject {
       setup.SeperatorBox()->selectAll();
       QTest::keyClicks(setup.SeperatorBox(), "#####");
       ClickAsAUserDoes(setup.Switch(option::kNoTitle));
+      setup.NumberBox(option::kMaxPostingLines)->setValue(2000);
       if (leave == "save")
         ClickAsAUserDoes(setup.SaveButton());
       else if (leave == "cancel")
@@ -180,6 +185,9 @@ class DialogsTest : public QObject {
     QCOMPARE(p.settings->value("Startup/seperator").toString(),
              QString(saved ? "#####" : "========"));
     QCOMPARE(p.settings->value("Startup/NoTitle").toString(), QString(saved ? "0" : "1"));
+    QCOMPARE(p.window->NumberSetting(option::kMaxPostingLines), 2000);
+    QCOMPARE(p.settings->value("Startup/MaxPostingLines").toString(),
+             QString(saved ? "2000" : "499"));
   }
 
   // A switch added to the table shows in Setup in a group box of its own
@@ -195,18 +203,18 @@ class DialogsTest : public QObject {
     QVERIFY(!tidy->isChecked());
     QVERIFY(setup.Switch(test::kKeepNotes)->isChecked());
     QVERIFY(setup.Switch(option::kNoTitle)->isChecked());
-    auto* cleaning = qobject_cast<QGroupBox*>(tidy->parentWidget());
-    QVERIFY(cleaning);
-    QCOMPARE(cleaning->title(), QString("Cleaning"));
-    QCOMPARE(cleaning, setup.Switch(test::kKeepNotes)->parentWidget());
+    auto* later = qobject_cast<QGroupBox*>(tidy->parentWidget());
+    QVERIFY(later);
+    QCOMPARE(later->title(), QString("Later"));
+    QCOMPARE(later, setup.Switch(test::kKeepNotes)->parentWidget());
     QStringList labels;
-    for (QLabel* label : cleaning->findChildren<QLabel*>()) labels << label->text();
+    for (QLabel* label : later->findChildren<QLabel*>()) labels << label->text();
     QCOMPARE(labels, (QStringList{"Tidy Blank Lines", "Keep Notes"}));
     // Inside the dialog, clear of the other boxes and above the buttons.
-    QVERIFY(setup.rect().contains(cleaning->geometry()));
+    QVERIFY(setup.rect().contains(later->geometry()));
     for (QGroupBox* other : setup.findChildren<QGroupBox*>())
-      if (other != cleaning) QVERIFY(!other->geometry().intersects(cleaning->geometry()));
-    QVERIFY(setup.SaveButton()->geometry().top() > cleaning->geometry().bottom());
+      if (other != later) QVERIFY(!other->geometry().intersects(later->geometry()));
+    QVERIFY(!setup.SaveButton()->geometry().intersects(later->geometry()));
     QVERIFY(setup.rect().contains(setup.SaveButton()->geometry()));
 
     tidy->setChecked(true);
@@ -217,28 +225,40 @@ class DialogsTest : public QObject {
     HelpWindow help(nullptr, test::kExtendedTable);
     help.ShowContents();
     const QString page = help.Browser()->toPlainText();
-    QVERIFY2(page.contains("Cleaning:"), qPrintable(page));
+    QVERIFY2(page.contains("Later:"), qPrintable(page));
     QVERIFY(page.contains("Tidy Blank Lines: runs of blank lines in the directions become one."));
     QVERIFY(page.contains("No Title Found: stop when a recipe has no title."));
     help.close();
   }
 
-  // The program's own dialog keeps its three group boxes where they stood.
-  void setupShowsTheThreeGroups() {
+  // The program's own dialog keeps its first three group boxes where they
+  // stood; the cleaning switches have their box below Misc, and the longest
+  // posting its box beside the separator.
+  void setupShowsTheGroups() {
     QTemporaryDir dir;
     QSettings settings(dir.filePath("s.conf"), QSettings::IniFormat);
     SetupForm setup(settings);
-    QCOMPARE(setup.size(), QSize(Twips(8550), Twips(4005)));
-    const QStringList captions = {"Stop Auto Conversion When", "Filters", "Misc"};
+    QCOMPARE(setup.width(), Twips(8550));
+    const QStringList captions = {"Stop Auto Conversion When", "Filters", "Misc", "Cleaning"};
     const QRect places[] = {TwipsRect(90, 510, 3705, 1665), TwipsRect(90, 2250, 3705, 1545),
                             TwipsRect(3930, 510, 3705, 1665)};
     QList<QGroupBox*> frames = setup.findChildren<QGroupBox*>();
-    QCOMPARE(frames.size(), 3);
-    for (int i = 0; i < 3; ++i) {
-      QCOMPARE(frames[i]->title(), captions[i]);
-      QCOMPARE(frames[i]->geometry(), places[i]);
-    }
-    QCOMPARE(setup.SaveButton()->geometry(), TwipsRect(5760, 3390, 855, 375));
+    QCOMPARE(frames.size(), 4);
+    for (int i = 0; i < 4; ++i) QCOMPARE(frames[i]->title(), captions[i]);
+    for (int i = 0; i < 3; ++i) QCOMPARE(frames[i]->geometry(), places[i]);
+    const QRect cleaning = frames[3]->geometry();
+    QCOMPARE(cleaning.left(), places[2].left());
+    QVERIFY(cleaning.top() > places[2].bottom());
+    for (const SwitchInfo& s : kSwitches)
+      if (std::string(s.group) == kCleaningGroup)
+        QCOMPARE(setup.Switch(s.key)->parentWidget(), static_cast<QWidget*>(frames[3]));
+    QVERIFY(setup.SaveButton()->geometry().top() > cleaning.bottom());
+    QVERIFY(setup.rect().contains(setup.SaveButton()->geometry()));
+    QSpinBox* lines = setup.NumberBox(option::kMaxPostingLines);
+    QVERIFY(lines);
+    QCOMPARE(lines->value(), 499);
+    QVERIFY(lines->geometry().bottom() < places[2].top());
+    QVERIFY(lines->geometry().left() > setup.SeperatorBox()->geometry().right());
     QCOMPARE(qobject_cast<QGroupBox*>(setup.Switch(option::kRemoveNo)->parentWidget())->title(),
              QString("Filters"));
   }

@@ -71,6 +71,8 @@ class MainWindowPort {
   virtual void SetSkipEnabled(bool on) = 0;
   // Asked afresh at every use: a switch changed during a pause counts at once.
   virtual bool OptionOn(const std::string& key) = 0;
+  // The value of a numeric setting (kNumberSettings), within its range.
+  virtual int NumberSetting(const std::string& key) = 0;
   virtual void SetCaption(const std::string& text) = 0;
   // File dialogs with the filter "Text (*.txt)". The file name is emptied
   // first; no title keeps the title of the previous call. nullopt: cancelled.

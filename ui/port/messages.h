@@ -94,6 +94,12 @@ inline constexpr const char* kInvalidAmountTitle = "Invalid Amount";
 // --- postings refused
 inline constexpr const char* kTooLongPosting =
     "This is not a valid recipe file! Check your seperator string.";
+// kTooLongPosting, then which posting was refused and by which setting.
+inline std::string TooLongPosting(long long first_line, int limit, const char* setting) {
+  return std::string(kTooLongPosting) + "\r\nThe posting from input line " +
+         std::to_string(first_line) + " on reaches " + std::to_string(limit) +
+         " lines, the limit " + "of the setting " + setting + ".";
+}
 inline constexpr const char* kPostingTooLongTitle = "Posting Too Long";
 inline std::string EditedPostingTooLong(int most_lines) {
   return "The posting has too many lines to be converted! Shorten it to at most " +
@@ -328,6 +334,11 @@ inline constexpr const char* kEmptySeparator = "the separator is empty; give --s
 inline std::string BadSet(const std::string& value) {
   return "--set needs KEY=0 or KEY=1 with one of the switch keys of --help, not '" + value + "'";
 }
+inline std::string BadNumber(const std::string& option, const std::string& value, int least,
+                             int most) {
+  return option + " needs a whole number from " + std::to_string(least) + " to " +
+         std::to_string(most) + ", not '" + value + "'";
+}
 inline std::string CannotOpen(const std::string& path) {
   return "cannot open " + path;
 }
@@ -413,6 +424,9 @@ inline constexpr const char* kUsage =
     "  --separator TEXT    the line that separates postings (default: the stored one)\n"
     "  --set KEY=0|1       turn a switch off or on; repeatable (default: the stored\n"
     "                      settings). The switches are listed below.\n"
+    "  --clean             turn on every switch of the Cleaning group for this run\n"
+    "  --max-lines N       refuse a posting of N lines or more as a sign of a wrong\n"
+    "                      separator (default: the stored setting, 499 at first start)\n"
     "  --database FILE     the database file (default: Ladlewix.mdb beside the program,\n"
     "                      or in the per-user data folder for an installed one)\n"
     "  --leftover FILE     when the run ends before the end of an INPUT, save the\n"

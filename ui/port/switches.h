@@ -24,6 +24,15 @@ inline constexpr const char* kRemoveNo = "RemoveNo";
 inline constexpr const char* kRemoveRecFoodRecipes = "RemoveRecFoodRecipes";
 inline constexpr const char* kAutoCompact = "AutoCompact";
 inline constexpr const char* kEditMealMaster = "EditMealMaster";
+// The cleaning of real postings; each changes what a conversion writes, so
+// each starts off.
+inline constexpr const char* kTitleFromSubject = "TitleFromSubject";
+inline constexpr const char* kRemoveHeaders = "RemoveHeaders";
+inline constexpr const char* kCleanIngredients = "CleanIngredients";
+inline constexpr const char* kSplitCollections = "SplitCollections";
+inline constexpr const char* kCleanYields = "CleanYields";
+// Numeric settings (kNumberSettings).
+inline constexpr const char* kMaxPostingLines = "MaxPostingLines";
 }  // namespace option
 
 // A group of switches: one group box of the Setup dialog, one heading of the
@@ -65,7 +74,11 @@ inline constexpr SwitchGroup kSwitchGroups[] = {
     {"stop", "Stop Auto Conversion When"},
     {"filters", "Filters"},
     {"misc", "Misc"},
+    {"cleaning", "Cleaning"},
 };
+
+// The group whose switches the batch converter's --clean turns on.
+inline constexpr const char* kCleaningGroup = "cleaning";
 
 inline constexpr SwitchInfo kSwitches[] = {
     {option::kNoTitle, true, "No Title Found", "stop when a recipe has no title", "stop"},
@@ -84,6 +97,26 @@ inline constexpr SwitchInfo kSwitches[] = {
     {option::kEditMealMaster, true, "Edit Meal-Master Recipes",
      "Meal-Master recipes in the input are shown for editing instead of being copied through",
      "misc"},
+    {option::kTitleFromSubject, false, "Title From the Subject",
+     "a posting's first recipe without a title takes the posting's Subject; titles, categories "
+     "and yields keep their apostrophes and lose tags, source notes and yields around them",
+     kCleaningGroup},
+    {option::kRemoveHeaders, false, "Remove Headers and Signatures",
+     "mail and news headers, quoted replies and signatures stay out of the directions, which end "
+     "with who posted the recipe and when",
+     kCleaningGroup},
+    {option::kCleanIngredients, false, "Read Ingredient Lists as Written",
+     "a line that carries on an ingredient joins it, a label such as \"Sauce:\" becomes a "
+     "heading, and bulleted or numbered lists are read as ingredients",
+     kCleaningGroup},
+    {option::kSplitCollections, false, "Split Recipe Collections",
+     "a list with a title of its own starts a new recipe, and lines of running text (chatter, "
+     "directions) are not taken as ingredients",
+     kCleaningGroup},
+    {option::kCleanYields, false, "Read Yields as Written",
+     "yields such as \"Serves 6 to 8\", \"Makes about 4 dozen\" or \"to serve 4-6\" are "
+     "read, ranges with their hyphen",
+     kCleaningGroup},
 };
 
 inline constexpr SwitchTable kSwitchTable{kSwitchGroups, kSwitches};
@@ -102,5 +135,41 @@ constexpr bool IsWholeTable(const SwitchTable& table) {
   return true;
 }
 static_assert(IsWholeTable(kSwitchTable));
+
+// A setting that holds a whole number, stored beside the switches (a missing,
+// non-numeric or out-of-range value reads as its default).
+struct NumberSettingInfo {
+  const char* key;
+  int default_value;
+  int least;          // the smallest value accepted
+  int most;           // the largest value accepted
+  const char* label;  // the caption beside its box in the Setup dialog
+  // One line (no final full stop) for --help and the help page, written to
+  // follow "label ".
+  const char* help;
+  const char* converter_option;  // the batch converter's option, followed by N
+};
+
+// A posting this long is taken for two postings run together (a wrong
+// separator) and refused. The fewest lines a posting can be converted with
+// are the few the segmenter skips as chatter.
+inline constexpr int kDefaultMaxPostingLines = 499;
+inline constexpr int kLeastMaxPostingLines = 10;
+inline constexpr int kMostMaxPostingLines = 1000000;
+
+inline constexpr NumberSettingInfo kNumberSettings[] = {
+    {option::kMaxPostingLines, kDefaultMaxPostingLines, kLeastMaxPostingLines, kMostMaxPostingLines,
+     "Longest Posting (Lines):",
+     "a posting that reaches this many lines is refused as a sign of a wrong separator; raise it "
+     "for collections of many recipes in one posting",
+     "--max-lines"},
+};
+
+// The numeric setting of that key, or null.
+constexpr const NumberSettingInfo* FindNumberSetting(std::string_view key) {
+  for (const NumberSettingInfo& n : kNumberSettings)
+    if (key == n.key) return &n;
+  return nullptr;
+}
 
 }  // namespace lw
