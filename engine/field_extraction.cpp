@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "engine/clean_headers.h"
+#include "engine/clean_subject_title.h"
+#include "engine/clean_yield.h"
 #include "engine/ingredient_parser.h"
 #include "engine/mealmaster_fields.h"
 #include "engine/mealmaster_layout.h"
@@ -37,12 +40,6 @@ constexpr const char* kAmountHeading = "AMOUNT M";
 
 bool Has(const ConversionRun& run, int line, int flag) {
   return (run.Recipe.Flags(line) & flag) != 0;
-}
-
-// The line gave one of the recipe's fields: it must not also reach the
-// directions.
-void MarkTaken(ConversionRun& run, int line, int flag) {
-  run.Recipe.SetFlags(line, (run.Recipe.Flags(line) & ~flag) | BlankLine);
 }
 
 // The text after the keyword of `kind` in the line: the whole line when no
@@ -90,6 +87,23 @@ bool IsRecFoodRecipesLine(const std::string& line) {
 
 }  // namespace
 
+void MarkTaken(ConversionRun& run, int line, int flag) {
+  run.Recipe.SetFlags(line, (run.Recipe.Flags(line) & ~flag) | BlankLine);
+}
+
+std::string FinishTitle(ConversionRun& run, std::string title) {
+  const TextCode code = run.PostingCode;
+  if (run.Port.OptionOn(option::kRemoveNo)) {
+    // "No. 1 Chili" is a name of its own; only a trailing number is dropped.
+    const size_t no = title.find("No.");
+    if (no != std::string::npos && no > 0)
+      title = TrimBlanks(std::string_view(title).substr(0, no));
+  }
+  title = SqueezeSpaces(title);
+  title.resize(CharOffset(title, kTitleWidth, code));  // whole characters
+  return title.empty() ? std::string(kNone) : std::move(title);
+}
+
 void ParseRecipe(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   port.SetWindowPointer(PointerKind::Hourglass);
@@ -111,6 +125,7 @@ void ParseRecipe(ConversionRun& run) {
   port.SetFieldText(Field::DirectionBox, std::string());
 
   GatherLines(run);
+  if (port.OptionOn(option::kRemoveHeaders)) AppendAttribution(run);
   if (port.OptionOn(option::kAutoCompact)) CompactDirections(port);
 
   if (port.OptionOn(option::kNoCategories) && run.Fields.Categories == kNone) {
@@ -150,6 +165,10 @@ void ExtractYield(ConversionRun& run) {
     TakeMealMasterYield(run);
     return;
   }
+  if (run.Port.OptionOn(option::kCleanYields)) {
+    ExtractWrittenYield(run);
+    return;
+  }
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
     if (!Has(run, line, YieldLine)) continue;
     const std::string text =
@@ -171,8 +190,10 @@ void ExtractCategories(ConversionRun& run) {
   }
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
     if (!Has(run, line, CategoryLine)) continue;
-    std::string text = SqueezeSpaces(StripSymbolsKeepDash(
-        TextAfterKeyword(run, CategoryKeyword, run.Recipe.Line(line)), run.PostingCode));
+    const std::string after = TextAfterKeyword(run, CategoryKeyword, run.Recipe.Line(line));
+    std::string text = SqueezeSpaces(run.Port.OptionOn(option::kTitleFromSubject)
+                                         ? StripSymbolsKeepApostrophes(after, run.PostingCode)
+                                         : StripSymbolsKeepDash(after, run.PostingCode));
     if (text.empty()) continue;
     run.Fields.Categories = std::move(text);
     MarkTaken(run, line, CategoryLine);
@@ -188,6 +209,10 @@ void ExtractTitle(ConversionRun& run) {
   port.PumpEvents();
   if (IsUnpackedMealMaster(run)) {
     TakeMealMasterTitle(run);
+    return;
+  }
+  if (port.OptionOn(option::kTitleFromSubject)) {
+    ExtractSubjectTitle(run);
     return;
   }
 
@@ -217,16 +242,8 @@ void ExtractTitle(ConversionRun& run) {
       first == std::string::npos ? std::string_view() : std::string_view(candidate).substr(first);
   if (ToUpper(unindented.substr(0, 6)) == kTitleLabel) candidate = TrimBlanks(unindented.substr(6));
 
-  std::string title = CapitalizeWords(SqueezeSpaces(StripSymbolsKeepDash(candidate, code)), code);
-  if (port.OptionOn(option::kRemoveNo)) {
-    // "No. 1 Chili" is a name of its own; only a trailing number is dropped.
-    const size_t no = title.find("No.");
-    if (no != std::string::npos && no > 0)
-      title = TrimBlanks(std::string_view(title).substr(0, no));
-  }
-  title = SqueezeSpaces(title);
-  title.resize(CharOffset(title, kTitleWidth, code));  // whole characters
-  run.Fields.Title = title.empty() ? std::string(kNone) : std::move(title);
+  run.Fields.Title =
+      FinishTitle(run, CapitalizeWords(SqueezeSpaces(StripSymbolsKeepDash(candidate, code)), code));
 
   MarkTaken(run, title_line, TitleLine);
 }

@@ -22,4 +22,12 @@ void StoreIngredientRow(ConversionRun& run, IngredientRow row);
 // Meal-Master reader takes in its seven columns.
 bool AmountFails(const std::string& amount);
 
+// The recipe line gave one of the recipe's fields (the flag `flag`): it loses
+// the flag and gains BlankLine, so that it does not also reach the
+// directions.
+void MarkTaken(ConversionRun& run, int line, int flag);
+// The title's last steps: "No." and what follows cut off when RemoveNo is on,
+// blanks squeezed, cut to the title width; "NONE" when nothing is left.
+std::string FinishTitle(ConversionRun& run, std::string title);
+
 }  // namespace lw

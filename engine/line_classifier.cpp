@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/clean_collections.h"
 #include "engine/ingredient_parser.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
@@ -128,9 +129,13 @@ void ClassifyLines(ConversionRun& run) {
 
     if (first == '>' && port.OptionOn(option::kRemoveComment)) run.Posting.SetFlags(run.Cursor, 0);
 
-    if ((run.Posting.Flags(run.Cursor) & IngredientLine) == 0 && OpensIngredient(first)) {
-      // An empty unit word counts as known, so '2 eggs' opens a paragraph too.
-      if (ParseIngredientLine(run.Measures, normalized).UnitCode != kUnknownUnit) {
+    if ((run.Posting.Flags(run.Cursor) & IngredientLine) == 0) {
+      if (port.OptionOn(option::kSplitCollections)) {
+        MarkIngredientList(run, normalized);
+      } else if (OpensIngredient(first) &&
+                 // An empty unit word counts as known, so '2 eggs' opens a
+                 // paragraph too.
+                 ParseIngredientLine(run.Measures, normalized).UnitCode != kUnknownUnit) {
         MarkIngredientParagraph(run);
       }
     }

@@ -24,11 +24,6 @@ int FirstLineWith(const ConversionRun& run, int flag) {
   return 0;
 }
 
-// The line gave its field: it must not also reach the directions.
-void MarkTaken(ConversionRun& run, int line, int flag) {
-  run.Recipe.SetFlags(line, (run.Recipe.Flags(line) & ~flag) | BlankLine);
-}
-
 // The text after the label ("Categories:", "Yield:", "Servings:").
 std::string TextAfterLabel(const std::string& line) {
   const size_t colon = line.find(':');

@@ -111,8 +111,9 @@ struct ConversionRun {
   int32_t Cursor = 0;     // current line of Posting (or of Recipe while parsing)
   int32_t NextStart = 0;  // first Posting line of the next recipe range
   int32_t RecipeLineCount = 0;
-  int64_t BytesRead = 0;  // line text read so far, line ends not counted
-  int64_t LinesRead = 0;  // input lines read so far in this run
+  int32_t RecipeStart = 0;  // the Posting line the recipe range began at
+  int64_t BytesRead = 0;    // line text read so far, line ends not counted
+  int64_t LinesRead = 0;    // input lines read so far in this run
   int64_t InputLength = 0;
   std::string InputPath;
   std::string OutputPath;  // the leftover file's path while it is saved

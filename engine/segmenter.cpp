@@ -3,6 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "engine/clean_collections.h"
+#include "engine/clean_headers.h"
+#include "engine/clean_ingredients.h"
+#include "engine/clean_subject_title.h"
 #include "engine/line_classifier.h"
 #include "engine/mealmaster_handler.h"
 #include "engine/posting_reader.h"
@@ -33,14 +37,9 @@ bool IsRequestList(std::string_view first_line) {
   return ToUpper(first_line.substr(0, kRequestList.size())) == kRequestList;
 }
 
-// Finds the next recipe range from NextStart on and copies it into the
-// recipe buffer. False when no ingredient line is left in the posting.
-bool SearchRecipeRange(ConversionRun& run) {
-  run.Recipe.Clear();
-  run.Cursor = run.NextStart;
-  SkipToIngredient(run);
-  if (run.Cursor > run.LineCount) return false;
-
+// With Cursor on the first ingredient line of a recipe, leaves it on the
+// recipe range's last line.
+void FindRecipeEnd(ConversionRun& run) {
   SkipIngredientBlock(run);
   int block_end = run.Cursor;
   SkipToIngredient(run);
@@ -63,7 +62,22 @@ bool SearchRecipeRange(ConversionRun& run) {
     block_end = 0;  // the range runs on to the slot after the end line
   }
   if (block_end >= run.LineCount) run.Cursor = run.LineCount;
+}
 
+// Finds the next recipe range from NextStart on and copies it into the
+// recipe buffer. False when no ingredient line is left in the posting.
+bool SearchRecipeRange(ConversionRun& run) {
+  run.Recipe.Clear();
+  run.Cursor = run.NextStart;
+  SkipToIngredient(run);
+  if (run.Cursor > run.LineCount) return false;
+
+  if (run.Port.OptionOn(option::kSplitCollections))
+    FindRecipeEndByTitles(run);
+  else
+    FindRecipeEnd(run);
+
+  run.RecipeStart = run.NextStart;
   int count = 0;
   for (int line = run.NextStart; line <= run.Cursor; ++line) {
     ++count;
@@ -187,7 +201,12 @@ void NextRecipe(ConversionRun& run) {
     }
     if (run.IsMealMaster == 0) {
       MarkBlankLines(run);
+      if (port.OptionOn(option::kRemoveHeaders)) UnquoteQuotedRecipes(run);
+      if (port.OptionOn(option::kCleanIngredients)) UnbulletLists(run);
       ClassifyLines(run);
+      if (port.OptionOn(option::kCleanIngredients)) TidyIngredientLists(run);
+      if (port.OptionOn(option::kTitleFromSubject)) MarkTitlesWithNotes(run);
+      if (port.OptionOn(option::kRemoveHeaders)) MarkHeadersAndSignatures(run);
     }
     run.Posting.SetFlags(run.LineCount, PostingEnd);
     run.NextStart = 1;

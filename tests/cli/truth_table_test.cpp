@@ -32,8 +32,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // Option sets scored beside the plain run, each as the words of one command
-// line. The cleaning switches add theirs here once they exist.
-const std::vector<std::string> kCompareRuns = {};
+// line: every cleaning switch on.
+const std::vector<std::string> kCompareRuns = {"--clean"};
 
 // The converter cuts titles to this many characters.
 constexpr size_t kTitleCut = 35;

@@ -98,8 +98,8 @@ inline constexpr SwitchInfo kSwitches[] = {
      "Meal-Master recipes in the input are shown for editing instead of being copied through",
      "misc"},
     {option::kTitleFromSubject, false, "Title From the Subject",
-     "a posting's first recipe without a title takes the posting's Subject; titles, categories "
-     "and yields keep their apostrophes and lose tags, source notes and yields around them",
+     "a posting's first recipe without a title takes the posting's Subject; titles lose tags, "
+     "source notes and yields around them, and titles and categories keep their apostrophes",
      kCleaningGroup},
     {option::kRemoveHeaders, false, "Remove Headers and Signatures",
      "mail and news headers, quoted replies and signatures stay out of the directions, which end "

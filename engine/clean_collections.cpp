@@ -1,0 +1,301 @@
+#include "engine/clean_collections.h"
+
+#include <string_view>
+
+#include "engine/clean_lines.h"
+#include "engine/ingredient_parser.h"
+#include "engine/run_state.h"
+#include "engine/segmenter.h"
+#include "engine/text_helpers.h"
+
+namespace lw {
+
+namespace {
+
+constexpr char kUnknownUnit[] = "zz";
+// Ingredient gaps of up to this many lines are bridged within one block, as
+// the segmenter bridges them.
+constexpr int kBridgedGap = 3;
+// A line without an amount in a list is short: a longer one is a note or a
+// direction.
+constexpr size_t kListLineLength = 60;
+// A paragraph of this many short lines or more, one with an amount, is a
+// list.
+constexpr int kListParagraph = 4;
+// A title right above a list has at most this many characters and words
+// (outside its parentheses).
+constexpr size_t kTitleLength = 60;
+constexpr int kTitleWords = 10;
+
+bool Has(const ConversionRun& run, int line, int flag) {
+  return (run.Posting.Flags(line) & flag) != 0;
+}
+
+// A title line that can start a recipe: flagged, and no piece of running
+// text.
+bool IsTitleAt(const ConversionRun& run, int line) {
+  return Has(run, line, TitleLine) && !IsTitleInRunningText(run.Posting, line);
+}
+
+std::string Normalized(const ConversionRun& run, int line) {
+  return SqueezeSpaces(run.Posting.Line(line));
+}
+
+// An amount, and a unit the unit list knows (or none): the classifier's own
+// sign of an ingredient line.
+bool HasKnownUnit(const ConversionRun& run, const std::string& text) {
+  const char c = text.empty() ? '\0' : text[0];
+  if (!(c == '.' || c == '/' || (c >= '0' && c <= '9'))) return false;
+  return ParseIngredientLine(run.Measures, text).UnitCode != kUnknownUnit;
+}
+
+// A line without a letter: a count, a year, a date ("8,432", "1/22/72").
+bool HasNoWord(const ConversionRun& run, const std::string& text) {
+  size_t size;
+  for (size_t at = 0; at < text.size(); at += size)
+    if ((CharClassAt(text, at, run.PostingCode, &size) & kLetter) != 0) return false;
+  return true;
+}
+
+// A line of a list that starts with an amount and names something. A known
+// unit makes it one even in running words ("1/4 t saunders  I omitted this
+// because ..."); an unknown one only when the line is no running text.
+bool IsAmountLine(const ConversionRun& run, const std::string& text) {
+  if (!StartsWithAmount(text) || IsNumberedStep(text) || HasNoWord(run, text)) return false;
+  return HasKnownUnit(run, text) || !IsProse(text);
+}
+
+bool IsAmountLineAt(const ConversionRun& run, int line) {
+  if (line < 1 || line >= run.LineCount || Has(run, line, BlankLine | PostingEnd)) return false;
+  return IsAmountLine(run, Normalized(run, line));
+}
+
+bool IsBlankAt(const ConversionRun& run, int line) {
+  return line >= 1 && line < run.LineCount && Has(run, line, BlankLine);
+}
+
+// A line that continues the one above it: it starts in lower case, with "("
+// or with "or ".
+bool StartsAsContinuation(std::string_view text) {
+  if (text.empty()) return false;
+  return (text[0] >= 'a' && text[0] <= 'z') || text[0] == '(';
+}
+
+// A label over a part of a list ("Sauce:", "In the morning, add:"), or the
+// word "Ingredients"; a line of chatter that ends in a colon ("This is my
+// sister's recipe:") is none.
+bool IsListLabel(const ConversionRun& run, const std::string& text) {
+  if (IsIngredientsLabel(text)) return true;
+  return IsLabel(text) && !StartsWithNotTitleWord(run.Words, ToUpper(text, run.PostingCode));
+}
+
+// A short line of a list without an amount ("salt", "fresh ground pepper").
+bool IsShortListLine(const ConversionRun& run, const std::string& text) {
+  return !text.empty() && !IsProse(text) && !IsRuleLine(text) && !IsHeaderLine(text) &&
+         !IsNumberedStep(text) &&
+         !StartsWithNotTitleWord(run.Words, ToUpper(text, run.PostingCode)) &&
+         CharCount(text, run.PostingCode) <= kListLineLength;
+}
+
+// Another amount line near the one at `line`, on the side `step` (+1 or -1):
+// within kBridgedGap lines of short list lines in its paragraph ("2 chicken
+// breasts", "pepper", "thyme", "10 strips bacon"), or two lines away across
+// one blank line in a list written with a blank line after every
+// ingredient.
+bool AmountLineNear(const ConversionRun& run, int line, int step) {
+  if (IsBlankAt(run, line + step))
+    return IsAmountLineAt(run, line + 2 * step) || Has(run, line + 2 * step, IngredientLine);
+  for (int i = 1; i <= kBridgedGap + 1; ++i) {
+    const int at = line + i * step;
+    if (at < 1 || at >= run.LineCount || Has(run, at, BlankLine | PostingEnd)) return false;
+    if (IsAmountLineAt(run, at) || Has(run, at, IngredientLine)) return true;
+    if (!IsShortListLine(run, Normalized(run, at))) return false;
+  }
+  return false;
+}
+
+// Whether the paragraph around `line` is made of short list lines alone, and
+// at least kListParagraph of them: a list whose other lines have no amount
+// ("Half a chopped onion", "A good dollop of Bovril", "Salt").
+bool InShortLineParagraph(const ConversionRun& run, int line) {
+  int first = line, last = line;
+  while (first > 1 && !Has(run, first - 1, BlankLine | PostingEnd)) --first;
+  while (last + 1 < run.LineCount && !Has(run, last + 1, BlankLine | PostingEnd)) ++last;
+  if (last - first + 1 < kListParagraph) return false;
+  for (int i = first; i <= last; ++i) {
+    const std::string text = Normalized(run, i);
+    if (!IsAmountLine(run, text) && !IsShortListLine(run, text)) return false;
+  }
+  return true;
+}
+
+// Whether the line at Cursor opens a list: an amount line that is no running
+// text, with a unit the list knows, with a label right above it, with
+// another amount line near it, or in a paragraph of short list lines.
+bool OpensList(const ConversionRun& run, const std::string& text) {
+  if (!IsAmountLine(run, text)) return false;
+  if (HasKnownUnit(run, text)) return !IsWordyProse(text);
+  if (IsProse(text)) return false;
+  const int line = run.Cursor;
+  if (line > 1 && !Has(run, line - 1, BlankLine) && IsListLabel(run, Normalized(run, line - 1)))
+    return true;
+  return AmountLineNear(run, line, -1) || AmountLineNear(run, line, +1) ||
+         InShortLineParagraph(run, line);
+}
+
+// A line below the list's first amount line that still belongs to the list.
+bool IsListLineBelow(const ConversionRun& run, int line, const std::string& text) {
+  if (IsAmountLine(run, text)) return true;
+  if (IsRuleLine(text) || IsHeaderLine(text) || IsNumberedStep(text) || IsProse(text) ||
+      StartsWithAmount(text))
+    return false;
+  // A label over the next part of the list.
+  if (IsListLabel(run, text)) return IsAmountLineAt(run, line + 1);
+  if (StartsWithNotTitleWord(run.Words, ToUpper(text, run.PostingCode))) return false;
+  if (StartsAsContinuation(text)) return true;
+  return CharCount(text, run.PostingCode) <= kListLineLength;
+}
+
+// The title test for the line right above a list: a line that starts with a
+// capital (after any quotes), of which at least half the words start with
+// one, not too long outside its parentheses, and none of the lines that
+// start like chatter or directions, labels, headers or dates.
+bool ReadsAsTitle(const ConversionRun& run, const std::string& text) {
+  if (text.empty() || IsProse(text) || IsLabel(text) || IsHeaderLine(text) || IsDateLine(text) ||
+      IsRuleLine(text) || StartsWithAmount(text))
+    return false;
+  std::string bare = SqueezeSpaces(WithoutParentheses(text));
+  while (!bare.empty() && (bare.front() == '"' || bare.front() == '*')) bare.erase(0, 1);
+  while (!bare.empty() && (bare.back() == '"' || bare.back() == '*' || bare.back() == '.'))
+    bare.pop_back();
+  if (bare.empty() || CharCount(bare, run.PostingCode) > kTitleLength) return false;
+  size_t size;
+  if ((CharClassAt(bare, 0, run.PostingCode, &size) & kUpperCase) == 0) return false;
+  const std::string upper = ToUpper(bare, run.PostingCode);
+  if (StartsWithNotTitleWord(run.Words, upper)) return false;
+  int words = 0, capitals = 0;
+  bool inside = false;
+  for (size_t at = 0; at < bare.size(); at += size) {
+    const uint8_t cls = CharClassAt(bare, at, run.PostingCode, &size);
+    if (bare[at] == ' ') {
+      inside = false;
+    } else if (!inside) {
+      inside = true;
+      ++words;
+      if ((cls & kLowerCase) == 0) ++capitals;
+    }
+  }
+  return words <= kTitleWords && (bare == upper || 2 * capitals >= words);
+}
+
+// The line above a list that names it, or 0: the line right above it, or
+// the one above that when the line between is a short note ('"Brown
+// Vegetable Stock"', 'A good stock with intense flavor'), or a line that
+// stands alone one blank line above the list ("Gyngerbred (from ...)").
+int TitleAbove(const ConversionRun& run, int first) {
+  const int above = first - 1;
+  if (above < 1) return 0;
+  if (Has(run, above, BlankLine)) {
+    const int alone = above - 1;
+    if (alone < 1 || Has(run, alone, BlankLine | IngredientLine)) return 0;
+    if (alone > 1 && !Has(run, alone - 1, BlankLine)) return 0;
+    return ReadsAsTitle(run, Normalized(run, alone)) ? alone : 0;
+  }
+  const std::string text = Normalized(run, above);
+  if (ReadsAsTitle(run, text)) return above;
+  if (IsProse(text) || above < 2 || Has(run, above - 1, BlankLine | IngredientLine)) return 0;
+  return ReadsAsTitle(run, Normalized(run, above - 1)) ? above - 1 : 0;
+}
+
+// Whether the title line at `line` starts a new recipe: text (the directions
+// of the recipe before) stands between `from` and it, or the title stands
+// right above its list ("Hawaiian Jerky" in a collection of lists). A title
+// with only blank lines around it between two blocks heads a part of one
+// list ("MARINADE").
+bool StartsRecipe(const ConversionRun& run, int from, int line) {
+  if (Has(run, line + 1, IngredientLine)) return true;
+  for (int i = from; i < line; ++i)
+    if (!Has(run, i, BlankLine) && !IsTitleAt(run, i)) return true;
+  return false;
+}
+
+// As the segmenter's SkipIngredientBlock, but a gap that holds a title that
+// starts a new recipe (StartsRecipe) is not bridged: the block ends at the
+// gap's first line.
+void SkipRecipeBlock(ConversionRun& run) {
+  for (;;) {
+    while (Has(run, run.Cursor, IngredientLine) && !Has(run, run.Cursor, PostingEnd)) ++run.Cursor;
+    int next = 0;
+    for (int ahead = 0; ahead <= kBridgedGap; ++ahead) {
+      const int line = run.Cursor + ahead;
+      if (ahead > 0 && Has(run, line, IngredientLine)) {
+        next = line;
+        break;
+      }
+      if (IsTitleAt(run, line) && StartsRecipe(run, run.Cursor, line)) break;
+    }
+    if (next == 0) return;
+    run.Cursor = next;
+  }
+}
+
+}  // namespace
+
+void MarkIngredientList(ConversionRun& run, const std::string& normalized) {
+  if (!OpensList(run, normalized)) return;
+  const int opening = run.Cursor;
+
+  // Upwards: amount lines with the lines that continue them, and one label
+  // over them.
+  int first = opening;
+  for (int line = opening - 1; line >= 1 && !Has(run, line, BlankLine); --line) {
+    const std::string text = Normalized(run, line);
+    if (IsAmountLine(run, text) ||
+        (StartsAsContinuation(text) && !IsProse(text) && IsAmountLineAt(run, line - 1))) {
+      first = line;
+      continue;
+    }
+    if (IsListLabel(run, text)) first = line;
+    break;
+  }
+  // Downwards, up to the first line that is no list line.
+  int end = opening + 1;
+  while (end < run.LineCount && !Has(run, end, BlankLine | PostingEnd) &&
+         IsListLineBelow(run, end, Normalized(run, end)))
+    ++end;
+
+  for (int line = first; line < end; ++line) run.Posting.SetFlags(line, IngredientLine);
+  const int title = TitleAbove(run, first);
+  if (title > 0) run.Posting.SetFlags(title, run.Posting.Flags(title) | TitleLine);
+  // The positions are those of the list before any split moved its lines.
+  for (int line = first; line < end; ++line) {
+    run.Cursor = line;
+    SplitTwoColumnIngredients(run);
+  }
+  run.Cursor = opening;
+}
+
+void FindRecipeEndByTitles(ConversionRun& run) {
+  bool joined = false;
+  for (;;) {
+    SkipRecipeBlock(run);
+    const int block_end = run.Cursor;
+    SkipToIngredient(run);
+    const int next = run.Cursor;
+    if (next >= run.LineCount) {
+      run.Cursor = joined ? run.LineCount : run.LineCount + 1;
+      return;
+    }
+    // The first title line between the blocks that starts a recipe.
+    for (int line = block_end; line < next; ++line) {
+      if (IsTitleAt(run, line) && StartsRecipe(run, block_end, line)) {
+        run.Cursor = line - 1;
+        return;
+      }
+    }
+    run.Cursor = next;
+    joined = true;
+  }
+}
+
+}  // namespace lw

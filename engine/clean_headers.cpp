@@ -1,0 +1,299 @@
+#include "engine/clean_headers.h"
+
+#include <string_view>
+#include <vector>
+
+#include "engine/clean_lines.h"
+#include "engine/ingredient_parser.h"
+#include "engine/run_state.h"
+#include "engine/text_helpers.h"
+#include "ui/port/main_window_port.h"
+
+namespace lw {
+
+namespace {
+
+constexpr char kUnknownUnit[] = "zz";
+// The header block starts within this many lines of the posting's top, below
+// at most kPageTitleLines other lines (an archive's page title).
+constexpr int kHeaderSearch = 40;
+constexpr int kPageTitleLines = 2;
+// An author line of an archive has at most this many words.
+constexpr int kAuthorWords = 7;
+// A quoted block is a recipe when this many of its lines read as ingredients.
+constexpr int kQuotedRecipeLines = 2;
+// A signature after "-- " runs over at most this many lines; one after a
+// rule at the end of a posting holds at most this many.
+constexpr int kSignatureLines = 6;
+constexpr int kTrailingSignatureLines = 5;
+// Initials before a quote mark ("JD> ") have at most this many letters.
+constexpr size_t kInitials = 3;
+
+bool Has(const ConversionRun& run, int line, int flag) {
+  return (run.Posting.Flags(line) & flag) != 0;
+}
+
+bool IsAlnum(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string_view WithoutIndent(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
+  return text.substr(at);
+}
+
+// "> text", ">text" or "JD> text".
+bool IsQuoted(std::string_view text) {
+  text = WithoutIndent(text);
+  if (!text.empty() && text[0] == '>') return true;
+  size_t letters = 0;
+  while (letters < text.size() && letters < kInitials &&
+         ((text[letters] >= 'A' && text[letters] <= 'Z') ||
+          (text[letters] >= 'a' && text[letters] <= 'z')))
+    ++letters;
+  return letters > 0 && letters < text.size() && text[letters] == '>';
+}
+
+// The text without one level of quote marks.
+std::string Unquoted(std::string_view text) {
+  text = WithoutIndent(text);
+  if (!text.empty() && text[0] == '>') text.remove_prefix(1);
+  if (!text.empty() && text[0] == ' ') text.remove_prefix(1);
+  return std::string(text);
+}
+
+// An e-mail address (also "name at host.org", as archives write them), a web
+// address or a UUCP path.
+bool HasAddress(std::string_view text) {
+  for (size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', at + 1))
+    if (at > 0 && at + 1 < text.size() && IsAlnum(text[at - 1]) && IsAlnum(text[at + 1]))
+      return true;
+  const std::string upper = AsciiUpper(text);
+  if (upper.find("WWW.") != std::string::npos || upper.find("HTTP") != std::string::npos)
+    return true;
+  for (size_t at = upper.find(" AT "); at != std::string::npos; at = upper.find(" AT ", at + 1)) {
+    const size_t next = upper.find(' ', at + 4);
+    const std::string_view host =
+        std::string_view(upper).substr(at + 4, next == std::string::npos ? next : next - at - 4);
+    if (host.find('.') != std::string_view::npos && at > 0) return true;
+  }
+  size_t bangs = 0;
+  for (char c : text) bangs += c == '!' ? 1 : 0;
+  return bangs >= 2 && text.find(' ') == std::string_view::npos;
+}
+
+// An archive's author line: a name with an address, or a name with the date
+// in parentheses ("jcwinterton (08/10/82)").
+bool IsAuthorLine(std::string_view text) {
+  size_t words = 1;
+  for (char c : text) words += c == ' ' ? 1 : 0;
+  if (words > kAuthorWords) return false;
+  if (HasAddress(text)) return true;
+  const size_t open = text.rfind('(');
+  return open != std::string_view::npos && text.back() == ')' &&
+         IsDateLine(text.substr(open + 1, text.size() - open - 2));
+}
+
+// "[group] subject", as archives print the subject.
+bool IsGroupSubjectLine(std::string_view text) {
+  return !text.empty() && text[0] == '[' && text.find("] ") != std::string_view::npos;
+}
+
+bool IsOriginalMessageLine(std::string_view text) {
+  const std::string upper = AsciiUpper(text);
+  return upper.find("ORIGINAL MESSAGE") != std::string::npos && upper.front() == '-';
+}
+
+std::string HeaderValue(std::string_view text) {
+  const size_t colon = text.find(':');
+  return TrimBlanks(text.substr(colon + 1));
+}
+
+struct HeaderBlock {
+  std::vector<int> lines;
+  std::string from;
+  std::string date;
+};
+
+HeaderBlock FindHeaderBlock(const ConversionRun& run) {
+  HeaderBlock block;
+  const int last = std::min(run.LineCount - 1, kHeaderSearch);
+  int page_title_lines = 0;
+  bool seen = false, continues = false, first = true;
+  for (int line = 1; line <= last; ++line) {
+    const std::string& raw = run.Posting.Line(line);
+    const std::string text = SqueezeSpaces(raw);
+    if (text.empty()) {
+      continues = false;
+      continue;
+    }
+    const bool indented = raw[0] == ' ' || raw[0] == '\t';
+    const bool is_first = first;
+    first = false;
+    if (Has(run, line, IngredientLine)) break;
+    if (continues && indented && !IsHeaderLine(text) && !IsProse(text)) {
+      block.lines.push_back(line);  // a header's continuation line
+      continue;
+    }
+    const std::string upper = AsciiUpper(text);
+    if (IsHeaderLine(text)) {
+      block.lines.push_back(line);
+      if (upper.rfind("FROM:", 0) == 0 && block.from.empty()) block.from = HeaderValue(text);
+      if (upper.rfind("DATE:", 0) == 0 && block.date.empty()) block.date = HeaderValue(text);
+      seen = continues = true;
+      continue;
+    }
+    continues = false;
+    if (IsDateLine(text)) {
+      block.lines.push_back(line);
+      if (block.date.empty()) block.date = text;
+      seen = true;
+      continue;
+    }
+    if (IsAuthorLine(text) || (is_first && IsGroupSubjectLine(text))) {
+      block.lines.push_back(line);
+      if (!IsGroupSubjectLine(text) && block.from.empty()) block.from = text;
+      seen = true;
+      continue;
+    }
+    if (!seen && page_title_lines < kPageTitleLines) {
+      ++page_title_lines;
+      continue;
+    }
+    break;
+  }
+  return block;
+}
+
+void Hide(ConversionRun& run, int line) {
+  if (!Has(run, line, IngredientLine | PostingEnd)) run.Posting.SetFlags(line, BlankLine);
+}
+
+bool OpensIngredient(const ConversionRun& run, const std::string& text) {
+  const char c = text.empty() ? '\0' : text[0];
+  if (!(c == '.' || c == '/' || (c >= '0' && c <= '9'))) return false;
+  return ParseIngredientLine(run.Measures, text).UnitCode != kUnknownUnit;
+}
+
+// Re-posted header blocks: two or more header lines in a row, indented or
+// quoted.
+void HideInnerHeaders(ConversionRun& run) {
+  for (int line = 1; line < run.LineCount;) {
+    int end = line;
+    while (end < run.LineCount) {
+      std::string text = SqueezeSpaces(run.Posting.Line(end));
+      while (!text.empty() && (text[0] == '>' || text[0] == ' ')) text.erase(0, 1);
+      if (!IsHeaderLine(text)) break;
+      ++end;
+    }
+    if (end - line >= 2)
+      for (int i = line; i < end; ++i) Hide(run, i);
+    line = end > line ? end : line + 1;
+  }
+}
+
+void HideQuotes(ConversionRun& run) {
+  for (int line = 1; line < run.LineCount; ++line) {
+    const std::string text = SqueezeSpaces(run.Posting.Line(line));
+    if (text.empty()) continue;
+    if (IsQuoted(text) || IsOriginalMessageLine(text)) {
+      Hide(run, line);
+      continue;
+    }
+    // "In article <...>, someone writes:" above the quote.
+    const std::string upper = AsciiUpper(text);
+    const bool introduces = upper.rfind("IN ARTICLE", 0) == 0 ||
+                            (upper.size() > 6 && (upper.substr(upper.size() - 6) == "WROTE:" ||
+                                                  upper.substr(upper.size() - 7) == "WRITES:"));
+    if (!introduces) continue;
+    int next = line + 1;
+    while (next < run.LineCount && SqueezeSpaces(run.Posting.Line(next)).empty()) ++next;
+    if (next < run.LineCount && IsQuoted(run.Posting.Line(next))) Hide(run, line);
+  }
+}
+
+void HideSignatures(ConversionRun& run) {
+  for (int line = 1; line < run.LineCount; ++line) {
+    const std::string& raw = run.Posting.Line(line);
+    if (raw != "-- " && raw != "--") continue;
+    Hide(run, line);
+    int shown = 0;
+    for (int i = line + 1; i < run.LineCount && shown < kSignatureLines; ++i) {
+      const std::string text = SqueezeSpaces(run.Posting.Line(i));
+      if (Has(run, i, IngredientLine) || text.rfind("---", 0) == 0) break;
+      if (!text.empty()) ++shown;
+      Hide(run, i);
+    }
+  }
+  // A rule near the end with a name and addresses after it, or a rule that
+  // ends the posting.
+  int last = run.LineCount - 1;
+  while (last >= 1 && SqueezeSpaces(run.Posting.Line(last)).empty()) --last;
+  for (int line = last, lines = 0; line >= 1 && lines <= kTrailingSignatureLines; --line) {
+    const std::string text = SqueezeSpaces(run.Posting.Line(line));
+    if (text.empty()) continue;
+    if (Has(run, line, IngredientLine)) break;
+    if (IsRuleLine(text)) {
+      bool address = line == last;
+      for (int i = line + 1; i <= last; ++i)
+        if (HasAddress(run.Posting.Line(i))) address = true;
+      if (address)
+        for (int i = line; i <= last; ++i) Hide(run, i);
+      if (line == last) continue;  // a closing rule; the signature may stand above it
+      break;
+    }
+    ++lines;
+  }
+}
+
+}  // namespace
+
+void UnquoteQuotedRecipes(ConversionRun& run) {
+  for (int line = 1; line < run.LineCount;) {
+    if (!IsQuoted(run.Posting.Line(line)) ||
+        !WithoutIndent(run.Posting.Line(line)).starts_with(">")) {
+      ++line;
+      continue;
+    }
+    int end = line;
+    int ingredients = 0;
+    while (end < run.LineCount && WithoutIndent(run.Posting.Line(end)).starts_with(">")) {
+      if (OpensIngredient(run, SqueezeSpaces(Unquoted(run.Posting.Line(end))))) ++ingredients;
+      ++end;
+    }
+    if (ingredients >= kQuotedRecipeLines) {
+      for (int i = line; i < end; ++i) {
+        run.Posting.SetLine(i, Unquoted(run.Posting.Line(i)));
+        const bool blank = run.Posting.Line(i).find_first_not_of(' ') == std::string::npos;
+        run.Posting.SetFlags(i, blank ? BlankLine : 0);
+      }
+    }
+    line = end;
+  }
+}
+
+void MarkHeadersAndSignatures(ConversionRun& run) {
+  for (int line : FindHeaderBlock(run).lines) Hide(run, line);
+  HideInnerHeaders(run);
+  HideQuotes(run);
+  HideSignatures(run);
+}
+
+std::string PostingAttribution(const ConversionRun& run) {
+  const HeaderBlock block = FindHeaderBlock(run);
+  if (block.from.empty() && block.date.empty()) return std::string();
+  if (block.from.empty()) return "Posted on " + block.date;
+  if (block.date.empty()) return "Posted by " + block.from;
+  return "Posted by " + block.from + " on " + block.date;
+}
+
+void AppendAttribution(ConversionRun& run) {
+  const std::string attribution = PostingAttribution(run);
+  if (attribution.empty()) return;
+  MainWindowPort& port = run.Port;
+  port.SetFieldText(Field::DirectionBox,
+                    port.GetFieldText(Field::DirectionBox) + attribution + "\r\n");
+}
+
+}  // namespace lw

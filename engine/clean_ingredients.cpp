@@ -1,0 +1,134 @@
+#include "engine/clean_ingredients.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/clean_lines.h"
+#include "engine/run_state.h"
+#include "engine/text_helpers.h"
+
+namespace lw {
+
+namespace {
+
+// A line this long that stops in a word was wrapped by the poster's editor.
+constexpr size_t kWrappedWidth = 58;
+// Bullets, as they stand before a blank: ASCII, "•" in UTF-8 and in
+// Windows-1252, "·" in both.
+constexpr std::array<std::string_view, 7> kBullets = {"-",    "*",        "+",   "\xE2\x80\xA2",
+                                                      "\x95", "\xC2\xB7", "\xB7"};
+// Words after which a phrase goes on.
+constexpr std::array<std::string_view, 18> kJoiningWords = {
+    "AND", "OR",   "WITH", "OF", "IN",      "TO",   "FOR",   "THE", "A",
+    "AN",  "PLUS", "INTO", "ON", "BETWEEN", "FROM", "ABOUT", "BY",  "AT"};
+
+bool Has(const ConversionRun& run, int line, int flag) {
+  return (run.Posting.Flags(line) & flag) != 0;
+}
+
+// The length of the bullet or number (with its blank) that opens the line,
+// and the bullet itself in *bullet ("" for a number); 0 when none.
+size_t MarkerSize(std::string_view text, std::string_view* bullet) {
+  *bullet = std::string_view();
+  for (std::string_view b : kBullets) {
+    if (text.size() > b.size() + 1 && text.substr(0, b.size()) == b && text[b.size()] == ' ') {
+      *bullet = b;
+      return b.size() + 1;
+    }
+  }
+  size_t at = text.size() > 1 && text[0] == '(' ? 1 : 0;
+  const size_t digits = at;
+  while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+  if (at == digits || at - digits > 2 || at + 1 >= text.size()) return 0;
+  if (digits == 1 ? text[at] != ')' : (text[at] != ')' && text[at] != '.')) return 0;
+  if (text[at + 1] != ' ') return 0;
+  return at + 2;
+}
+
+bool EndsUnfinished(std::string_view text) {
+  if (text.empty()) return false;
+  const char last = text.back();
+  if (last == ',' || last == '-' || last == '&' || last == '+' || last == '(' || last == '/')
+    return true;
+  int open = 0;
+  for (char c : text) open += c == '(' ? 1 : c == ')' ? -1 : 0;
+  if (open > 0) return true;
+  const size_t blank = text.rfind(' ');
+  const std::string word =
+      AsciiUpper(blank == std::string_view::npos ? text : text.substr(blank + 1));
+  for (std::string_view w : kJoiningWords)
+    if (word == w) return true;
+  const bool in_word =
+      (last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') || (last >= '0' && last <= '9');
+  return in_word && text.size() >= kWrappedWidth;
+}
+
+// Whether `below` carries on the ingredient `above`.
+bool Continues(std::string_view above, std::string_view below) {
+  if (below.empty() || StartsWithAmount(below) || IsLabel(below)) return false;
+  if (below[0] == '(' || AsciiUpper(below.substr(0, 3)) == "OR ") return true;
+  return below[0] >= 'a' && below[0] <= 'z' && EndsUnfinished(above);
+}
+
+}  // namespace
+
+void UnbulletLists(ConversionRun& run) {
+  const int last = run.LineCount - 1;  // the end line holds the separator
+  std::vector<std::string_view> bullets(static_cast<size_t>(last) + 2);
+  std::vector<std::string> texts(static_cast<size_t>(last) + 2);
+  std::vector<size_t> sizes(static_cast<size_t>(last) + 2, 0);
+  std::vector<bool> strip(static_cast<size_t>(last) + 2, false);
+  for (int line = 1; line <= last; ++line) {
+    texts[line] = SqueezeSpaces(run.Posting.Line(line));
+    sizes[line] = MarkerSize(texts[line], &bullets[line]);
+    strip[line] =
+        sizes[line] > 0 && StartsWithAmount(std::string_view(texts[line]).substr(sizes[line]));
+  }
+  // The same bullet on the lines next to a list line belongs to the list
+  // ("- salt and pepper").
+  for (int pass = 0; pass < 2; ++pass) {
+    for (int line = 1; line <= last; ++line) {
+      if (strip[line] || sizes[line] == 0 || bullets[line].empty()) continue;
+      for (int near : {line - 1, line + 1})
+        if (near >= 1 && near <= last && strip[near] && bullets[near] == bullets[line])
+          strip[line] = true;
+    }
+    for (int line = last; line >= 1; --line) {
+      if (strip[line] || sizes[line] == 0 || bullets[line].empty()) continue;
+      if (line + 1 <= last && strip[line + 1] && bullets[line + 1] == bullets[line])
+        strip[line] = true;
+    }
+  }
+  for (int line = 1; line <= last; ++line)
+    if (strip[line]) run.Posting.SetLine(line, texts[line].substr(sizes[line]));
+}
+
+void TidyIngredientLists(ConversionRun& run) {
+  int joined_to = 0;  // the ingredient line the previous line joined, or it
+  for (int line = 1; line < run.LineCount; ++line) {
+    if (!Has(run, line, IngredientLine) || Has(run, line, PostingEnd)) {
+      joined_to = 0;
+      continue;
+    }
+    const std::string text = SqueezeSpaces(run.Posting.Line(line));
+    if (IsIngredientsLabel(text)) {
+      // No row; a yield in it ("INGREDIENTS (serves 4)") is still read.
+      run.Posting.SetFlags(line, BlankLine | (run.Posting.Flags(line) & YieldLine));
+      joined_to = 0;
+      continue;
+    }
+    if (joined_to > 0) {
+      const std::string above = SqueezeSpaces(run.Posting.Line(joined_to));
+      if (!IsLabel(above) && Continues(above, text)) {
+        run.Posting.SetLine(joined_to, above + " " + text);
+        run.Posting.SetFlags(line, BlankLine);
+        continue;
+      }
+    }
+    joined_to = line;
+  }
+}
+
+}  // namespace lw

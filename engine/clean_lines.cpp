@@ -1,0 +1,357 @@
+#include "engine/clean_lines.h"
+
+#include <array>
+#include <cctype>
+#include <vector>
+
+#include "engine/run_state.h"
+#include "engine/text_helpers.h"
+#include "engine/word_tables.h"
+
+namespace lw {
+
+namespace {
+
+// A line of running text has this many words, with this many function words
+// among them; or a sentence break and this many words.
+constexpr int kProseWords = 8;
+constexpr int kProseFunctionWords = 3;
+constexpr int kProseBreakWords = 6;
+// A label has at most this many words.
+constexpr int kLabelWords = 7;
+// A rule line has at least this many characters.
+constexpr size_t kRuleLength = 3;
+// A date line has at most this many words.
+constexpr int kDateWords = 8;
+
+// Words that running English holds and ingredient lines seldom do, in upper
+// case. "or", "a", "of" and "about" are left out: "1 cup milk or cream", "a
+// pinch of salt", "about 2 cups".
+constexpr std::array<std::string_view, 59> kFunctionWords = {
+    "THE",  "AND",  "BUT",   "TO",    "IN",    "ON",     "FOR",   "WITH", "UNTIL", "INTO",
+    "ONTO", "OVER", "FROM",  "AT",    "BY",    "IS",     "ARE",   "WAS",  "WERE",  "BE",
+    "BEEN", "IT",   "ITS",   "IT'S",  "THIS",  "THAT",   "THESE", "THEN", "THAN",  "YOU",
+    "YOUR", "I",    "I'M",   "I'VE",  "WE",    "MY",     "OUR",   "ME",   "HE",    "SHE",
+    "THEY", "WILL", "WOULD", "CAN",   "COULD", "SHOULD", "IF",    "WHEN", "WHILE", "AS",
+    "SO",   "NOT",  "DO",    "DON'T", "HAVE",  "HAS",    "HAD",   "JUST", "WHICH"};
+
+// Mail and news header field names (upper case); "X-" fields too.
+constexpr std::array<std::string_view, 52> kHeaderFields = {"FROM",
+                                                            "SUBJECT",
+                                                            "DATE",
+                                                            "NEWSGROUPS",
+                                                            "PATH",
+                                                            "MESSAGE-ID",
+                                                            "ORGANIZATION",
+                                                            "ORGANISATION",
+                                                            "LINES",
+                                                            "REFERENCES",
+                                                            "SENDER",
+                                                            "REPLY-TO",
+                                                            "TO",
+                                                            "CC",
+                                                            "BCC",
+                                                            "KEYWORDS",
+                                                            "SUMMARY",
+                                                            "DISTRIBUTION",
+                                                            "FOLLOWUP-TO",
+                                                            "APPROVED",
+                                                            "EXPIRES",
+                                                            "XREF",
+                                                            "NNTP-POSTING-HOST",
+                                                            "NNTP-POSTING-DATE",
+                                                            "RETURN-PATH",
+                                                            "RECEIVED",
+                                                            "MIME-VERSION",
+                                                            "CONTENT-TYPE",
+                                                            "CONTENT-TRANSFER-ENCODING",
+                                                            "RELAY-VERSION",
+                                                            "POSTING-VERSION",
+                                                            "ARTICLE-I.D.",
+                                                            "POSTED",
+                                                            "DATE-RECEIVED",
+                                                            "SENT",
+                                                            "IN-REPLY-TO",
+                                                            "STATUS",
+                                                            "REPLIED",
+                                                            "APPARENTLY-TO",
+                                                            "PRECEDENCE",
+                                                            "MAILING-LIST",
+                                                            "DELIVERED-TO",
+                                                            "USER-AGENT",
+                                                            "RESENT-FROM",
+                                                            "RESENT-DATE",
+                                                            "ERRORS-TO",
+                                                            "ORIGINATOR",
+                                                            "THREAD-INDEX",
+                                                            "IMPORTANCE",
+                                                            "PRIORITY",
+                                                            "SUPERSEDES",
+                                                            "INJECTION-INFO"};
+
+constexpr std::array<std::string_view, 24> kMonthNames = {
+    "JAN",  "JANUARY",   "FEB",  "FEBRUARY", "MAR",  "MARCH",    "APR",    "APRIL",
+    "MAY",  "JUN",       "JUNE", "JUL",      "JULY", "AUG",      "AUGUST", "SEP",
+    "SEPT", "SEPTEMBER", "OCT",  "OCTOBER",  "NOV",  "NOVEMBER", "DEC",    "DECEMBER"};
+constexpr std::array<std::string_view, 14> kWeekdayNames = {
+    "MON",      "MONDAY", "TUE",    "TUESDAY", "WED",      "WEDNESDAY", "THU",
+    "THURSDAY", "FRI",    "FRIDAY", "SAT",     "SATURDAY", "SUN",       "SUNDAY"};
+
+bool IsAsciiDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool IsAsciiUpper(char c) {
+  return c >= 'A' && c <= 'Z';
+}
+
+std::vector<std::string_view> SplitWords(std::string_view text) {
+  std::vector<std::string_view> words;
+  size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    const size_t start = at;
+    while (at < text.size() && text[at] != ' ') ++at;
+    if (at > start) words.push_back(text.substr(start, at - start));
+  }
+  return words;
+}
+
+// The word without punctuation at either end, upper-cased.
+std::string BareUpper(std::string_view word) {
+  size_t first = 0, last = word.size();
+  while (first < last && !IsAsciiLetter(word[first]) && !IsAsciiDigit(word[first])) ++first;
+  while (last > first && !IsAsciiLetter(word[last - 1]) && !IsAsciiDigit(word[last - 1])) --last;
+  return AsciiUpper(word.substr(first, last - first));
+}
+
+template <size_t N>
+bool OneOf(const std::array<std::string_view, N>& list, std::string_view word) {
+  for (std::string_view w : list)
+    if (w == word) return true;
+  return false;
+}
+
+// A sentence ends and the next begins: ". ", "! " or "? " before a capital
+// letter, with a word of more than one letter before the mark (so that "Dr."
+// and initials such as "A." end none).
+bool HasSentenceBreak(std::string_view text) {
+  for (size_t i = 1; i + 2 < text.size(); ++i) {
+    const char mark = text[i];
+    if ((mark != '.' && mark != '!' && mark != '?') || text[i + 1] != ' ') continue;
+    if (!IsAsciiUpper(text[i + 2])) continue;
+    size_t letters = 0;
+    for (size_t j = i; j > 0 && IsAsciiLetter(text[j - 1]); --j) ++letters;
+    if (mark == '.' && letters < 3) continue;  // "Dr.", "oz.", "A."
+    return true;
+  }
+  return false;
+}
+
+bool IsTime(std::string_view word) {
+  // 09:24:41 or 9:24
+  if (word.size() < 4 || word.find(':') == std::string_view::npos) return false;
+  for (char c : word)
+    if (!IsAsciiDigit(c) && c != ':') return false;
+  return true;
+}
+
+bool IsZone(std::string_view word) {
+  if (word.size() == 5 && (word[0] == '+' || word[0] == '-')) {
+    for (size_t i = 1; i < 5; ++i)
+      if (!IsAsciiDigit(word[i])) return false;
+    return true;
+  }
+  if (word.size() < 2 || word.size() > 4) return false;
+  for (char c : word)
+    if (!IsAsciiUpper(c)) return false;
+  return true;
+}
+
+// 1/22/72, 12-29-98, 2005-01-27.
+bool IsNumericDate(std::string_view word) {
+  int digits = 0, marks = 0;
+  for (char c : word) {
+    if (IsAsciiDigit(c))
+      ++digits;
+    else if (c == '/' || c == '-' || c == '.')
+      ++marks;
+    else
+      return false;
+  }
+  return marks == 2 && digits >= 4;
+}
+
+}  // namespace
+
+std::string AsciiUpper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string WithoutParentheses(std::string_view text) {
+  std::string out;
+  int depth = 0;
+  for (char c : text) {
+    if (c == '(') {
+      ++depth;
+    } else if (c == ')' && depth > 0) {
+      --depth;
+    } else if (depth == 0) {
+      out += c;
+    }
+  }
+  return out;
+}
+
+bool StartsWithAmount(std::string_view text) {
+  if (text.empty()) return false;
+  const unsigned char c = static_cast<unsigned char>(text[0]);
+  if (c == '.' || c == '/' || IsAsciiDigit(static_cast<char>(c))) return true;
+  // Windows-1252 ¼ ½ ¾.
+  if (c >= 0xBC && c <= 0xBE) return true;
+  // UTF-8 ¼ ½ ¾ (C2 BC..BE) and the vulgar fractions U+2150..U+215E.
+  if (text.size() >= 2 && c == 0xC2) {
+    const unsigned char d = static_cast<unsigned char>(text[1]);
+    return d >= 0xBC && d <= 0xBE;
+  }
+  if (text.size() >= 3 && c == 0xE2 && static_cast<unsigned char>(text[1]) == 0x85) {
+    const unsigned char d = static_cast<unsigned char>(text[2]);
+    return d >= 0x90 && d <= 0x9E;
+  }
+  return false;
+}
+
+bool IsNumberedStep(std::string_view text) {
+  size_t at = 0;
+  const bool parenthesised = !text.empty() && text[0] == '(';
+  if (parenthesised) ++at;
+  const size_t digits = at;
+  while (at < text.size() && IsAsciiDigit(text[at])) ++at;
+  if (at == digits || at - digits > 2 || at >= text.size()) return false;
+  if (parenthesised) {
+    if (text[at] != ')') return false;
+  } else if (text[at] != '.' && text[at] != ')') {
+    return false;
+  }
+  ++at;
+  if (at >= text.size() || text[at] != ' ') return false;
+  while (at < text.size() && text[at] == ' ') ++at;
+  return at < text.size() && IsAsciiLetter(text[at]);
+}
+
+bool IsProse(std::string_view text) {
+  const std::string outside = WithoutParentheses(text);
+  if (static_cast<int>(SplitWords(outside).size()) >= kProseBreakWords && HasSentenceBreak(outside))
+    return true;
+  return IsWordyProse(text);
+}
+
+bool IsWordyProse(std::string_view text) {
+  const std::string outside = WithoutParentheses(text);
+  const std::vector<std::string_view> words = SplitWords(outside);
+  const int count = static_cast<int>(words.size());
+  if (count < kProseWords) return false;
+  int function_words = 0;
+  for (std::string_view w : words)
+    if (OneOf(kFunctionWords, BareUpper(w))) ++function_words;
+  return function_words >= kProseFunctionWords;
+}
+
+bool IsRuleLine(std::string_view text) {
+  if (text.size() < kRuleLength) return false;
+  for (char c : text)
+    if (IsAsciiLetter(c) || IsAsciiDigit(c) || static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+bool IsLabel(std::string_view text) {
+  if (text.size() < 2 || text.back() != ':') return false;
+  const std::string outside = WithoutParentheses(text);
+  const int words = static_cast<int>(SplitWords(outside).size());
+  if (words == 0 || words > kLabelWords) return false;
+  // "1 cup:" or "2:" is no label.
+  return !StartsWithAmount(text);
+}
+
+bool IsIngredientsLabel(std::string_view text) {
+  std::string bare = WithoutParentheses(text);
+  while (!bare.empty() && (bare.back() == ' ' || bare.back() == ':')) bare.pop_back();
+  return AsciiUpper(bare) == "INGREDIENTS";
+}
+
+bool IsHeaderLine(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size() &&
+         (IsAsciiLetter(text[at]) || IsAsciiDigit(text[at]) || text[at] == '-' || text[at] == '.'))
+    ++at;
+  if (at == 0 || at >= text.size() || text[at] != ':') return false;
+  if (at + 1 < text.size() && text[at + 1] != ' ' && text[at + 1] != '\t') return false;
+  const std::string field = AsciiUpper(text.substr(0, at));
+  return OneOf(kHeaderFields, field) || field.rfind("X-", 0) == 0;
+}
+
+bool IsDateLine(std::string_view text) {
+  const std::vector<std::string_view> words = SplitWords(text);
+  if (words.empty() || static_cast<int>(words.size()) > kDateWords) return false;
+  bool month = false, numeric = false;
+  for (std::string_view w : words) {
+    std::string word(w);
+    while (!word.empty() && (word.back() == ',' || word.back() == '.')) word.pop_back();
+    if (word.empty()) continue;
+    if (IsNumericDate(word)) {
+      numeric = true;
+      continue;
+    }
+    // Archives write the time zone in parentheses: "(EDT)".
+    if (word.size() >= 3 && word.front() == '(' && word.back() == ')') continue;
+    // "13-Oct-84", "-0500": the parts between hyphens.
+    size_t start = 0;
+    while (start <= word.size()) {
+      size_t end = word.find('-', start);
+      if (end == std::string::npos) end = word.size();
+      const std::string part = word.substr(start, end - start);
+      start = end + 1;
+      if (part.empty()) continue;
+      const std::string upper = AsciiUpper(part);
+      if (OneOf(kMonthNames, upper)) {
+        month = true;
+      } else if (OneOf(kWeekdayNames, upper) || upper == "AM" || upper == "PM") {
+      } else if (part.find_first_not_of("0123456789") == std::string::npos && part.size() <= 4) {
+      } else if (!IsTime(part) && !IsZone(part)) {
+        return false;
+      }
+    }
+  }
+  return month || numeric;
+}
+
+bool IsTitleInRunningText(const FlaggedLines& lines, int line) {
+  constexpr int kNoText = BlankLine | PostingEnd;
+  if (line > 1 && (lines.Flags(line - 1) & kNoText) == 0) {
+    const std::string above = SqueezeSpaces(lines.Line(line - 1));
+    const char last = above.empty() ? '.' : above.back();
+    const bool ends_sentence = last == '.' || last == '!' || last == '?' || last == ':' ||
+                               last == ';' || last == '"' || last == ')' || last == '\'';
+    if (!ends_sentence && IsProse(above)) return true;
+  }
+  if ((lines.Flags(line + 1) & (kNoText | IngredientLine)) == 0) {
+    const std::string below = SqueezeSpaces(lines.Line(line + 1));
+    if (!below.empty() && below[0] >= 'a' && below[0] <= 'z' && IsProse(below)) return true;
+  }
+  return false;
+}
+
+bool StartsWithNotTitleWord(const WordList& words, std::string_view upper) {
+  for (int position : words.RowsOfKind(NotTitlePrefix)) {
+    const std::string& word = words.Rows()[position].word;
+    if (!word.empty() && upper.substr(0, word.size()) == word) return true;
+  }
+  return false;
+}
+
+}  // namespace lw

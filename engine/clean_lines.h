@@ -1,0 +1,80 @@
+// Tests on single lines of a posting that the cleaning switches share (the
+// units engine/clean_*.h): whether a line reads as running text, as an
+// amount, a label, a header, a date, a rule between parts. Each takes a
+// line as SqueezeSpaces leaves it (no control characters, no blank at either
+// end or two in a row) unless it says otherwise, and keeps no state.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "engine/text_code.h"
+
+namespace lw {
+
+class FlaggedLines;
+class WordList;
+
+// The text with its parenthesised parts left out: "(...)", and an unclosed
+// "(" to the end. Notes in parentheses ("(I used cane syrup)") say nothing
+// of what kind of line they stand in.
+std::string WithoutParentheses(std::string_view text);
+
+// The line begins with an amount: a digit, "." or "/" (as the classifier
+// reads it), or a fraction character such as ½ (Windows-1252 or UTF-8).
+bool StartsWithAmount(std::string_view text);
+
+// A numbered step of directions: "1. Whip the cream.", "(2) Mix well", "3)
+// Bake": a number in such a form followed by a word. "1) 2 cups flour" is a
+// numbered ingredient, no step.
+bool IsNumberedStep(std::string_view text);
+
+// Running text (chatter, directions): outside its parentheses the line holds
+// a sentence break (". " before a capital) and at least kProseBreakWords
+// words, or at least kProseWords words of which kProseFunctionWords or more
+// are words such as "the", "and", "in", "you" that ingredient lines seldom
+// hold. Ingredient lines, titles and labels are shorter or lack them.
+bool IsProse(std::string_view text);
+// IsProse by the words alone, without the sentence break: for lines that
+// start with an amount and a unit, where "3 Lbs. Flank Steak" looks like
+// the end of one sentence and the start of the next.
+bool IsWordyProse(std::string_view text);
+
+// At least three characters and no letter or digit: a rule such as "-----",
+// "*****" or "~~~~~" between the parts of a posting.
+bool IsRuleLine(std::string_view text);
+
+// A label over a part of a list: a short line (kLabelWords words at most,
+// outside its parentheses) that ends in a colon, as "Sauce:", "For the
+// filling:", "In the morning, add:".
+bool IsLabel(std::string_view text);
+
+// A line of the word "Ingredients" alone, in any case, with a colon or a
+// parenthesised note after it ("INGREDIENTS (serves 4)").
+bool IsIngredientsLabel(std::string_view text);
+
+// A mail or news header line: a field name of mail or news ("From",
+// "Subject", "Message-ID", "X-...") and a colon, at the very start. The text
+// may be indented or quoted ("> From: ...") only if `text` is given so.
+bool IsHeaderLine(std::string_view text);
+
+// A line that is a date and nothing more: "Thu, 17 Sep 1998 09:24:41 -0500",
+// "November 15, 2007", "1/22/72", "Saturday, May 8, 2010".
+bool IsDateLine(std::string_view text);
+
+// The line (upper-cased) begins with a word of the word list that no title
+// begins with (kind 1: chatter, directions, labels, yields).
+bool StartsWithNotTitleWord(const WordList& words, std::string_view upper);
+
+// A line flagged as a title that is a piece of running text: the paragraph's
+// line above it is running text that breaks off in mid-sentence ("... given
+// to a friend over the phone by" / "Tortuga's in Austin, Texas."), or the
+// line below it carries on in lower case ("Return" / "chicken to oven and
+// bake ..."). Such a line names no recipe.
+bool IsTitleInRunningText(const FlaggedLines& lines, int line);
+
+// Upper-case ASCII letters only: enough for the fixed English words the
+// cleaning looks for.
+std::string AsciiUpper(std::string_view text);
+
+}  // namespace lw

@@ -1,0 +1,351 @@
+#include "engine/clean_subject_title.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "engine/clean_lines.h"
+#include "engine/field_extraction.h"
+#include "engine/line_classifier.h"
+#include "engine/run_state.h"
+#include "engine/text_helpers.h"
+#include "engine/word_tables.h"
+#include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
+
+namespace lw {
+
+namespace {
+
+constexpr const char* kNone = "NONE";
+constexpr std::string_view kTitleLabel = "TITLE:";
+constexpr std::string_view kSubjectLabel = "SUBJECT:";
+// The Subject header stands within this many lines of the posting's top; an
+// archive's "[group] subject" line within the first few.
+constexpr int kSubjectSearch = 40;
+constexpr int kGroupLineSearch = 3;
+// A rule around a heading has at least this many characters.
+constexpr size_t kRuleLength = 3;
+// A leading tag has at most this many words.
+constexpr int kTagWords = 3;
+// A person's name has at most this many words.
+constexpr size_t kNameWords = 4;
+// A page's title on the posting's first line is no longer than this.
+constexpr size_t kPageTitleWords = 10;
+constexpr size_t kPageTitleLength = 60;
+// The label of a line of facts ("Prep Time: 30 minutes") has at most this
+// many words.
+constexpr int kFactLabelWords = 3;
+// Reply and forward prefixes, and the words that open a recipe's name on a
+// page ("Recipe: Potato Salad"), in upper case with their colon.
+constexpr std::array<std::string_view, 7> kPrefixes = {
+    "RE:", "FWD:", "FW:", "AW:", "RECIPE:", "RECIPES:", "REQ:"};
+// A parenthesised note after a name that starts with one of these says where
+// the recipe came from or what the posting is, not what the dish is called.
+constexpr std::array<std::string_view, 14> kNoteWords = {
+    "FROM",   "ADAPTED", "BY",   "COURTESY", "SOURCE",   "BASED", "VIA",
+    "RECIPE", "FOR",     "LONG", "REPOST",   "REPOSTED", "SEE",   "SUBMITTED"};
+// UTF-8 em dash; Windows-1252's.
+constexpr std::string_view kEmDashUtf8 = "\xE2\x80\x94";
+constexpr char kEmDash1252 = '\x97';
+constexpr std::string_view kApostropheUtf8 = "\xE2\x80\x99";
+constexpr char kApostrophe1252 = '\x92';
+
+bool Has(const ConversionRun& run, int line, int flag) {
+  return (run.Recipe.Flags(line) & flag) != 0;
+}
+
+// A person's name with a middle initial, as a poster signs: "Paula A.
+// Tomey-Allen". Two to four capitalised words, one of them a single capital
+// letter with a full stop between others.
+bool IsPersonsName(std::string_view text) {
+  std::vector<std::string_view> words;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    words.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (words.size() < 3 || words.size() > kNameWords) return false;
+  bool initial = false;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string_view w = words[i];
+    if (w.empty() || !(w[0] >= 'A' && w[0] <= 'Z')) return false;
+    if (w.size() == 2 && w[1] == '.' && i > 0 && i + 1 < words.size()) initial = true;
+  }
+  return initial;
+}
+
+// A line of facts about a recipe, "Label: value", whose value is a number, a
+// price or a single word: "Ready In: 1 hour", "Difficulty Level: Easy",
+// "Estimated Cost: $5.50". A tag before a name ("MUFFINS: Blueberry
+// Muffins") is none.
+bool IsFactLine(std::string_view text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  const std::string_view label = text.substr(0, colon);
+  int words = 1;
+  for (char c : label) words += c == ' ' ? 1 : 0;
+  if (words > kFactLabelWords) return false;
+  std::string_view value = text.substr(colon + 1);
+  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  if (value.empty()) return false;
+  if ((value[0] >= '0' && value[0] <= '9') || value[0] == '$') return true;
+  return value.find(' ') == std::string_view::npos;
+}
+
+bool IsWordChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// The position of the first yield keyword that stands as a word of its own
+// (the word list's yield keywords, "SERVES", "MAKES" ...), or npos.
+size_t FindYieldWord(const ConversionRun& run, std::string_view upper) {
+  size_t best = std::string_view::npos;
+  for (int position : run.Words.RowsOfKind(YieldKeyword)) {
+    const std::string& word = run.Words.Rows()[position].word;
+    if (word.empty()) continue;
+    for (size_t at = upper.find(word); at != std::string_view::npos;
+         at = upper.find(word, at + 1)) {
+      const bool starts = at == 0 || !IsWordChar(upper[at - 1]);
+      const size_t end = at + word.size();
+      const bool ends = end >= upper.size() || !IsWordChar(upper[end]);
+      if (starts && ends) {
+        if (at < best) best = at;
+        break;
+      }
+    }
+  }
+  return best;
+}
+
+std::string Trimmed(std::string_view text) {
+  return TrimBlanks(text);
+}
+
+// The text without its leading reply, group and tag prefixes.
+std::string WithoutPrefixes(std::string text) {
+  for (;;) {
+    text = Trimmed(text);
+    const std::string upper = AsciiUpper(text);
+    if (!text.empty() && text[0] == '[') {
+      const size_t close = text.find(']');
+      if (close == std::string::npos || close + 1 >= text.size()) return text;
+      text = text.substr(close + 1);
+      continue;
+    }
+    bool cut = false;
+    for (std::string_view prefix : kPrefixes) {
+      if (upper.rfind(prefix, 0) == 0 && upper.size() > prefix.size()) {
+        text = text.substr(prefix.size());
+        cut = true;
+        break;
+      }
+    }
+    if (cut) continue;
+    // A leading upper-case tag ending in ':' ("VEGAN:", "MUFFINS:").
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 >= text.size()) return text;
+    const std::string_view tag = std::string_view(text).substr(0, colon);
+    int letters = 0, words = 1;
+    bool upper_only = true;
+    for (char c : tag) {
+      if (c >= 'A' && c <= 'Z') {
+        ++letters;
+      } else if (c == ' ') {
+        ++words;
+      } else if (!(c >= '0' && c <= '9') && c != '-' && c != '&') {
+        upper_only = false;
+      }
+    }
+    if (!upper_only || letters < 2 || words > kTagWords) return text;
+    text = text.substr(colon + 1);
+  }
+}
+
+// Cuts a description after an em dash: "FUDGE-1 — Rich fattening fudge".
+std::string WithoutDescription(const std::string& text, TextCode code) {
+  size_t at = code == TextCode::Utf8 ? text.find(kEmDashUtf8) : text.find(kEmDash1252);
+  if (at == std::string::npos || at == 0) return text;
+  return Trimmed(std::string_view(text).substr(0, at));
+}
+
+// The name before a yield that follows it: "Dhal (India)  Serves 4-6",
+// "Hearty Vegetarian Lasagna (serves 6-8)".
+std::string WithoutYield(const ConversionRun& run, const std::string& text) {
+  const size_t at = FindYieldWord(run, AsciiUpper(text));
+  if (at == std::string::npos || at == 0) return text;
+  std::string name = text.substr(0, at);
+  const size_t open = name.rfind('(');
+  if (open != std::string::npos && name.find(')', open) == std::string::npos)
+    name.resize(open);  // the yield stood in parentheses
+  while (!name.empty() && (name.back() == ' ' || name.back() == ',' || name.back() == '-' ||
+                           name.back() == ':' || name.back() == ';'))
+    name.pop_back();
+  return name.empty() ? text : name;
+}
+
+// Drops parenthesised notes on the source at the end of the name.
+std::string WithoutSourceNotes(std::string text) {
+  for (;;) {
+    text = Trimmed(text);
+    if (text.empty() || text.back() != ')') return text;
+    int depth = 0;
+    size_t open = std::string::npos;
+    for (size_t i = text.size(); i-- > 0;) {
+      if (text[i] == ')') ++depth;
+      if (text[i] == '(' && --depth == 0) {
+        open = i;
+        break;
+      }
+    }
+    if (open == std::string::npos || open == 0) return text;
+    std::string first_word;
+    for (size_t i = open + 1; i < text.size() && IsWordChar(text[i]); ++i) first_word += text[i];
+    bool note = false;
+    for (std::string_view w : kNoteWords)
+      if (AsciiUpper(first_word) == w) note = true;
+    if (!note) return text;
+    text.resize(open);
+  }
+}
+
+// The text without a rule around it: "--------- FAJITAS 4", "*** Chili ***",
+// "==== Soups ====".
+std::string WithoutRules(const std::string& text) {
+  auto is_rule = [](char c) {
+    return c == '-' || c == '=' || c == '*' || c == '_' || c == '~' || c == '#' || c == '+';
+  };
+  size_t first = 0, last = text.size();
+  while (first < last && is_rule(text[first])) ++first;
+  if (first > 0 && first < kRuleLength) first = 0;  // "-1 c sugar", "- salt"
+  size_t trailing = 0;
+  while (last > first && is_rule(text[last - 1])) --last, ++trailing;
+  if (trailing > 0 && trailing < kRuleLength) last = text.size();
+  return Trimmed(std::string_view(text).substr(first, last - first));
+}
+
+}  // namespace
+
+std::string StripSymbolsKeepApostrophes(std::string_view text, TextCode code) {
+  std::string out;
+  size_t piece = 0;
+  for (size_t at = 0; at <= text.size();) {
+    size_t mark = 0;
+    if (at < text.size()) {
+      if (text[at] == '\'') {
+        mark = 1;
+      } else if (code == TextCode::Utf8 &&
+                 text.substr(at, kApostropheUtf8.size()) == kApostropheUtf8) {
+        mark = kApostropheUtf8.size();
+      } else if (code == TextCode::Windows1252 && text[at] == kApostrophe1252) {
+        mark = 1;
+      }
+    }
+    if (at == text.size() || mark > 0) {
+      out += StripSymbolsKeepDash(text.substr(piece, at - piece), code);
+      if (mark == 0) break;
+      out += text.substr(at, mark);
+      at += mark;
+      piece = at;
+      continue;
+    }
+    at += CharSize(text, at, code);
+  }
+  return out;
+}
+
+std::string CleanTitleText(const ConversionRun& run, std::string_view text) {
+  const TextCode code = run.PostingCode;
+  std::string title = WithoutRules(SqueezeSpaces(text));
+  // A single mark before the name: "~Title: ...", "*Chili".
+  while (!title.empty() && (title[0] == '~' || title[0] == '*' || title[0] == '#'))
+    title = Trimmed(std::string_view(title).substr(1));
+  if (AsciiUpper(title).rfind(kTitleLabel, 0) == 0) title = Trimmed(title.substr(6));
+  title = WithoutDescription(title, code);
+  title = WithoutYield(run, title);
+  title = WithoutSourceNotes(title);
+  title = WithoutPrefixes(title);
+  // Quotes or stars around the name, a colon or full stop after it.
+  while (!title.empty() && (title.front() == '"' || title.front() == '*')) title.erase(0, 1);
+  while (!title.empty() && (title.back() == '"' || title.back() == '*' || title.back() == ':' ||
+                            title.back() == '.' || title.back() == ' '))
+    title.pop_back();
+  return CapitalizeWords(SqueezeSpaces(StripSymbolsKeepApostrophes(title, code)), code);
+}
+
+std::string PostingSubject(const ConversionRun& run) {
+  const int last = std::min(run.LineCount - 1, kSubjectSearch);
+  for (int line = 1; line <= last; ++line) {
+    const std::string text = SqueezeSpaces(run.Posting.Line(line));
+    if (AsciiUpper(text).rfind(kSubjectLabel, 0) == 0)
+      return Trimmed(std::string_view(text).substr(kSubjectLabel.size()));
+  }
+  // An archive's own line: "[net.cooks] chili recipe".
+  int first = 0;
+  for (int line = 1, seen = 0; line <= last && seen < kGroupLineSearch; ++line) {
+    const std::string text = SqueezeSpaces(run.Posting.Line(line));
+    if (text.empty()) continue;
+    if (++seen == 1) first = line;
+    if (text[0] == '[' && text.find("] ") != std::string::npos) return text;
+  }
+  // A page's or a post's own title: the first line, alone above a blank line.
+  if (first == 0 || !SqueezeSpaces(run.Posting.Line(first + 1)).empty()) return std::string();
+  const std::string text = SqueezeSpaces(run.Posting.Line(first));
+  size_t words = 1;
+  for (char c : text) words += c == ' ' ? 1 : 0;
+  if (words > kPageTitleWords || CharCount(text, run.PostingCode) > kPageTitleLength ||
+      IsProse(text) || IsDateLine(text) || IsHeaderLine(text) || IsRuleLine(text) ||
+      StartsWithAmount(text) || IsFactLine(text) ||
+      StartsWithNotTitleWord(run.Words, ToUpper(text, run.PostingCode)))
+    return std::string();
+  return text;
+}
+
+void MarkTitlesWithNotes(ConversionRun& run) {
+  const int cursor = run.Cursor;
+  const TextCode code = run.PostingCode;
+  for (int line = 1; line < run.LineCount; ++line) {
+    if ((run.Posting.Flags(line) & (TitleLine | IngredientLine | BlankLine | PostingEnd)) != 0)
+      continue;
+    const std::string text = SqueezeSpaces(run.Posting.Line(line));
+    const std::string name =
+        SqueezeSpaces(WithoutParentheses(WithoutDescription(WithoutRules(text), run.PostingCode)));
+    if (name == text || name.empty()) continue;
+    size_t size;
+    if ((CharClassAt(name, 0, code, &size) & kUpperCase) == 0) continue;
+    if (!(CapitalRatio(name, code) > 0.5f || name == ToUpper(name, code))) continue;
+    run.Posting.SetFlags(line, run.Posting.Flags(line) | TitleLine);
+    run.Cursor = line;
+    RefineTitle(run, name);
+  }
+  run.Cursor = cursor;
+}
+
+void ExtractSubjectTitle(ConversionRun& run) {
+  MainWindowPort& port = run.Port;
+
+  int first_ingredient = 1;
+  while (first_ingredient < run.RecipeLineCount && !Has(run, first_ingredient, IngredientLine))
+    ++first_ingredient;
+  int title_line = 0;
+  for (int line = first_ingredient; line >= 1; --line) {
+    if (!Has(run, line, TitleLine)) continue;
+    const std::string text = SqueezeSpaces(run.Recipe.Line(line));
+    if (IsDateLine(text) || IsHeaderLine(text) || IsFactLine(text) || IsPersonsName(text) ||
+        IsTitleInRunningText(run.Recipe, line))
+      continue;
+    title_line = line;
+    break;
+  }
+
+  std::string title;
+  if (title_line > 0) {
+    title = CleanTitleText(run, run.Recipe.Line(title_line));
+    MarkTaken(run, title_line, TitleLine);
+  }
+  if (title.empty() && run.RecipeStart == 1) title = CleanTitleText(run, PostingSubject(run));
+  run.Fields.Title = FinishTitle(run, title);
+  if (run.Fields.Title == kNone && port.OptionOn(option::kNoTitle)) run.StopForEdit = -1;
+}
+
+}  // namespace lw

@@ -1,0 +1,250 @@
+#include "engine/clean_yield.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "engine/clean_lines.h"
+#include "engine/field_extraction.h"
+#include "engine/run_state.h"
+#include "engine/text_helpers.h"
+#include "engine/word_tables.h"
+#include "ui/port/main_window_port.h"
+#include "ui/port/messages.h"
+
+namespace lw {
+
+namespace {
+
+constexpr const char* kDefaultYield = "1";
+// After the number of an amount, at most this many words belong to it
+// ("12 standard sized muffins").
+constexpr int kAmountWords = 5;
+
+// What follows a yield phrase.
+enum class YieldKind {
+  Count,        // a number or range of servings: "Serves 6 to 8"
+  Amount,       // a number with its words: "Makes 3 cups"
+  BareCount,    // a number without a unit: "Serving Size : 8"
+  Parenthesis,  // a parenthesis after the word: "INGREDIENTS (1 loaf)"
+};
+
+struct YieldPhrase {
+  std::string_view words;  // upper case
+  YieldKind kind;
+};
+
+constexpr std::array<YieldPhrase, 9> kPhrases = {{
+    {"SERVES", YieldKind::Count},
+    {"TO SERVE", YieldKind::Count},
+    {"SERVINGS", YieldKind::Count},
+    {"PORTIONS", YieldKind::Count},
+    {"SERVING SIZE", YieldKind::BareCount},
+    {"YIELDS", YieldKind::Amount},
+    {"YIELD", YieldKind::Amount},
+    {"MAKES", YieldKind::Amount},
+    {"INGREDIENTS", YieldKind::Parenthesis},
+}};
+
+// Words before the number that belong to the yield.
+constexpr std::array<std::string_view, 8> kQualifiers = {
+    "ABOUT", "APPROXIMATELY", "APPROX", "AROUND", "ROUGHLY", "NEARLY", "UP TO", "AT LEAST"};
+constexpr std::array<std::string_view, 17> kNumberWords = {
+    "ONE", "TWO",    "THREE",  "FOUR",    "FIVE",   "SIX",     "SEVEN", "EIGHT", "NINE",
+    "TEN", "ELEVEN", "TWELVE", "FIFTEEN", "TWENTY", "A DOZEN", "DOZEN", "A HALF"};
+// Words that end the words of an amount: the sentence goes on.
+constexpr std::array<std::string_view, 16> kStopWords = {
+    "SO",    "IF",   "AND",  "BUT",    "OR",  "WITH", "DEPENDING", "PLUS",
+    "WHICH", "THAT", "WHEN", "UNLESS", "FOR", "TO",   "IN",        "THE"};
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsWordChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c);
+}
+
+// The upper-cased line and the original, side by side (same positions).
+struct Text {
+  std::string_view text;
+  std::string upper;
+};
+
+size_t SkipBlanks(const Text& t, size_t at) {
+  while (at < t.text.size() && t.text[at] == ' ') ++at;
+  return at;
+}
+
+// The word (of `list`) that stands at `at`, followed by a non-word
+// character; its end, or npos.
+template <size_t N>
+size_t MatchWord(const Text& t, size_t at, const std::array<std::string_view, N>& list) {
+  for (std::string_view w : list) {
+    if (t.upper.compare(at, w.size(), w) != 0) continue;
+    const size_t end = at + w.size();
+    if (end < t.upper.size() && IsWordChar(t.upper[end])) continue;
+    return end;
+  }
+  return std::string::npos;
+}
+
+// The size of a fraction character (½, ¼ ...) at `at`, or 0.
+size_t FractionSize(std::string_view text, size_t at) {
+  return StartsWithAmount(text.substr(at)) && !IsDigit(text[at]) && text[at] != '.' &&
+                 text[at] != '/'
+             ? (static_cast<unsigned char>(text[at]) == 0xC2   ? 2
+                : static_cast<unsigned char>(text[at]) == 0xE2 ? 3
+                                                               : 1)
+             : 0;
+}
+
+// A number at `at`: digits with a decimal point or a fraction ("1.5",
+// "3/4", "1 1/2", "1½"), a fraction character, or a number word. Its end, or
+// npos.
+size_t MatchNumber(const Text& t, size_t at) {
+  if (at >= t.text.size()) return std::string::npos;
+  if (const size_t f = FractionSize(t.text, at)) return at + f;
+  if (!IsDigit(t.text[at])) return MatchWord(t, at, kNumberWords);
+  size_t end = at;
+  while (end < t.text.size() && IsDigit(t.text[end])) ++end;
+  if (end + 1 < t.text.size() && (t.text[end] == '.' || t.text[end] == '/') &&
+      IsDigit(t.text[end + 1])) {
+    end += 1;
+    while (end < t.text.size() && IsDigit(t.text[end])) ++end;
+  } else if (const size_t f = end < t.text.size() ? FractionSize(t.text, end) : 0) {
+    end += f;
+  } else if (end + 1 < t.text.size() && t.text[end] == ' ' && IsDigit(t.text[end + 1])) {
+    // "1 1/2": a whole number and a fraction.
+    size_t p = end + 1;
+    while (p < t.text.size() && IsDigit(t.text[p])) ++p;
+    if (p + 1 < t.text.size() && t.text[p] == '/' && IsDigit(t.text[p + 1])) {
+      ++p;
+      while (p < t.text.size() && IsDigit(t.text[p])) ++p;
+      end = p;
+    }
+  }
+  if (end < t.text.size() && IsWordChar(t.text[end])) return std::string::npos;  // "2nd"
+  return end;
+}
+
+// A number, and a second one after "-", "to" or "or". Its end, or npos.
+size_t MatchRange(const Text& t, size_t at) {
+  const size_t first = MatchNumber(t, at);
+  if (first == std::string::npos) return first;
+  size_t p = SkipBlanks(t, first);
+  if (p < t.text.size() && t.text[p] == '-') {
+    ++p;
+  } else if (t.text.substr(p, 3) == "\xE2\x80\x93") {  // an en dash
+    p += 3;
+  } else {
+    static constexpr std::array<std::string_view, 2> kJoins = {"TO", "OR"};
+    const size_t join = MatchWord(t, p, kJoins);
+    if (join == std::string::npos) return first;
+    p = join;
+  }
+  const size_t second = MatchNumber(t, SkipBlanks(t, p));
+  return second == std::string::npos ? first : second;
+}
+
+// The yield after a phrase of `kind` that ends at `at`; empty when none
+// follows.
+std::string YieldAfter(const ConversionRun& run, const Text& t, size_t at, YieldKind kind) {
+  size_t p = SkipBlanks(t, at);
+  if (kind == YieldKind::Parenthesis) {
+    if (p >= t.text.size() || t.text[p] != '(') return std::string();
+    const size_t close = t.text.find(')', p);
+    const std::string_view inside =
+        t.text.substr(p + 1, (close == std::string_view::npos ? t.text.size() : close) - p - 1);
+    std::string yield = WrittenYield(run, inside);
+    if (yield.empty()) {
+      const Text in{inside, AsciiUpper(inside)};
+      yield = YieldAfter(run, in, 0, YieldKind::Amount);
+    }
+    return yield;
+  }
+  while (p < t.text.size() && (t.text[p] == ':' || t.text[p] == '=' || t.text[p] == ' ')) ++p;
+  const size_t start = p;
+  const size_t qualifier = MatchWord(t, p, kQualifiers);
+  if (qualifier != std::string::npos) p = SkipBlanks(t, qualifier);
+  size_t end = MatchRange(t, p);
+  if (end == std::string::npos) return std::string();
+
+  if (kind == YieldKind::BareCount) {
+    // "Serving size = 1 cup" gives the size of a serving, not their number.
+    const size_t word = SkipBlanks(t, end);
+    size_t word_end = word;
+    while (word_end < t.upper.size() && IsWordChar(t.upper[word_end])) ++word_end;
+    if (word_end > word && FindUnitCode(run.Measures, t.upper.substr(word, word_end - word)))
+      return std::string();
+  } else if (kind == YieldKind::Amount) {
+    for (int words = 0; words < kAmountWords; ++words) {
+      const size_t word = SkipBlanks(t, end);
+      if (word >= t.text.size() || MatchWord(t, word, kStopWords) != std::string::npos) break;
+      size_t word_end = word;
+      while (word_end < t.text.size() &&
+             (IsWordChar(t.text[word_end]) || t.text[word_end] == '-' || t.text[word_end] == '\''))
+        ++word_end;
+      if (word_end == word || (word_end < t.text.size() && t.text[word_end] != ' ')) {
+        // A word that runs into punctuation ends the amount after it.
+        if (word_end > word) end = word_end;
+        break;
+      }
+      end = word_end;
+    }
+  }
+  return SqueezeSpaces(t.text.substr(start, end - start));
+}
+
+}  // namespace
+
+std::string WrittenYield(const ConversionRun& run, std::string_view line, bool* opens_line) {
+  const std::string squeezed = SqueezeSpaces(line);
+  const Text t{squeezed, AsciiUpper(squeezed)};
+  // The phrases found, in the order they stand in the line.
+  std::vector<std::pair<size_t, const YieldPhrase*>> found;
+  for (const YieldPhrase& phrase : kPhrases) {
+    for (size_t at = t.upper.find(phrase.words); at != std::string::npos;
+         at = t.upper.find(phrase.words, at + 1)) {
+      const size_t end = at + phrase.words.size();
+      if ((at == 0 || !IsWordChar(t.upper[at - 1])) &&
+          (end >= t.upper.size() || !IsWordChar(t.upper[end])))
+        found.emplace_back(at, &phrase);
+    }
+  }
+  std::sort(found.begin(), found.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [at, phrase] : found) {
+    std::string yield = YieldAfter(run, t, at + phrase->words.size(), phrase->kind);
+    if (yield.empty()) continue;
+    if (opens_line) {
+      size_t lead = 0;
+      while (lead < at && (t.text[lead] == '(' || t.text[lead] == '-' || t.text[lead] == '*' ||
+                           t.text[lead] == ' '))
+        ++lead;
+      *opens_line = lead == at;
+    }
+    return yield;
+  }
+  return std::string();
+}
+
+void ExtractWrittenYield(ConversionRun& run) {
+  int taken = 0;
+  std::string yield;
+  bool opening = false;
+  for (int line = 1; line <= run.RecipeLineCount; ++line) {
+    bool opens = false;
+    std::string found = WrittenYield(run, run.Recipe.Line(line), &opens);
+    if (found.empty() || (!yield.empty() && (opening || !opens))) continue;
+    yield = std::move(found);
+    opening = opens;
+    taken = line;
+    if (opening) break;
+  }
+  run.Fields.Yield = yield.empty() ? std::string(kDefaultYield) : yield;
+  // A line that opens with its yield is the yield's line; a sentence that
+  // ends with one belongs to the directions.
+  if (taken > 0 && opening) MarkTaken(run, taken, YieldLine);
+}
+
+}  // namespace lw
