@@ -38,6 +38,9 @@ const std::vector<std::string> kCompareRuns = {"--clean"};
 // The converter cuts titles to this many characters.
 constexpr size_t kTitleCut = 35;
 
+// The start of an ingredient row's continuation line.
+const std::string kContinuation = "           -";
+
 // A recipe with no yield line comes out with this yield.
 constexpr char kNoYield[] = "1";
 
@@ -131,13 +134,12 @@ std::string AfterLabel(const std::string& line, const std::string& label) {
 
 // A small reader of the converter's own Meal-Master layout: header lines,
 // a blank line, the ingredient rows up to the next blank line, directions up
-// to "MMMMM". A row wrapped by the writer leaves a piece ending in a blank,
-// and the next line, indented by 11 blanks, continues it. Heading lines
-// ("MMMMM----Sauce----") are not rows.
+// to "MMMMM". A row wrapped by the writer goes on in lines of 11 blanks and a
+// "-" (Meal-Master's continuation mark). Heading lines ("MMMMM----Sauce----")
+// are not rows.
 std::vector<OutRecipe> ReadOutput(const std::string& text) {
   enum class Part { Outside, Header, Ingredients, Directions } part = Part::Outside;
   std::vector<OutRecipe> recipes;
-  bool continues = false;
   for (const std::string& line : Lines(text)) {
     const bool start = (line.rfind("MMMMM-----", 0) == 0 || line.rfind("----------", 0) == 0) &&
                        line.find("Meal-Master") != std::string::npos;
@@ -159,20 +161,19 @@ std::vector<OutRecipe> ReadOutput(const std::string& text) {
         else if (line.find("Yield: ") != std::string::npos)
           r.yield = AfterLabel(line, "Yield: ");
         else if (line.empty() && !r.title.empty())
-          part = Part::Ingredients, continues = false;
+          part = Part::Ingredients;
         break;
       case Part::Ingredients:
         if (line.empty()) {
           part = Part::Directions;
         } else if (line.rfind("MMMMM", 0) == 0) {
-          continues = false;  // a heading
+          // a heading
         } else {
-          const std::string text = line.size() > 11 ? line.substr(11) : std::string();
-          if (continues && line.rfind("           ", 0) == 0 && !r.ingredients.empty())
-            r.ingredients.back() += text;
+          const bool continuation = line.rfind(kContinuation, 0) == 0 && !r.ingredients.empty();
+          if (continuation)
+            r.ingredients.back() += " " + line.substr(kContinuation.size());
           else
             r.ingredients.push_back(line.size() > 10 ? line.substr(10) : line);
-          continues = line.back() == ' ';
         }
         break;
       default:
