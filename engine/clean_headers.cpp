@@ -26,6 +26,9 @@ constexpr int kQuotedRecipeLines = 2;
 // rule at the end of a posting holds at most this many.
 constexpr int kSignatureLines = 6;
 constexpr int kTrailingSignatureLines = 5;
+// A signature paragraph has at most this many lines of at most this width.
+constexpr int kSignatureParagraph = 4;
+constexpr size_t kSignatureWidth = 72;
 // Initials before a quote mark ("JD> ") have at most this many letters.
 constexpr size_t kInitials = 3;
 
@@ -213,7 +216,47 @@ void HideQuotes(ConversionRun& run) {
   }
 }
 
+// FidoNet's origin line: "* Origin: Some BBS (1:104/60.0)".
+bool IsOriginLine(std::string_view text) {
+  if (!text.empty() && text[0] == '*') text = WithoutIndent(text.substr(1));
+  if (AsciiUpper(text.substr(0, 7)) != "ORIGIN:" || text.back() != ')') return false;
+  const size_t open = text.rfind('(');
+  if (open == std::string_view::npos) return false;
+  const std::string_view address = text.substr(open);
+  return address.find(':') != std::string_view::npos && address.find('/') != std::string_view::npos;
+}
+
+// A paragraph of a few short lines that gives an address: a poster's name
+// with the mail address, web page or UUCP path under it, as they sign each
+// part of a collection ("- Jeff" / "jshearer@beta.example.edu"). A note on the
+// source ("Source: www...") stays.
+void HideSignatureParagraphs(ConversionRun& run) {
+  for (int first = 1; first < run.LineCount;) {
+    if (Has(run, first, BlankLine)) {
+      ++first;
+      continue;
+    }
+    int last = first;
+    while (last + 1 < run.LineCount && !Has(run, last + 1, BlankLine | PostingEnd)) ++last;
+    bool address = false, signature = last - first < kSignatureParagraph;
+    for (int line = first; line <= last && signature; ++line) {
+      const std::string text = SqueezeSpaces(run.Posting.Line(line));
+      if (Has(run, line, IngredientLine) || IsProse(text) ||
+          CharCount(text, run.PostingCode) > kSignatureWidth ||
+          StartsWithNotTitleWord(run.Words, ToUpper(text, run.PostingCode)))
+        signature = false;
+      if (HasAddress(text)) address = true;
+    }
+    if (signature && address)
+      for (int line = first; line <= last; ++line) Hide(run, line);
+    first = last + 1;
+  }
+}
+
 void HideSignatures(ConversionRun& run) {
+  for (int line = 1; line < run.LineCount; ++line)
+    if (IsOriginLine(SqueezeSpaces(run.Posting.Line(line)))) Hide(run, line);
+  HideSignatureParagraphs(run);
   for (int line = 1; line < run.LineCount; ++line) {
     const std::string& raw = run.Posting.Line(line);
     if (raw != "-- " && raw != "--") continue;

@@ -13,8 +13,10 @@
 //     more header lines in a row, indented or quoted), "-----Original
 //     Message-----" lines, quoted reply lines ("> ...", "JD> ...") with the
 //     "... writes:" line above them, and signatures: the lines after a "-- "
-//     line, and a rule at the end of a posting with a name and addresses
-//     after it;
+//     line, a rule at the end of a posting with a name and addresses after
+//     it, a paragraph of a few short lines that gives an address (a name and
+//     the mail address under it, as posters sign each part of a
+//     collection), and FidoNet's "* Origin:" lines;
 //   - before the classifier, a quoted block that holds an ingredient list
 //     (a reply that quotes a whole recipe) loses one level of quote marks, so
 //     that its recipe is read like any other;

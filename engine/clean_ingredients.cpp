@@ -13,6 +13,10 @@ namespace lw {
 
 namespace {
 
+// A heading in capitals has at least this many letters and at most this many
+// words.
+constexpr int kHeadingLetters = 3;
+constexpr int kHeadingWords = 4;
 // A line this long that stops in a word was wrapped by the poster's editor.
 constexpr size_t kWrappedWidth = 58;
 // Bullets, as they stand before a blank: ASCII, "•" in UTF-8 and in
@@ -105,6 +109,26 @@ void UnbulletLists(ConversionRun& run) {
     if (strip[line]) run.Posting.SetLine(line, texts[line].substr(sizes[line]));
 }
 
+// A line in capitals alone ("MARINADE", "PICO DE GALLO") between list lines
+// that are not: the heading of a part of the list.
+bool IsCapitalHeading(const ConversionRun& run, int line, const std::string& text) {
+  if (StartsWithAmount(text) || IsLabel(text)) return false;
+  int letters = 0, words = 1;
+  for (char c : text) {
+    if (c >= 'a' && c <= 'z') return false;
+    if (c >= 'A' && c <= 'Z') ++letters;
+    if (c == ' ') ++words;
+  }
+  if (letters < kHeadingLetters || words > kHeadingWords) return false;
+  auto lower_case = [&](int at) {
+    if (!Has(run, at, IngredientLine)) return false;
+    for (char c : run.Posting.Line(at))
+      if (c >= 'a' && c <= 'z') return true;
+    return false;
+  };
+  return lower_case(line - 1) && lower_case(line + 1);
+}
+
 void TidyIngredientLists(ConversionRun& run) {
   int joined_to = 0;  // the ingredient line the previous line joined, or it
   for (int line = 1; line < run.LineCount; ++line) {
@@ -116,6 +140,11 @@ void TidyIngredientLists(ConversionRun& run) {
     if (IsIngredientsLabel(text)) {
       // No row; a yield in it ("INGREDIENTS (serves 4)") is still read.
       run.Posting.SetFlags(line, BlankLine | (run.Posting.Flags(line) & YieldLine));
+      joined_to = 0;
+      continue;
+    }
+    if (IsCapitalHeading(run, line, text)) {
+      run.Posting.SetLine(line, text + ":");
       joined_to = 0;
       continue;
     }

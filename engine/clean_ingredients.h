@@ -11,7 +11,9 @@
 //     unfinished: on a comma, an open parenthesis, a word such as "with" or
 //     "and", or at the width of a wrapped line) joins that ingredient and is
 //     no row of its own; a bare "Ingredients:" label is no row (a label such
-//     as "Sauce:" stays one, which the writer turns into a heading).
+//     as "Sauce:" stays one, which the writer turns into a heading), and a
+//     line in capitals alone between list lines that are not ("MARINADE")
+//     becomes such a label.
 #pragma once
 
 namespace lw {
