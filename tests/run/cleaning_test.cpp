@@ -1,0 +1,271 @@
+// The cleaning switches on whole runs of small postings, each switch against
+// the Parts' own result with it off: what a person reads in the posting is
+// what the recipe holds once the switch is on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/run/run_fixture.h"
+#include "tests/support/mealmaster_reader.h"
+
+namespace lw::test {
+namespace {
+
+class Cleaning : public RunTest {
+ protected:
+  // Converts `postings` (each given by its lines, a separator after each)
+  // with the switches `on` turned on and every other cleaning switch off;
+  // gives the recipes written.
+  std::vector<ReadRecipe> Convert(const std::vector<std::vector<std::string>>& postings,
+                                  const std::vector<const char*>& on) {
+    for (const SwitchInfo& s : kSwitches)
+      if (std::string(s.group) == kCleaningGroup) port.options[s.key] = false;
+    for (const char* key : on) port.options[key] = true;
+    // The checks would only pause; the recipes are written as extracted.
+    port.options[option::kNoTitle] = port.options[option::kNoCategories] = false;
+    port.options[option::kInvalidAmount] = false;
+    std::string input;
+    for (const std::vector<std::string>& lines : postings) input += CrLf(lines) + kSeparatorLine;
+    // Each conversion has files of its own.
+    const std::string number = std::to_string(++runs_);
+    WriteBytes(Path("in" + number + ".txt"), input);
+    port.dialog_paths.push_back(Path("in" + number + ".txt"));
+    port.dialog_paths.push_back(Path("out" + number + ".txt"));
+    RunAnsweringEnter();
+    return ReadMealMasterFile(ReadBytes(Path("out" + number + ".txt"))).recipes;
+  }
+
+  static std::vector<std::string> Texts(const ReadRecipe& r) {
+    std::vector<std::string> texts;
+    for (const ReadIngredient& i : r.ingredients)
+      texts.push_back(i.heading ? i.text + ":" : i.text);
+    return texts;
+  }
+
+  // The directions as one text: the writer wraps them at blanks.
+  static std::string Directions(const ReadRecipe& r) {
+    std::string all;
+    for (const std::string& line : r.directions) all += (all.empty() ? "" : " ") + line;
+    return all;
+  }
+
+  int runs_ = 0;
+};
+
+// Chatter, the title right above its list and the directions right under it,
+// with no blank line between them: the Parts make every line an ingredient.
+TEST_F(Cleaning, ListsStopAtRunningTextAndKeepTheTitleAboveThem) {
+  const std::vector<std::string> posting = {
+      "Here is the stew I promised to post last week, and it turned out well.",
+      "Harvest Lentil Stew",
+      "2 c dried lentils",
+      "1 onion, chopped",
+      "salt to taste",
+      "Simmer the lentils with the onion in plenty of water until they are",
+      "soft, about an hour, and serve the stew hot.",
+      "",
+      "2 cups of the lentils are then kept in the fridge for the next day, and",
+      "they taste even better than on the first."};
+
+  std::vector<ReadRecipe> plain = Convert({posting}, {});
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_EQ(plain[0].title, "NONE");
+  EXPECT_EQ(plain[0].ingredients.size(), 9u);
+
+  std::vector<ReadRecipe> clean = Convert({posting}, {option::kSplitCollections});
+  ASSERT_EQ(clean.size(), 1u);
+  EXPECT_EQ(clean[0].title, "Harvest Lentil Stew");
+  EXPECT_EQ(Texts(clean[0]),
+            (std::vector<std::string>{"Dried lentils", "Onion chopped", "Salt to taste"}));
+  // A line of running text opens no list, even when it starts with a number.
+  EXPECT_NE(Directions(clean[0]).find("2 cups of the lentils"), std::string::npos);
+}
+
+// A recipe of two blocks, then two more recipes with titles of their own:
+// once the Parts have joined two blocks, they join every later one.
+TEST_F(Cleaning, EachTitledBlockOfACollectionIsARecipe) {
+  const std::vector<std::string> posting = {
+      "PLUM CAKE",
+      "",
+      "2 c flour",
+      "1 c sugar",
+      "",
+      "Rub the butter into the flour and sugar and press the dough into a tin.",
+      "Let it rest while you prepare the fruit for the top of the cake.",
+      "",
+      "1 lb plums, halved",
+      "",
+      "Lay the plums on the dough and bake for 40 minutes.",
+      "",
+      "PEAR CAKE",
+      "",
+      "2 c flour",
+      "3 pears",
+      "",
+      "Bake as the plum cake.",
+      "",
+      "QUINCE JELLY",
+      "",
+      "2 lb quinces",
+      "4 c water",
+      "",
+      "Boil, strain and boil again with sugar."};
+
+  std::vector<ReadRecipe> plain = Convert({posting}, {});
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_EQ(plain[0].ingredients.size(), 7u);
+
+  std::vector<ReadRecipe> clean = Convert({posting}, {option::kSplitCollections});
+  ASSERT_EQ(clean.size(), 3u);
+  EXPECT_EQ(clean[0].title, "Plum Cake");
+  EXPECT_EQ(clean[0].ingredients.size(), 3u);
+  EXPECT_EQ(clean[1].title, "Pear Cake");
+  EXPECT_EQ(clean[1].ingredients.size(), 2u);
+  EXPECT_EQ(clean[2].title, "Quince Jelly");
+  EXPECT_NE(Directions(clean[2]).find("Boil, strain"), std::string::npos);
+}
+
+TEST_F(Cleaning, ListsAsPeopleWriteThem) {
+  const std::vector<std::string> posting = {"GARDEN SALAD",
+                                            "",
+                                            "Ingredients:",
+                                            "- 2 tomatoes, cut in wedges",
+                                            "- 1 cucumber, peeled, seeded and cut into",
+                                            "  thin half moons",
+                                            "- salt",
+                                            "For the dressing:",
+                                            "1) 3 tb olive oil",
+                                            "2) 1 tb vinegar",
+                                            "",
+                                            "Toss everything and serve."};
+
+  // The Parts find no list: no line starts with a digit.
+  EXPECT_TRUE(Convert({posting}, {}).empty());
+
+  std::vector<ReadRecipe> clean = Convert({posting}, {option::kCleanIngredients});
+  ASSERT_EQ(clean.size(), 1u);
+  EXPECT_EQ(Texts(clean[0]),
+            (std::vector<std::string>{"Tomatoes cut in wedges",
+                                      "Cucumber peeled, seeded and cut into thin half moons",
+                                      "Salt", "For the dressing:", "Olive oil", "Vinegar"}));
+  EXPECT_EQ(clean[0].ingredients[4].amount, "3");
+  EXPECT_EQ(clean[0].ingredients[4].unit, "tb");
+}
+
+TEST_F(Cleaning, YieldsAsPeopleWriteThem) {
+  const struct {
+    const char* line;
+    const char* plain;
+    const char* clean;
+  } cases[] = {
+      {"Serves 6 to 8.", "6 to 8", "6 to 8"},         {"Serves 6-8", "68", "6-8"},
+      {"Makes about 4 dozen.", "1", "about 4 dozen"}, {"Makes 3 cups", "3 cups", "3 cups"},
+      {"Cut into squares to serve 4-6.", "1", "4-6"}, {"Yield: about 36", "1", "about 36"},
+      {"Serves four hungry people.", "1", "four"},    {"Serving size = 1 cup", "1", "1"},
+  };
+  std::vector<std::vector<std::string>> postings;
+  for (const auto& c : cases)
+    postings.push_back({"OAT SQUARES", "", "2 c oats", "1 c honey", "", "Mix and bake.", c.line});
+  const std::vector<ReadRecipe> plain = Convert(postings, {});
+  const std::vector<ReadRecipe> clean = Convert(postings, {option::kCleanYields});
+  ASSERT_EQ(plain.size(), std::size(cases));
+  ASSERT_EQ(clean.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(plain[i].yield, cases[i].plain) << cases[i].line;
+    EXPECT_EQ(clean[i].yield, cases[i].clean) << cases[i].line;
+  }
+  // A sentence that ends with the yield stays in the directions.
+  EXPECT_NE(Directions(clean[4]).find("to serve 4-6"), std::string::npos);
+}
+
+TEST_F(Cleaning, TitlesFromTheSubjectAndWithoutTagsNotesOrYields) {
+  const std::vector<std::vector<std::string>> postings = {
+      // No title line: the Subject, without its prefixes.
+      {"From: may@example.com", "Subject: Re: REC: Aunt May's Corn Muffins", "",
+       "These are the ones you asked for:", "", "2 c cornmeal", "1 c milk", "",
+       "Stir together and bake in muffin tins."},
+      // An archive's subject line; the date under it is no title.
+      {"[rec.food.recipes] VEGAN: Black Bean Chili", "", "Thu, 17 Sep 1998 09:24:41 -0500", "",
+       "2 c black beans", "1 onion", "", "Simmer for an hour."},
+      // A tag and a note on the source; a yield after the name.
+      {"MUFFINS: Blueberry Muffins (from Good Cooking)", "", "2 c flour", "1 c blueberries", "",
+       "Bake.", "", "LENTIL SOUP (serves 6-8)", "", "2 c lentils", "1 onion", "", "Simmer."}};
+
+  const std::vector<ReadRecipe> plain = Convert(postings, {});
+  ASSERT_EQ(plain.size(), 4u);
+  EXPECT_EQ(plain[0].title, "NONE");
+  EXPECT_EQ(plain[1].title, "Thu, 17 Sep 1998 092441 -0500");
+  EXPECT_EQ(plain[2].title, "NONE");  // too long with its note
+  EXPECT_EQ(plain[3].title, "Lentil Soup (Serves 6-8)");
+
+  const std::vector<ReadRecipe> clean = Convert(postings, {option::kTitleFromSubject});
+  ASSERT_EQ(clean.size(), 4u);
+  EXPECT_EQ(clean[0].title, "Aunt May's Corn Muffins");
+  EXPECT_EQ(clean[1].title, "Black Bean Chili");
+  EXPECT_EQ(clean[2].title, "Blueberry Muffins");
+  EXPECT_EQ(clean[3].title, "Lentil Soup");
+}
+
+TEST_F(Cleaning, HeadersQuotesAndSignaturesStayOutOfTheDirections) {
+  const std::vector<std::string> posting = {
+      "Path: news.example.com!not-for-mail",
+      "From: Pat Cook <pat@example.com>",
+      "Newsgroups: rec.food.recipes",
+      "Subject: HOT COCOA",
+      "Date: Mon, 3 May 93 16:11 CST",
+      "Message-ID: <cocoa1@example.com>",
+      "Lines: 20",
+      "",
+      "In article <q1@example.com>, Lee <lee@example.org> writes:",
+      "> Does anyone have a cocoa that is not too sweet?",
+      "",
+      "HOT COCOA",
+      "",
+      "2 tb cocoa",
+      "1 c milk",
+      "",
+      "Whisk the cocoa into the hot milk.",
+      "",
+      "-- ",
+      "Pat Cook, somewhere cold",
+      "pat@example.com"};
+
+  const std::vector<ReadRecipe> plain = Convert({posting}, {});
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_NE(Directions(plain[0]).find("Newsgroups: rec.food.recipes"), std::string::npos);
+
+  const std::vector<ReadRecipe> clean = Convert({posting}, {option::kRemoveHeaders});
+  ASSERT_EQ(clean.size(), 1u);
+  const std::string directions = Directions(clean[0]);
+  for (const char* gone : {"Path:", "Newsgroups:", "Message-ID:", "Lines:", "writes:",
+                           "not too sweet", "somewhere cold", "-- "})
+    EXPECT_EQ(directions.find(gone), std::string::npos) << gone << " in\n" << directions;
+  EXPECT_NE(directions.find("Whisk the cocoa into the hot milk."), std::string::npos);
+  EXPECT_NE(directions.find("Posted by Pat Cook <pat@example.com> on Mon, 3 May 93 16:11 CST"),
+            std::string::npos)
+      << directions;
+}
+
+// A reply that quotes a whole recipe: the Parts never read a quoted line as
+// an ingredient.
+TEST_F(Cleaning, AQuotedRecipeIsReadLikeAnyOther) {
+  const std::vector<std::string> posting = {"Lee wrote:",
+                                            "> GINGER SNAPS",
+                                            ">",
+                                            "> 2 c flour",
+                                            "> 1 ts ginger",
+                                            "> 1/2 c molasses",
+                                            ">",
+                                            "> Mix, roll thin and bake.",
+                                            "",
+                                            "Thanks, these were great."};
+  EXPECT_TRUE(Convert({posting}, {}).empty());
+  const std::vector<ReadRecipe> clean = Convert({posting}, {option::kRemoveHeaders});
+  ASSERT_EQ(clean.size(), 1u);
+  EXPECT_EQ(clean[0].title, "Ginger Snaps");
+  EXPECT_EQ(clean[0].ingredients.size(), 3u);
+}
+
+}  // namespace
+}  // namespace lw::test
