@@ -20,8 +20,10 @@ constexpr int kBridgedGap = 3;
 // direction.
 constexpr size_t kListLineLength = 60;
 // A paragraph of this many short lines or more, one with an amount, is a
-// list.
+// list; one with more than kLongestList lines on either side of a line is
+// none (and is not walked further).
 constexpr int kListParagraph = 4;
+constexpr int kLongestList = 100;
 // A title right above a list has at most this many characters and words
 // (outside its parentheses).
 constexpr size_t kTitleLength = 60;
@@ -119,14 +121,30 @@ bool AmountLineNear(const ConversionRun& run, int line, int step) {
 // ("Half a chopped onion", "A good dollop of Bovril", "Salt").
 bool InShortLineParagraph(const ConversionRun& run, int line) {
   int first = line, last = line;
-  while (first > 1 && !Has(run, first - 1, BlankLine | PostingEnd)) --first;
-  while (last + 1 < run.LineCount && !Has(run, last + 1, BlankLine | PostingEnd)) ++last;
+  while (first > 1 && line - first < kLongestList && !Has(run, first - 1, BlankLine | PostingEnd))
+    --first;
+  while (last + 1 < run.LineCount && last - line < kLongestList &&
+         !Has(run, last + 1, BlankLine | PostingEnd))
+    ++last;
   if (last - first + 1 < kListParagraph) return false;
+  // A paragraph longer than any list is text, whatever its lines.
+  if (line - first >= kLongestList || last - line >= kLongestList) return false;
   for (int i = first; i <= last; ++i) {
     const std::string text = Normalized(run, i);
     if (!IsAmountLine(run, text) && !IsShortListLine(run, text)) return false;
   }
   return true;
+}
+
+// A short line without an amount, alone between blank lines, with an
+// ingredient line one blank line above it and an amount line one blank line
+// below: an ingredient of a list written with a blank line after every
+// ingredient ("Ground black pepper to taste").
+bool InSpacedList(const ConversionRun& run, const std::string& text) {
+  const int line = run.Cursor;
+  if (StartsWithAmount(text) || !IsShortListLine(run, text) || IsListLabel(run, text)) return false;
+  if (!IsBlankAt(run, line - 1) || !IsBlankAt(run, line + 1)) return false;
+  return Has(run, line - 2, IngredientLine) && IsAmountLineAt(run, line + 2);
 }
 
 // Whether the line at Cursor opens a list: an amount line that is no running
@@ -242,6 +260,10 @@ void SkipRecipeBlock(ConversionRun& run) {
 }  // namespace
 
 void MarkIngredientList(ConversionRun& run, const std::string& normalized) {
+  if (InSpacedList(run, normalized)) {
+    run.Posting.SetFlags(run.Cursor, IngredientLine);
+    return;
+  }
   if (!OpensList(run, normalized)) return;
   const int opening = run.Cursor;
 
@@ -286,11 +308,17 @@ void FindRecipeEndByTitles(ConversionRun& run) {
       run.Cursor = joined ? run.LineCount : run.LineCount + 1;
       return;
     }
-    // The first title line between the blocks that starts a recipe.
+    // The first title line between the blocks that starts a recipe (as
+    // StartsRecipe, with the text seen so far carried along).
+    bool text = false;
     for (int line = block_end; line < next; ++line) {
-      if (IsTitleAt(run, line) && StartsRecipe(run, block_end, line)) {
-        run.Cursor = line - 1;
-        return;
+      if (IsTitleAt(run, line)) {
+        if (text || Has(run, line + 1, IngredientLine)) {
+          run.Cursor = line - 1;
+          return;
+        }
+      } else if (!Has(run, line, BlankLine)) {
+        text = true;
       }
     }
     run.Cursor = next;
