@@ -33,14 +33,15 @@ bool Has(const ConversionRun& run, int line, int flag) {
   return (run.Posting.Flags(line) & flag) != 0;
 }
 
-// A title line that can start a recipe: flagged, and no piece of running
-// text.
-bool IsTitleAt(const ConversionRun& run, int line) {
-  return Has(run, line, TitleLine) && !IsTitleInRunningText(run.Posting, line);
-}
-
 std::string Normalized(const ConversionRun& run, int line) {
   return SqueezeSpaces(run.Posting.Line(line));
+}
+
+// A title line that can start a recipe: flagged, no piece of running text,
+// and no line that names no recipe (a date, a poster's name ...).
+bool IsTitleAt(const ConversionRun& run, int line) {
+  return Has(run, line, TitleLine) && !IsTitleInRunningText(run.Posting, line) &&
+         !NamesNoRecipe(Normalized(run, line));
 }
 
 // An amount, and a unit the unit list knows (or none): the classifier's own
@@ -64,6 +65,7 @@ bool HasNoWord(const ConversionRun& run, const std::string& text) {
 // because ..."); an unknown one only when the line is no running text.
 bool IsAmountLine(const ConversionRun& run, const std::string& text) {
   if (!StartsWithAmount(text) || IsNumberedStep(text) || HasNoWord(run, text)) return false;
+  if (text.back() == ':') return false;  // "1 comment:", "2 replies:"
   return HasKnownUnit(run, text) || !IsProse(text);
 }
 

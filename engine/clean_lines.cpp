@@ -1,5 +1,6 @@
 #include "engine/clean_lines.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <vector>
@@ -23,6 +24,11 @@ constexpr int kLabelWords = 7;
 constexpr size_t kRuleLength = 3;
 // A date line has at most this many words.
 constexpr int kDateWords = 8;
+// A person's name has at most this many words.
+constexpr size_t kNameWords = 4;
+// The label of a line of facts ("Prep Time: 30 minutes") has at most this
+// many words.
+constexpr int kFactLabelWords = 3;
 
 // Words that running English holds and ingredient lines seldom do, in upper
 // case. "or", "a", "of" and "about" are left out: "1 cup milk or cream", "a
@@ -184,6 +190,44 @@ bool IsNumericDate(std::string_view word) {
   return marks == 2 && digits >= 4;
 }
 
+// A person's name with a middle initial, as a poster signs: "Paula A.
+// Tomey-Allen". Two to four capitalised words, one of them a single capital
+// letter with a full stop between others.
+bool IsPersonsNameLine(std::string_view text) {
+  std::vector<std::string_view> words;
+  for (size_t at = 0; at < text.size();) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    words.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  if (words.size() < 3 || words.size() > kNameWords) return false;
+  bool initial = false;
+  for (size_t i = 0; i < words.size(); ++i) {
+    const std::string_view w = words[i];
+    if (w.empty() || !(w[0] >= 'A' && w[0] <= 'Z')) return false;
+    if (w.size() == 2 && w[1] == '.' && i > 0 && i + 1 < words.size()) initial = true;
+  }
+  return initial;
+}
+
+// A line of facts about a recipe, "Label: value", whose value is a number, a
+// price or a single word: "Ready In: 1 hour", "Difficulty Level: Easy",
+// "Estimated Cost: $5.50". A tag before a name ("MUFFINS: Blueberry
+// Muffins") is none.
+bool IsFactLineText(std::string_view text) {
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  const std::string_view label = text.substr(0, colon);
+  int words = 1;
+  for (char c : label) words += c == ' ' ? 1 : 0;
+  if (words > kFactLabelWords) return false;
+  std::string_view value = text.substr(colon + 1);
+  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+  if (value.empty()) return false;
+  if ((value[0] >= '0' && value[0] <= '9') || value[0] == '$') return true;
+  return value.find(' ') == std::string_view::npos;
+}
+
 }  // namespace
 
 std::string AsciiUpper(std::string_view text) {
@@ -211,7 +255,9 @@ std::string WithoutParentheses(std::string_view text) {
 bool StartsWithAmount(std::string_view text) {
   if (text.empty()) return false;
   const unsigned char c = static_cast<unsigned char>(text[0]);
-  if (c == '.' || c == '/' || IsAsciiDigit(static_cast<char>(c))) return true;
+  if (IsAsciiDigit(static_cast<char>(c))) return true;
+  // ".5 tsp", but not "...rochester!ritcv!mmr" or "/usr/recipes".
+  if (c == '.' || c == '/') return text.size() > 1 && IsAsciiDigit(text[1]);
   // Windows-1252 ¼ ½ ¾.
   if (c >= 0xBC && c <= 0xBE) return true;
   // UTF-8 ¼ ½ ¾ (C2 BC..BE) and the vulgar fractions U+2150..U+215E.
@@ -344,6 +390,10 @@ bool IsTitleInRunningText(const FlaggedLines& lines, int line) {
     if (!below.empty() && below[0] >= 'a' && below[0] <= 'z' && IsProse(below)) return true;
   }
   return false;
+}
+
+bool NamesNoRecipe(std::string_view text) {
+  return IsDateLine(text) || IsHeaderLine(text) || IsFactLineText(text) || IsPersonsNameLine(text);
 }
 
 bool StartsWithNotTitleWord(const WordList& words, std::string_view upper) {

@@ -20,8 +20,8 @@ class WordList;
 // of what kind of line they stand in.
 std::string WithoutParentheses(std::string_view text);
 
-// The line begins with an amount: a digit, "." or "/" (as the classifier
-// reads it), or a fraction character such as ½ (Windows-1252 or UTF-8).
+// The line begins with an amount: a digit, "." or "/" before a digit, or a
+// fraction character such as ½ (Windows-1252 or UTF-8).
 bool StartsWithAmount(std::string_view text);
 
 // A numbered step of directions: "1. Whip the cream.", "(2) Mix well", "3)
@@ -61,6 +61,14 @@ bool IsHeaderLine(std::string_view text);
 // A line that is a date and nothing more: "Thu, 17 Sep 1998 09:24:41 -0500",
 // "November 15, 2007", "1/22/72", "Saturday, May 8, 2010".
 bool IsDateLine(std::string_view text);
+
+// A line that may look like a title but names no recipe: a date, a mail
+// header, a line of facts about a recipe whose value is a number, a price or
+// a single word ("Ready In: 1 hour", "Difficulty Level: Easy"), or a
+// person's name with a middle initial as a poster signs ("Paula A.
+// Tomey-Allen"). A tag before a name ("MUFFINS: Blueberry Muffins") is none
+// of these.
+bool NamesNoRecipe(std::string_view text);
 
 // The line (upper-cased) begins with a word of the word list that no title
 // begins with (kind 1: chatter, directions, labels, yields).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "engine/clean_lines.h"
 #include "engine/field_extraction.h"
@@ -28,14 +27,10 @@ constexpr int kGroupLineSearch = 3;
 constexpr size_t kRuleLength = 3;
 // A leading tag has at most this many words.
 constexpr int kTagWords = 3;
-// A person's name has at most this many words.
-constexpr size_t kNameWords = 4;
 // A page's title on the posting's first line is no longer than this.
 constexpr size_t kPageTitleWords = 10;
 constexpr size_t kPageTitleLength = 60;
-// The label of a line of facts ("Prep Time: 30 minutes") has at most this
-// many words.
-constexpr int kFactLabelWords = 3;
+
 // Reply and forward prefixes, and the words that open a recipe's name on a
 // page ("Recipe: Potato Salad"), in upper case with their colon.
 constexpr std::array<std::string_view, 7> kPrefixes = {
@@ -53,44 +48,6 @@ constexpr char kApostrophe1252 = '\x92';
 
 bool Has(const ConversionRun& run, int line, int flag) {
   return (run.Recipe.Flags(line) & flag) != 0;
-}
-
-// A person's name with a middle initial, as a poster signs: "Paula A.
-// Tomey-Allen". Two to four capitalised words, one of them a single capital
-// letter with a full stop between others.
-bool IsPersonsName(std::string_view text) {
-  std::vector<std::string_view> words;
-  for (size_t at = 0; at < text.size();) {
-    const size_t end = std::min(text.find(' ', at), text.size());
-    words.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  if (words.size() < 3 || words.size() > kNameWords) return false;
-  bool initial = false;
-  for (size_t i = 0; i < words.size(); ++i) {
-    const std::string_view w = words[i];
-    if (w.empty() || !(w[0] >= 'A' && w[0] <= 'Z')) return false;
-    if (w.size() == 2 && w[1] == '.' && i > 0 && i + 1 < words.size()) initial = true;
-  }
-  return initial;
-}
-
-// A line of facts about a recipe, "Label: value", whose value is a number, a
-// price or a single word: "Ready In: 1 hour", "Difficulty Level: Easy",
-// "Estimated Cost: $5.50". A tag before a name ("MUFFINS: Blueberry
-// Muffins") is none.
-bool IsFactLine(std::string_view text) {
-  const size_t colon = text.find(':');
-  if (colon == std::string_view::npos || colon == 0) return false;
-  const std::string_view label = text.substr(0, colon);
-  int words = 1;
-  for (char c : label) words += c == ' ' ? 1 : 0;
-  if (words > kFactLabelWords) return false;
-  std::string_view value = text.substr(colon + 1);
-  while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
-  if (value.empty()) return false;
-  if ((value[0] >= '0' && value[0] <= '9') || value[0] == '$') return true;
-  return value.find(' ') == std::string_view::npos;
 }
 
 bool IsWordChar(char c) {
@@ -294,8 +251,7 @@ std::string PostingSubject(const ConversionRun& run) {
   size_t words = 1;
   for (char c : text) words += c == ' ' ? 1 : 0;
   if (words > kPageTitleWords || CharCount(text, run.PostingCode) > kPageTitleLength ||
-      IsProse(text) || IsDateLine(text) || IsHeaderLine(text) || IsRuleLine(text) ||
-      StartsWithAmount(text) || IsFactLine(text) ||
+      IsProse(text) || NamesNoRecipe(text) || IsRuleLine(text) || StartsWithAmount(text) ||
       StartsWithNotTitleWord(run.Words, ToUpper(text, run.PostingCode)))
     return std::string();
   return text;
@@ -331,9 +287,7 @@ void ExtractSubjectTitle(ConversionRun& run) {
   for (int line = first_ingredient; line >= 1; --line) {
     if (!Has(run, line, TitleLine)) continue;
     const std::string text = SqueezeSpaces(run.Recipe.Line(line));
-    if (IsDateLine(text) || IsHeaderLine(text) || IsFactLine(text) || IsPersonsName(text) ||
-        IsTitleInRunningText(run.Recipe, line))
-      continue;
+    if (NamesNoRecipe(text) || IsTitleInRunningText(run.Recipe, line)) continue;
     title_line = line;
     break;
   }

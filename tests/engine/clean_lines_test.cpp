@@ -75,7 +75,7 @@ TEST(CleanLines, DatesHeadersLabelsStepsAndAmounts) {
   const Case amounts[] = {
       {"2 eggs", true},        {".5 tsp salt", true}, {"\xC2\xBD cup milk", true},  // ½ in UTF-8
       {"\xBE cup milk", true},  // ¾ in Windows-1252
-      {"- 2 eggs", false},     {"Salt", false}};
+      {"- 2 eggs", false},     {"Salt", false},       {"...rochester!ritcv!mmr", false}};
   ExpectAll(StartsWithAmount, amounts, "StartsWithAmount");
 }
 
