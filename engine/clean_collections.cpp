@@ -12,7 +12,6 @@ namespace lw {
 
 namespace {
 
-constexpr char kUnknownUnit[] = "zz";
 // Ingredient gaps of up to this many lines are bridged within one block, as
 // the segmenter bridges them.
 constexpr int kBridgedGap = 3;
@@ -44,14 +43,6 @@ bool IsTitleAt(const ConversionRun& run, int line) {
          !NamesNoRecipe(Normalized(run, line));
 }
 
-// An amount, and a unit the unit list knows (or none): the classifier's own
-// sign of an ingredient line.
-bool HasKnownUnit(const ConversionRun& run, const std::string& text) {
-  const char c = text.empty() ? '\0' : text[0];
-  if (!(c == '.' || c == '/' || (c >= '0' && c <= '9'))) return false;
-  return ParseIngredientLine(run.Measures, text).UnitCode != kUnknownUnit;
-}
-
 // A line without a letter: a count, a year, a date ("8,432", "1/22/72").
 bool HasNoWord(const ConversionRun& run, const std::string& text) {
   size_t size;
@@ -66,7 +57,7 @@ bool HasNoWord(const ConversionRun& run, const std::string& text) {
 bool IsAmountLine(const ConversionRun& run, const std::string& text) {
   if (!StartsWithAmount(text) || IsNumberedStep(text) || HasNoWord(run, text)) return false;
   if (text.back() == ':') return false;  // "1 comment:", "2 replies:"
-  return HasKnownUnit(run, text) || !IsProse(text);
+  return HasKnownUnit(run.Measures, text) || !IsProse(text);
 }
 
 bool IsAmountLineAt(const ConversionRun& run, int line) {
@@ -154,7 +145,7 @@ bool InSpacedList(const ConversionRun& run, const std::string& text) {
 // another amount line near it, or in a paragraph of short list lines.
 bool OpensList(const ConversionRun& run, const std::string& text) {
   if (!IsAmountLine(run, text)) return false;
-  if (HasKnownUnit(run, text)) return !IsWordyProse(text);
+  if (HasKnownUnit(run.Measures, text)) return !IsWordyProse(text);
   if (IsProse(text)) return false;
   const int line = run.Cursor;
   if (line > 1 && !Has(run, line - 1, BlankLine) && IsListLabel(run, Normalized(run, line - 1)))

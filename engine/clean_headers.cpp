@@ -13,7 +13,6 @@ namespace lw {
 
 namespace {
 
-constexpr char kUnknownUnit[] = "zz";
 // The header block starts within this many lines of the posting's top, below
 // at most kPageTitleLines other lines (an archive's page title).
 constexpr int kHeaderSearch = 40;
@@ -173,12 +172,6 @@ void Hide(ConversionRun& run, int line) {
   if (!Has(run, line, IngredientLine | PostingEnd)) run.Posting.SetFlags(line, BlankLine);
 }
 
-bool OpensIngredient(const ConversionRun& run, const std::string& text) {
-  const char c = text.empty() ? '\0' : text[0];
-  if (!(c == '.' || c == '/' || (c >= '0' && c <= '9'))) return false;
-  return ParseIngredientLine(run.Measures, text).UnitCode != kUnknownUnit;
-}
-
 // Re-posted header blocks: two or more header lines in a row, indented or
 // quoted.
 void HideInnerHeaders(ConversionRun& run) {
@@ -302,7 +295,7 @@ void UnquoteQuotedRecipes(ConversionRun& run) {
     int end = line;
     int ingredients = 0;
     while (end < run.LineCount && WithoutIndent(run.Posting.Line(end)).starts_with(">")) {
-      if (OpensIngredient(run, SqueezeSpaces(Unquoted(run.Posting.Line(end))))) ++ingredients;
+      if (HasKnownUnit(run.Measures, SqueezeSpaces(Unquoted(run.Posting.Line(end))))) ++ingredients;
       ++end;
     }
     if (ingredients >= kQuotedRecipeLines) {

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <vector>
 
+#include "engine/ingredient_parser.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
@@ -13,6 +14,8 @@ namespace lw {
 
 namespace {
 
+// ParseIngredientLine's unit code for a unit word the unit list lacks.
+constexpr char kUnknownUnit[] = "zz";
 // A line of running text has this many words, with this many function words
 // among them; or a sentence break and this many words.
 constexpr int kProseWords = 8;
@@ -270,6 +273,12 @@ bool StartsWithAmount(std::string_view text) {
     return d >= 0x90 && d <= 0x9E;
   }
   return false;
+}
+
+bool HasKnownUnit(const MeasureList& measures, std::string_view text) {
+  const char c = text.empty() ? '\0' : text[0];
+  if (!(c == '.' || c == '/' || IsAsciiDigit(c))) return false;
+  return ParseIngredientLine(measures, text).UnitCode != kUnknownUnit;
 }
 
 bool IsNumberedStep(std::string_view text) {

@@ -13,6 +13,7 @@
 namespace lw {
 
 class FlaggedLines;
+class MeasureList;
 class WordList;
 
 // The text with its parenthesised parts left out: "(...)", and an unclosed
@@ -23,6 +24,10 @@ std::string WithoutParentheses(std::string_view text);
 // The line begins with an amount: a digit, "." or "/" before a digit, or a
 // fraction character such as ½ (Windows-1252 or UTF-8).
 bool StartsWithAmount(std::string_view text);
+
+// The classifier's own sign of an ingredient line: a digit, "." or "/"
+// first, and a unit word the unit list knows, or none ("2 eggs").
+bool HasKnownUnit(const MeasureList& measures, std::string_view text);
 
 // A numbered step of directions: "1. Whip the cream.", "(2) Mix well", "3)
 // Bake": a number in such a form followed by a word. "1) 2 cups flour" is a
