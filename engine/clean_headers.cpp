@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/clean_lines.h"
-#include "engine/ingredient_parser.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "ui/port/main_window_port.h"
