@@ -245,10 +245,8 @@ void HideSignatureParagraphs(ConversionRun& run) {
   }
 }
 
-void HideSignatures(ConversionRun& run) {
-  for (int line = 1; line < run.LineCount; ++line)
-    if (IsOriginLine(SqueezeSpaces(run.Posting.Line(line)))) Hide(run, line);
-  HideSignatureParagraphs(run);
+// "-- " and the signature under it, up to kSignatureLines lines.
+void HideDashSignatures(ConversionRun& run) {
   for (int line = 1; line < run.LineCount; ++line) {
     const std::string& raw = run.Posting.Line(line);
     if (raw != "-- " && raw != "--") continue;
@@ -261,25 +259,37 @@ void HideSignatures(ConversionRun& run) {
       Hide(run, i);
     }
   }
-  // A rule near the end with a name and addresses after it, or a rule that
-  // ends the posting.
+}
+
+// A rule among the last lines of the posting with a name and addresses after
+// it, and a rule that ends the posting.
+void HideTrailingSignature(ConversionRun& run) {
   int last = run.LineCount - 1;
   while (last >= 1 && SqueezeSpaces(run.Posting.Line(last)).empty()) --last;
   for (int line = last, lines = 0; line >= 1 && lines <= kTrailingSignatureLines; --line) {
     const std::string text = SqueezeSpaces(run.Posting.Line(line));
     if (text.empty()) continue;
-    if (Has(run, line, IngredientLine)) break;
-    if (IsRuleLine(text)) {
-      bool address = line == last;
-      for (int i = line + 1; i <= last; ++i)
-        if (HasAddress(run.Posting.Line(i))) address = true;
-      if (address)
-        for (int i = line; i <= last; ++i) Hide(run, i);
-      if (line == last) continue;  // a closing rule; the signature may stand above it
-      break;
+    if (Has(run, line, IngredientLine)) return;
+    if (!IsRuleLine(text)) {
+      ++lines;
+      continue;
     }
-    ++lines;
+    bool address = line == last;
+    for (int i = line + 1; i <= last; ++i)
+      if (HasAddress(run.Posting.Line(i))) address = true;
+    if (address)
+      for (int i = line; i <= last; ++i) Hide(run, i);
+    // A closing rule: the signature's own rule may stand above it.
+    if (line != last) return;
   }
+}
+
+void HideSignatures(ConversionRun& run) {
+  for (int line = 1; line < run.LineCount; ++line)
+    if (IsOriginLine(SqueezeSpaces(run.Posting.Line(line)))) Hide(run, line);
+  HideSignatureParagraphs(run);
+  HideDashSignatures(run);
+  HideTrailingSignature(run);
 }
 
 }  // namespace

@@ -90,21 +90,14 @@ void UnbulletLists(ConversionRun& run) {
     strip[line] =
         sizes[line] > 0 && StartsWithAmount(std::string_view(texts[line]).substr(sizes[line]));
   }
-  // The same bullet on the lines next to a list line belongs to the list
-  // ("- salt and pepper").
-  for (int pass = 0; pass < 2; ++pass) {
-    for (int line = 1; line <= last; ++line) {
-      if (strip[line] || sizes[line] == 0 || bullets[line].empty()) continue;
-      for (int near : {line - 1, line + 1})
-        if (near >= 1 && near <= last && strip[near] && bullets[near] == bullets[line])
-          strip[line] = true;
-    }
-    for (int line = last; line >= 1; --line) {
-      if (strip[line] || sizes[line] == 0 || bullets[line].empty()) continue;
-      if (line + 1 <= last && strip[line + 1] && bullets[line + 1] == bullets[line])
-        strip[line] = true;
-    }
-  }
+  // The same bullet on the lines around a list line belongs to the list
+  // ("- salt and pepper"): spread along each run of one bullet, down and up.
+  auto spread = [&](int line, int from) {
+    if (!strip[line] && !bullets[line].empty() && strip[from] && bullets[from] == bullets[line])
+      strip[line] = true;
+  };
+  for (int line = 2; line <= last; ++line) spread(line, line - 1);
+  for (int line = last - 1; line >= 1; --line) spread(line, line + 1);
   for (int line = 1; line <= last; ++line)
     if (strip[line]) run.Posting.SetLine(line, texts[line].substr(sizes[line]));
 }
