@@ -1,5 +1,5 @@
 // The cleaning switches on whole runs of small postings, each switch against
-// the Parts' own result with it off: what a person reads in the posting is
+// the program's result with it off: what a person reads in the posting is
 // what the recipe holds once the switch is on.
 #include <gtest/gtest.h>
 
@@ -54,7 +54,8 @@ class Cleaning : public RunTest {
 };
 
 // Chatter, the title right above its list and the directions right under it,
-// with no blank line between them: the Parts make every line an ingredient.
+// with no blank line between them: without the switch every line is an
+// ingredient.
 TEST_F(Cleaning, ListsStopAtRunningTextAndKeepTheTitleAboveThem) {
   const std::vector<std::string> posting = {
       "Here is the stew I promised to post last week, and it turned out well.",
@@ -83,7 +84,8 @@ TEST_F(Cleaning, ListsStopAtRunningTextAndKeepTheTitleAboveThem) {
 }
 
 // A recipe of two blocks, then two more recipes with titles of their own:
-// once the Parts have joined two blocks, they join every later one.
+// once two blocks are joined, every later one is joined too without the
+// switch.
 TEST_F(Cleaning, EachTitledBlockOfACollectionIsARecipe) {
   const std::vector<std::string> posting = {
       "PLUM CAKE",
@@ -140,7 +142,7 @@ TEST_F(Cleaning, ListsAsPeopleWriteThem) {
                                             "",
                                             "Toss everything and serve."};
 
-  // The Parts find no list: no line starts with a digit.
+  // Without the switch no list is found: no line starts with a digit.
   EXPECT_TRUE(Convert({posting}, {}).empty());
 
   std::vector<ReadRecipe> clean = Convert({posting}, {option::kCleanIngredients});
@@ -247,7 +249,7 @@ TEST_F(Cleaning, HeadersQuotesAndSignaturesStayOutOfTheDirections) {
       << directions;
 }
 
-// A reply that quotes a whole recipe: the Parts never read a quoted line as
+// A reply that quotes a whole recipe: without the switch a quoted line is never
 // an ingredient.
 TEST_F(Cleaning, AQuotedRecipeIsReadLikeAnyOther) {
   const std::vector<std::string> posting = {"Lee wrote:",
