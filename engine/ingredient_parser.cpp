@@ -43,30 +43,44 @@ inline bool IsUnitWordEnd(unsigned char c) {
   return c <= 32 || c == ',' || c == '-' || c == '.';
 }
 
+// Blanks and control characters, which the amount phase reads as blanks.
+inline bool IsAmountBlank(unsigned char c) {
+  return c <= 32;
+}
+
+// True when the "-" at `i` stands between two digits, with nothing but blanks
+// beside it: the "-" of a range ('1-2', '1/2-1', '4-6', '2 - 3').
+bool IsRangeDash(std::string_view text, size_t i) {
+  size_t before = i;
+  while (before > 0 && IsAmountBlank(Code(text[before - 1]))) --before;
+  size_t after = i + 1;
+  while (after < text.size() && IsAmountBlank(Code(text[after]))) ++after;
+  return before > 0 && IsDigit(Code(text[before - 1])) && after < text.size() &&
+         IsDigit(Code(text[after]));
+}
+
 // How the amount phase reads the character at `i`: a control character (a TAB
-// between the columns of a posting) as a blank, as the classifier saw it; a
-// "-" between two digits as the "-" of a range ('1-2', '1/2-1', '4-6'); any
-// other "-" as a blank.
+// between the columns of a posting) as a blank, as the classifier saw it; the
+// "-" of a range as itself; any other "-" as a blank.
 unsigned char AmountPhaseChar(std::string_view text, size_t i) {
   const unsigned char c = Code(text[i]);
   if (c < 32) return ' ';
   if (c != '-') return c;
-  const bool range =
-      i > 0 && IsDigit(Code(text[i - 1])) && i + 1 < text.size() && IsDigit(Code(text[i + 1]));
-  return range ? '-' : ' ';
+  return IsRangeDash(text, i) ? '-' : ' ';
 }
 
-// SqueezeSpaces of an amount run as the amount phase read it.
+// SqueezeSpaces of an amount run as the amount phase read it; the blanks
+// around the "-" of a range go, so '2 - 3' is written as the range '2-3'.
 std::string SqueezeAmount(std::string_view text, size_t end) {
   std::string out;
   bool pending_blank = false;
   for (size_t i = 0; i < end; ++i) {
     const char ch = static_cast<char>(AmountPhaseChar(text, i));
     if (ch == ' ') {
-      pending_blank = !out.empty();
+      pending_blank = !out.empty() && out.back() != '-';
       continue;
     }
-    if (pending_blank) out.push_back(' ');
+    if (pending_blank && ch != '-') out.push_back(' ');
     pending_blank = false;
     out.push_back(ch);
   }

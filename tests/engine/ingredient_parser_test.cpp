@@ -51,6 +51,10 @@ TEST(ParseIngredientLine, SplitsAmountUnitAndText) {
       {"1/2-1 c sugar", "  1/2-1 ", "c", "c ", "sugar", "c sugar"},
       {"1-1 1/2 c flour", "1-1 1/2 ", "c", "c ", "flour", "c flour"},
       {"4-6 green chilies", "    4-6 ", "green", "", "", "green chilies"},
+      // Blanks around the "-" of a range go with it.
+      {"2 - 3 lbs chicken", "    2-3 ", "lbs", "", "", "lbs chicken"},
+      {"1 -\t1 1/2 c milk", "1-1 1/2 ", "c", "c ", "milk", "c milk"},
+      {"2 -c milk", "      2 ", "c", "c ", "milk", "c milk"},
       {"1 16-oz can tomatoes", "   1 16 ", "oz", "", "", "oz can tomatoes"},
       // Seven characters and more keep their text.
       {"100 2/3 c oil", "100 2/3 ", "c", "c ", "oil", "c oil"},
@@ -91,14 +95,11 @@ TEST(ParseIngredientLine, NoUnitWordFindsTheEmptyRow) {
     std::string text, amount, ingredient;
   };
   const Case cases[] = {
-      {"2 eggs", "      2 ", "eggs"},
-      {"1/2 c", "    1/2 ", "c"},
-      {"12345678 x", "12345678 ", "x"},
-      {"1234567 x", "1234567 ", "x"},
-      {"1997", "        ", "1997"},  // amount characters only: they are the text
-      {" 1 - 2 ", "        ", "1 2"},
-      {"Salt", "        ", "Salt"},
-      {"", "        ", ""},
+      {"2 eggs", "      2 ", "eggs"},      {"1/2 c", "    1/2 ", "c"},
+      {"12345678 x", "12345678 ", "x"},    {"1234567 x", "1234567 ", "x"},
+      {"1997", "        ", "1997"},    // amount characters only: they are the text
+      {" 1 - 2 ", "        ", "1-2"},  // the blanks around a range go
+      {"Salt", "        ", "Salt"},        {"", "        ", ""},
       {"3, sliced", "      3 ", "sliced"},
   };
   for (const auto& c : cases) {
