@@ -143,7 +143,7 @@ bool CopyRecipeThrough(ConversionRun& run) {
     run.WriteError = msg::MealMasterNotCopied(run.OutFile.ErrorText());
     return false;
   }
-  for (int i = 0; i < taken; ++i) DeleteLine(run);
+  DeleteLines(run, taken);
   ++run.Stats.MealMasterCopied;
   return true;
 }
@@ -198,7 +198,7 @@ void UnfoldSection(ConversionRun& run) {
     rows.push_back(std::move(row));
   }
 
-  for (int i = first; i <= last; ++i) DeleteLine(run);
+  DeleteLines(run, last - first + 1);
   for (const SectionRow& row : rows) {
     InsertLineAt(run);
     run.Posting.SetLine(run.Cursor, row.entry ? FormatMealMasterEntry(*row.entry) : row.line);

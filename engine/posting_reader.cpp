@@ -67,16 +67,23 @@ void DecidePostingCode(ConversionRun& run, int first_unseen) {
 
 }  // namespace
 
-std::string ReadInputLine(ConversionRun& run) {
-  std::string line;
+bool ReadInputLineInto(ConversionRun& run, std::string& line) {
+  line.clear();
   if (!run.InFile.IsOpen() || !run.InFile.ReadLine(line)) {
     run.Aborted = 1;
-    return std::string();
+    line.clear();
+    return false;
   }
   run.Port.PumpEvents();
   run.BytesRead += static_cast<int64_t>(line.size());
   run.LinesRead += 1;
   run.Port.SetProgress(ProgressPercent(run.BytesRead, run.InputLength));
+  return true;
+}
+
+std::string ReadInputLine(ConversionRun& run) {
+  std::string line;
+  ReadInputLineInto(run, line);
   return line;
 }
 
@@ -101,6 +108,9 @@ void ReadNextPosting(ConversionRun& run) {
     // The first line read that holds a byte above 127 (the reader tells as
     // it scans); the lines before it need no second look for the code.
     int first_high = 0;
+    // The line with its line end for the original-posting window, built in
+    // one buffer for the whole posting.
+    std::string shown;
     for (;;) {
       if (InputExhausted(run)) {
         if (run.Aborted != 0) return;
@@ -110,15 +120,19 @@ void ReadNextPosting(ConversionRun& run) {
       if (BeginsWithSeparator(run.Posting.Line(run.LineCount), separator)) break;
 
       run.LineCount += 1;
-      run.Posting.SetLine(run.LineCount, ReadInputLine(run));
-      if (run.Aborted != 0) return;
+      // Read straight into the slot, whose buffer an earlier posting left.
+      std::string& line = run.Posting.LineToWrite(run.LineCount);
+      if (!ReadInputLineInto(run, line)) return;
       run.Posting.SetOrigin(run.LineCount, run.LinesRead);
       if (first_high == 0 && run.InFile.LastLineHasHighBytes()) first_high = run.LineCount;
       read_any = true;
-      const std::string& line = run.Posting.Line(run.LineCount);
       port.SetLineSeeText(line);
       port.PumpEvents();
-      if (!BeginsWithSeparator(line, separator)) port.AppendPostingView(line + "\r\n");
+      if (!BeginsWithSeparator(line, separator)) {
+        shown.assign(line);
+        shown.append("\r\n");
+        port.AppendPostingView(shown);
+      }
     }
 
     const bool ended_by_separator = BeginsWithSeparator(run.Posting.Line(run.LineCount), separator);

@@ -13,6 +13,9 @@ struct ConversionRun;
 // after a CR, is not open, or cannot be read) an empty text with
 // run.Aborted = 1.
 std::string ReadInputLine(ConversionRun& run);
+// ReadInputLine into `line` (emptied first), whose buffer is reused; false
+// after a read failure.
+bool ReadInputLineInto(ConversionRun& run, std::string& line);
 // Fills run.Posting with the next posting: line 1 the carry-over, then the
 // lines read up to and including the next line that begins with run.Separator
 // (an empty separator matches no line), at most PostingLineLimit lines; the

@@ -161,7 +161,7 @@ void AppendOutputLine(ConversionRun& run, std::string_view text) {
         piece = last == std::string_view::npos ? std::string_view() : piece.substr(0, last + 1);
       }
     }
-    run.Output.SetLine(run.OutputLineCount, std::string(piece));
+    run.Output.SetLine(run.OutputLineCount, piece);
     ++run.OutputLineCount;
   } while (!text.empty());
 }

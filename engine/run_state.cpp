@@ -1,5 +1,6 @@
 #include "engine/run_state.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "ui/port/main_window_port.h"
@@ -11,85 +12,123 @@ const std::string kEmpty;
 }
 
 const std::string& FlaggedLines::Line(int i) const {
-  if (i < 1 || i >= static_cast<int>(lines_.size())) return kEmpty;
-  return lines_[i];
+  if (i < 1 || i >= used_) return kEmpty;
+  return slots_[i].line;
 }
 
 int FlaggedLines::Flags(int i) const {
-  if (i < 1 || i >= static_cast<int>(flags_.size())) return 0;
-  return flags_[i];
+  if (i < 1 || i >= used_) return 0;
+  return slots_[i].flags;
 }
 
 int64_t FlaggedLines::Origin(int i) const {
-  if (i < 1 || i >= static_cast<int>(origins_.size())) return 0;
-  return origins_[i];
+  if (i < 1 || i >= used_) return 0;
+  return slots_[i].origin;
 }
 
 void FlaggedLines::Grow(int i) {
-  if (i >= static_cast<int>(lines_.size())) {
-    lines_.resize(i + 1);
-    flags_.resize(i + 1, 0);
-    origins_.resize(i + 1, 0);
+  if (i < used_) return;
+  if (i >= static_cast<int>(slots_.size())) slots_.resize(i + 1);
+  // Slots taken again still hold what an earlier posting left in them.
+  for (int k = used_; k <= i; ++k) {
+    slots_[k].line.clear();
+    slots_[k].flags = 0;
+    slots_[k].origin = 0;
   }
+  used_ = i + 1;
 }
 
-void FlaggedLines::SetLine(int i, std::string text) {
+void FlaggedLines::SetLine(int i, std::string_view text) {
   if (i < 1) return;
+  if (i >= static_cast<int>(slots_.size())) {
+    // Growing moves the slots, and the text may be one of them.
+    const std::string copy(text);
+    Grow(i);
+    slots_[i].line.assign(copy);
+    return;
+  }
   Grow(i);
-  lines_[i] = std::move(text);
+  slots_[i].line.assign(text);
+}
+
+std::string& FlaggedLines::LineToWrite(int i) {
+  if (i < 1) return slots_[0].line;  // never read
+  Grow(i);
+  return slots_[i].line;
 }
 
 void FlaggedLines::SetFlags(int i, int flags) {
   if (i < 1) return;
   Grow(i);
-  flags_[i] = flags;
+  slots_[i].flags = flags;
 }
 
 void FlaggedLines::SetOrigin(int i, int64_t input_line) {
   if (i < 1) return;
   Grow(i);
-  origins_[i] = input_line;
+  slots_[i].origin = input_line;
 }
 
 void FlaggedLines::Clear() {
-  lines_.resize(1);
-  flags_.resize(1);
-  origins_.resize(1);
+  used_ = 1;
 }
 
-void FlaggedLines::RemoveAt(int i) {
-  if (i < 1 || i >= static_cast<int>(lines_.size())) return;
-  lines_.erase(lines_.begin() + i);
-  flags_.erase(flags_.begin() + i);
-  origins_.erase(origins_.begin() + i);
+void FlaggedLines::RemoveRange(int i, int count) {
+  if (i < 1 || i >= used_ || count <= 0) return;
+  count = std::min(count, used_ - i);
+  // The removed slots go behind the ones in use, buffers and all.
+  std::rotate(slots_.begin() + i, slots_.begin() + i + count, slots_.begin() + used_);
+  used_ -= count;
 }
 
 void FlaggedLines::OpenAt(int i) {
   if (i < 1) return;
   Grow(i);
-  lines_.insert(lines_.begin() + i, lines_[i]);
-  flags_.insert(flags_.begin() + i, flags_[i]);
-  origins_.insert(origins_.begin() + i, origins_[i]);
+  if (used_ == static_cast<int>(slots_.size())) slots_.emplace_back();
+  // A spare slot from behind the ones in use moves to i and takes a copy of
+  // what stood there, which now stands at i + 1 too.
+  std::rotate(slots_.begin() + i, slots_.begin() + used_, slots_.begin() + used_ + 1);
+  ++used_;
+  const Slot& moved = slots_[i + 1];
+  Slot& opened = slots_[i];
+  opened.line.assign(moved.line);
+  opened.flags = moved.flags;
+  opened.origin = moved.origin;
 }
 
 const std::string& OutputBuffer::Line(int i) const {
-  if (i < 1 || i >= static_cast<int>(lines_.size())) return kEmpty;
+  if (i < 1 || i >= used_) return kEmpty;
   return lines_[i];
 }
 
-void OutputBuffer::SetLine(int i, std::string text) {
+void OutputBuffer::SetLine(int i, std::string_view text) {
   if (i < 1) return;
-  if (i >= static_cast<int>(lines_.size())) lines_.resize(i + 1);
-  lines_[i] = std::move(text);
+  if (i >= static_cast<int>(lines_.size())) {
+    // Growing moves the slots, and the text may be one of them.
+    const std::string copy(text);
+    lines_.resize(i + 1);
+    SetLine(i, copy);
+    return;
+  }
+  if (i >= used_) {
+    for (int k = used_; k < i; ++k) lines_[k].clear();
+    used_ = i + 1;
+  }
+  lines_[i].assign(text);
 }
 
 void OutputBuffer::Clear() {
-  lines_.resize(1);
+  used_ = 1;
 }
 
 void DeleteLine(ConversionRun& run) {
   run.Posting.RemoveAt(run.Cursor);
   run.LineCount -= 1;
+}
+
+void DeleteLines(ConversionRun& run, int count) {
+  run.Posting.RemoveRange(run.Cursor, count);
+  run.LineCount -= count;
 }
 
 void InsertLineAt(ConversionRun& run) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/files.h"
@@ -37,12 +38,19 @@ inline constexpr int kPostingLineLimit = kDefaultMaxPostingLines;
 
 // Lines with a flag word each, numbered from 1. Slot 0 and every slot past the
 // last stored one read as an empty line with flags 0.
+//
+// Emptying keeps the slots and their text buffers for the next posting, and
+// removing or opening a slot moves the buffers along instead of freeing and
+// allocating them: a long run reads millions of lines through these buffers,
+// and after its first postings stores them without allocating.
 class FlaggedLines {
  public:
   const std::string& Line(int i) const;
   int Flags(int i) const;
-  void SetLine(int i, std::string text);  // grows as needed; i >= 1
-  void SetFlags(int i, int flags);        // grows as needed; i >= 1
+  void SetLine(int i, std::string_view text);  // grows as needed; i >= 1
+  // Slot i's text to fill in place (grows as needed; i >= 1).
+  std::string& LineToWrite(int i);
+  void SetFlags(int i, int flags);  // grows as needed; i >= 1
   // The input line a slot came from (1 = the file's first line), 0 when it
   // came from nowhere (an empty slot, a reconverted posting's line). Moves
   // with its line, so reports can name input lines after splits and deletes.
@@ -51,31 +59,41 @@ class FlaggedLines {
   // Empties every slot.
   void Clear();
   // Moves slots [i+1, end] down by one (the slot past the end reads empty).
-  void RemoveAt(int i);
+  void RemoveAt(int i) { RemoveRange(i, 1); }
+  // Moves slots [i+count, end] down by count, as `count` RemoveAt(i) would.
+  void RemoveRange(int i, int count);
   // Moves slots [i, end] up by one; slot i keeps its old content.
   void OpenAt(int i);
   // Number of slots that may hold something (beyond it everything is empty).
-  int Extent() const { return static_cast<int>(lines_.size()) - 1; }
+  int Extent() const { return used_ - 1; }
 
  private:
+  struct Slot {
+    std::string line;
+    int flags = 0;
+    int64_t origin = 0;
+  };
   void Grow(int i);
-  std::vector<std::string> lines_{std::string()};  // slot 0 is never written
-  std::vector<int> flags_{0};
-  std::vector<int64_t> origins_{0};
+  // Slots [0, used_) are in use (slot 0 is never written); the ones after
+  // them keep their buffers for reuse and are emptied when taken again.
+  std::vector<Slot> slots_{Slot{}};
+  int used_ = 1;
 };
 
 using PostingBuffer = FlaggedLines;  // PostingLines and LineFlags
 using RecipeBuffer = FlaggedLines;   // RecipeLines and RecipeFlags
 
 // The Meal-Master text produced for the current posting, numbered from 1.
+// Like FlaggedLines, emptying keeps the slots' buffers for the next posting.
 class OutputBuffer {
  public:
   const std::string& Line(int i) const;
-  void SetLine(int i, std::string text);  // grows as needed
+  void SetLine(int i, std::string_view text);  // grows as needed
   void Clear();
 
  private:
   std::vector<std::string> lines_{std::string()};
+  int used_ = 1;  // slots [0, used_) are in use
 };
 
 // Figures of a run, for the batch converter's summary.
@@ -160,6 +178,8 @@ int PostingLineLimit(const ConversionRun& run);
 
 // Removes Posting line Cursor; the following lines move up, Cursor unchanged.
 void DeleteLine(ConversionRun& run);
+// Removes `count` Posting lines from Cursor on, as `count` DeleteLine would.
+void DeleteLines(ConversionRun& run, int count);
 // Opens room at Posting line Cursor (1..LineCount+1); LineCount grows by one.
 void InsertLineAt(ConversionRun& run);
 // Empties the output buffer (OutputLineCount 1).
