@@ -19,7 +19,10 @@ namespace lw {
 
 namespace {
 constexpr size_t kReadChunk = 64 * 1024;
-constexpr size_t kWriteChunk = 64 * 1024;
+// The run writes its output in blocks (see FlushOutputBlock); the buffer
+// flushes itself only past this, so that a file written without such care
+// (the leftover file) needs no more memory than that.
+constexpr size_t kWriteLimit = 1024 * 1024;
 
 // Index of the first CR or LF in data[from, end), end when there is none.
 // Sixteen bytes at a time where the processor allows: a line of either kind
@@ -160,6 +163,22 @@ size_t InputFile::Read(char* dst, size_t n) {
   return done;
 }
 
+size_t InputFile::ReadAt(int64_t offset, char* dst, size_t n) {
+  if (fd_ < 0 || offset < 0) return 0;
+  size_t done = 0;
+  while (done < n) {
+    const ssize_t got = ::pread(fd_, dst + done, n - done, static_cast<off_t>(offset) + done);
+    if (got > 0) {
+      done += static_cast<size_t>(got);
+    } else if (got < 0 && errno == EINTR) {
+      continue;
+    } else {
+      break;
+    }
+  }
+  return done;
+}
+
 OutputFile::~OutputFile() {
   Close();
 }
@@ -186,10 +205,10 @@ void OutputFile::Write(const char* data, size_t n) {
     return;
   }
   buf_.append(data, n);
-  if (buf_.size() >= kWriteChunk) Flush();
+  if (buf_.size() >= kWriteLimit) Flush();
 }
 
-void OutputFile::WriteLine(const std::string& text) {
+void OutputFile::WriteLine(std::string_view text) {
   Write(text.data(), text.size());
   Write("\r\n", 2);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lw {
@@ -45,6 +46,11 @@ class InputFile {
 
   // Reads up to n bytes; returns how many were read (0 at the end or on failure).
   size_t Read(char* dst, size_t n);
+  // Where the next byte read comes from, counted from the file's start.
+  int64_t Offset() const { return consumed_ - static_cast<int64_t>(end_ - pos_); }
+  // Reads up to n bytes from `offset` on without moving the reading position;
+  // returns how many were read (fewer at the end or on failure).
+  size_t ReadAt(int64_t offset, char* dst, size_t n);
 
   // True once a read failed, or the file turned out shorter than Length()
   // (it was truncated while open). Sticky until the next Open.
@@ -80,11 +86,14 @@ class OutputFile {
   bool Close();
   bool IsOpen() const { return fd_ >= 0; }
 
+  // Buffers the bytes; the buffer goes to the file when Flush is called, or
+  // by itself once it holds a megabyte.
   void Write(const char* data, size_t n);
-  void Write(const std::string& text) { Write(text.data(), text.size()); }
-  void WriteLine(const std::string& text);  // text, then CR LF
+  void Write(std::string_view text) { Write(text.data(), text.size()); }
+  void WriteLine(std::string_view text);  // text, then CR LF
   // Pushes buffered bytes to the file; false once any write has failed.
   bool Flush();
+  size_t Buffered() const { return buf_.size(); }
   bool Failed() const { return failed_; }
   const std::string& ErrorText() const { return error_; }
 

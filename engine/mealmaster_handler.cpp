@@ -111,35 +111,35 @@ bool StopsRecipe(const ConversionRun& run, int line) {
 
 // Writes the recipe starting at the header on Cursor to the output file,
 // lines beginning with "-----" in their "MMMMM" form (an end line of dashes
-// becomes "MMMMM"), and then takes its lines out of the posting. The lines
-// are removed only once the file has taken them, so that a failed write
-// leaves the recipe in the posting (and in any leftover saved from it). False
-// when the write failed.
+// becomes "MMMMM"), and then takes its lines out of the posting. Until the
+// output file has taken them, the posting stays among the input kept for a
+// failed write (PassPostingOutput); a write that has failed already leaves
+// the recipe in the posting (and in any leftover saved from it). False when
+// writing failed.
 bool CopyRecipeThrough(ConversionRun& run) {
-  std::vector<std::string> lines;
   const int header = run.Cursor;
   int taken = 0;
   for (int line = header;; ++line) {
     if (line > header && StopsRecipe(run, line)) {
       // No end line before the posting ends: close the recipe ourselves.
-      lines.emplace_back(kEndLine);
+      run.OutFile.WriteLine(kEndLine);
       break;
     }
-    std::string text = run.Posting.Line(line);
+    const std::string& text = run.Posting.Line(line);
     const bool end = line > header && EndsRecipe(run, line);
     if (end && IsDashRule(text)) {
-      text = std::string(kEndLine);
+      run.OutFile.WriteLine(kEndLine);
     } else if (StartsWith(text, kOldEndLine)) {
-      text.replace(0, kOldEndLine.size(), kEndLine);
+      run.OutFile.Write(kEndLine);
+      run.OutFile.WriteLine(std::string_view(text).substr(kOldEndLine.size()));
+    } else {
+      run.OutFile.WriteLine(text);
     }
-    lines.push_back(std::move(text));
     ++taken;
     if (end) break;
   }
 
-  for (const std::string& text : lines) run.OutFile.WriteLine(text);
-  run.OutFile.Flush();
-  if (run.OutFile.Failed()) {
+  if (!PassPostingOutput(run)) {
     run.WriteError = msg::MealMasterNotCopied(run.OutFile.ErrorText());
     return false;
   }

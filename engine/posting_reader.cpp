@@ -94,6 +94,9 @@ void ReadNextPosting(ConversionRun& run) {
 
   run.EndLineAdded = false;
   if (run.Reconverting == 0) {
+    run.PostingStart = run.NextPostingStart;
+    run.PostingRebuilt = false;
+    run.CurrentUnwritten = false;
     run.Posting.Clear();
     run.LineCount = 1;
     run.Posting.SetLine(1, run.CarryOver);
@@ -111,6 +114,9 @@ void ReadNextPosting(ConversionRun& run) {
     // The line with its line end for the original-posting window, built in
     // one buffer for the whole posting.
     std::string shown;
+    // Where the posting's last line so far begins in the input (line 1, the
+    // carry-over, on the line before).
+    int64_t last_line_start = run.PostingStart;
     for (;;) {
       if (InputExhausted(run)) {
         if (run.Aborted != 0) return;
@@ -120,6 +126,7 @@ void ReadNextPosting(ConversionRun& run) {
       if (BeginsWithSeparator(run.Posting.Line(run.LineCount), separator)) break;
 
       run.LineCount += 1;
+      last_line_start = run.InFile.Offset();
       // Read straight into the slot, whose buffer an earlier posting left.
       std::string& line = run.Posting.LineToWrite(run.LineCount);
       if (!ReadInputLineInto(run, line)) return;
@@ -136,6 +143,8 @@ void ReadNextPosting(ConversionRun& run) {
     }
 
     const bool ended_by_separator = BeginsWithSeparator(run.Posting.Line(run.LineCount), separator);
+    // The next posting begins on the separator line, whose rest is its line 1.
+    run.NextPostingStart = ended_by_separator ? last_line_start : run.InFile.Offset();
     // The rest of the separator line opens the next posting; at the end of the
     // input there is no next posting and the carry-over is left as it was.
     if (!InputExhausted(run)) {
@@ -158,6 +167,7 @@ void ReadNextPosting(ConversionRun& run) {
     if (!IsAsciiText(run.Posting.Line(1))) first_high = 1;
     DecidePostingCode(run, first_high == 0 ? run.LineCount : first_high);
   } else {
+    run.PostingRebuilt = true;
     DecidePostingCode(run, 1);
   }
 

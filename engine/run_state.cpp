@@ -9,7 +9,16 @@ namespace lw {
 
 namespace {
 const std::string kEmpty;
+// The output file is written once its buffer holds this much: a system call
+// per block instead of one per posting or copied recipe.
+constexpr size_t kOutputBlock = 64 * 1024;
+
+// Everything buffered has reached the file: no posting waits any more.
+void NothingUnwritten(ConversionRun& run) {
+  run.UnwrittenFrom = -1;
+  run.CurrentUnwritten = false;
 }
+}  // namespace
 
 const std::string& FlaggedLines::Line(int i) const {
   if (i < 1 || i >= used_) return kEmpty;
@@ -146,6 +155,28 @@ int PostingLineLimit(const ConversionRun& run) {
 void ClearOutputBuffer(ConversionRun& run) {
   run.Output.Clear();
   run.OutputLineCount = 1;
+}
+
+bool PassPostingOutput(ConversionRun& run) {
+  if (!run.WriteInBlocks || run.PostingRebuilt) return FlushOutput(run);
+  if (!run.CurrentUnwritten) {
+    if (run.UnwrittenFrom < 0) run.UnwrittenFrom = run.PostingStart;
+    run.CurrentUnwritten = true;
+  }
+  if (run.OutFile.Buffered() >= kOutputBlock) return FlushOutput(run);
+  return !run.OutFile.Failed();
+}
+
+bool FlushOutput(ConversionRun& run) {
+  if (!run.OutFile.Flush()) return false;
+  NothingUnwritten(run);
+  return true;
+}
+
+bool CloseOutput(ConversionRun& run) {
+  if (!run.OutFile.Close()) return false;
+  NothingUnwritten(run);
+  return true;
 }
 
 }  // namespace lw

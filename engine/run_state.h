@@ -159,6 +159,24 @@ struct ConversionRun {
   InputFile InFile;
   OutputFile OutFile;  // output file, or the leftover file while it is saved
 
+  // Where the current posting's input begins in the input file: the start of
+  // the separator line whose rest is its line 1, or of its first line when
+  // the posting before it ended otherwise. NextPostingStart: the same for the
+  // posting read next.
+  int64_t PostingStart = 0;
+  int64_t NextPostingStart = 0;
+  // The current posting was rebuilt from the original-posting window: the
+  // input file does not hold it as it stands.
+  bool PostingRebuilt = false;
+  // A run that StartConversion drives writes the output file in blocks, not
+  // after every posting (PassPostingOutput). Until a block is written, the postings whose output it
+  // holds are kept as the input file's bytes from UnwrittenFrom on (-1: there are none), so that a
+  // failed write loses none of them: the leftover file starts there.
+  // CurrentUnwritten: the current posting's output is among them.
+  bool WriteInBlocks = false;
+  int64_t UnwrittenFrom = -1;
+  bool CurrentUnwritten = false;
+
   // Reference tables, loaded once from the database.
   WordList Words;
   MeasureList Measures;
@@ -184,5 +202,15 @@ void DeleteLines(ConversionRun& run, int count);
 void InsertLineAt(ConversionRun& run);
 // Empties the output buffer (OutputLineCount 1).
 void ClearOutputBuffer(ConversionRun& run);
+
+// The current posting has just put output into the output file's buffer.
+// Writes the buffer: with WriteInBlocks once it holds a block, else (and for
+// a posting rebuilt from the window, whose text only the window has) at once.
+// False once writing the output file has failed.
+bool PassPostingOutput(ConversionRun& run);
+// Writes whatever the output file's buffer holds; false once writing failed.
+bool FlushOutput(ConversionRun& run);
+// Closes the output file (flushing it); false when writing failed.
+bool CloseOutput(ConversionRun& run);
 
 }  // namespace lw

@@ -133,10 +133,7 @@ void StepBackToTitle(ConversionRun& run) {
 void WritePostingOutput(ConversionRun& run) {
   for (int slot = 1; slot <= run.OutputLineCount; ++slot)
     run.OutFile.WriteLine(run.Output.Line(slot));
-  run.OutFile.Flush();
-  if (run.OutFile.Failed()) {
-    run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());
-  }
+  if (!PassPostingOutput(run)) run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());
 }
 
 void NextRecipe(ConversionRun& run) {

@@ -1,5 +1,7 @@
 #include "run/file_choice.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 
 #include "engine/run_state.h"
@@ -149,11 +151,29 @@ bool WriteLeftoverFile(ConversionRun& run, const std::string& path) {
     return false;
   }
   port.SetScreenPointer(PointerKind::Hourglass);
-  if (run.LineCount > 0) {
+  char chunk[kLeftoverChunk];
+  bool read_failed = false;
+  if (run.UnwrittenFrom >= 0) {
+    // Writing the output failed while it held the output of these postings:
+    // they come first, as the input has them. When the current posting's
+    // output was among it, the input from there on is the leftover; else
+    // the current posting follows as it stands, after its separator line.
+    const int64_t end = run.CurrentUnwritten ? run.InFile.Offset() : run.PostingStart;
+    for (int64_t at = run.UnwrittenFrom; at < end && !run.OutFile.Failed();) {
+      const size_t want = static_cast<size_t>(std::min<int64_t>(kLeftoverChunk, end - at));
+      const size_t n = run.InFile.ReadAt(at, chunk, want);
+      if (n < want) read_failed = true;
+      if (n == 0) break;
+      run.OutFile.Write(chunk, n);
+      at += static_cast<int64_t>(n);
+      port.PumpEvents();
+    }
+    if (!run.CurrentUnwritten) run.OutFile.WriteLine(run.Separator);
+  }
+  if (run.LineCount > 0 && !(run.UnwrittenFrom >= 0 && run.CurrentUnwritten)) {
     for (int i = 1; i <= run.LineCount; ++i) run.OutFile.WriteLine(TrimBlanks(run.Posting.Line(i)));
     run.OutFile.WriteLine(run.Separator);
   }
-  char chunk[kLeftoverChunk];
   while (!run.InFile.AtEnd() && !run.OutFile.Failed()) {
     size_t n = run.InFile.Read(chunk, sizeof chunk);
     if (n == 0) break;
@@ -162,7 +182,7 @@ bool WriteLeftoverFile(ConversionRun& run, const std::string& path) {
     port.PumpEvents();
     port.SetProgress(PercentRead(run));
   }
-  bool read_failed = run.InFile.Failed();
+  read_failed = read_failed || run.InFile.Failed();
   bool written = run.OutFile.Close();
   port.SetScreenPointer(PointerKind::Default);
   if (!written) {
@@ -197,12 +217,14 @@ void OfferLeftoverSave(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   port.SetWindowPointer(PointerKind::Default);
   bool was_open = run.OutFile.IsOpen();
-  if (!run.OutFile.Close() && was_open) {
+  if (!CloseOutput(run) && was_open) {
     run.WriteError = msg::OutputNotClosed(run.OutputPath, run.OutFile.ErrorText());
     port.ShowMessage(run.WriteError, kButtonsOkExclamation, msg::kWriteErrorTitle);
   }
   if (!run.InFile.IsOpen()) return;
-  if (!run.InFile.AtEnd()) {
+  // Postings whose output the failed write lost are offered at the end of
+  // the input too.
+  if (!run.InFile.AtEnd() || run.UnwrittenFrom >= 0) {
     int answer = port.ShowMessage(msg::kLeftoverOffer, kButtonsYesNo, msg::kLeftoverOfferTitle);
     if (answer == kAnswerYes) SaveLeftoverInput(run);
   }

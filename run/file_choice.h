@@ -14,8 +14,10 @@ std::string ChooseLeftoverFile(ConversionRun& run);
 void SaveLeftoverInput(ConversionRun& run);
 // Writes the leftover file at `path` without asking (used by SaveLeftoverInput
 // and by the batch converter): the current posting's lines trimmed, the
-// separator, then the unread rest of the input unchanged. False when it could
-// not be written completely; run.WriteError then says why, naming the file.
+// separator, then the unread rest of the input unchanged. After a failed
+// write of the output, the postings whose output it lost come first, as the
+// input has them (see ConversionRun::UnwrittenFrom). False when it could not
+// be written completely; run.WriteError then says why, naming the file.
 bool WriteLeftoverFile(ConversionRun& run, const std::string& path);
 void OfferLeftoverSave(ConversionRun& run);
 

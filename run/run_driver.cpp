@@ -7,6 +7,7 @@
 #include "engine/run_state.h"
 #include "engine/segmenter.h"
 #include "run/file_choice.h"
+#include "run/run_end.h"
 #include "store/ingredient_table.h"
 #include "ui/port/main_window_port.h"
 #include "ui/port/messages.h"
@@ -20,9 +21,16 @@ bool RunEnded(const ConversionRun& run) {
 }
 
 // The recipe waits in the window: its rows are made durable before the user
-// looks at them, and the recipe commands come on.
+// looks at them, the output of the postings before it reaches the output
+// file, and the recipe commands come on. When that write fails, the run
+// ends instead, as it does when a posting's output cannot be written.
 void Pause(ConversionRun& run) {
   run.Ingredients.Commit();
+  if (!FlushOutput(run)) {
+    run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());
+    FinishConversion(run);
+    return;
+  }
   run.Port.EnableRecipeCommands();
 }
 
@@ -72,6 +80,12 @@ void StartConversion(ConversionRun& run) {
   if (run.Cancelled) return;
 
   run.CarryOver.clear();
+  run.PostingStart = 0;
+  run.NextPostingStart = 0;
+  run.PostingRebuilt = false;
+  run.WriteInBlocks = true;
+  run.UnwrittenFrom = -1;
+  run.CurrentUnwritten = false;
   port.completed = 0;
   run.NextStart = 1;
   run.LineCount = 0;

@@ -33,7 +33,7 @@ void EndRun(ConversionRun& run) {
 
   // The output buffer is not written; what the file already holds is flushed.
   bool was_open = run.OutFile.IsOpen();
-  if (!run.OutFile.Close() && was_open && run.WriteError.empty())
+  if (!CloseOutput(run) && was_open && run.WriteError.empty())
     run.WriteError = run.OutFile.ErrorText();
 
   if (port.completed != -1 && run.InFile.IsOpen()) {
@@ -59,7 +59,7 @@ void CloseRun(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   run.InFile.Close();
   bool was_open = run.OutFile.IsOpen();
-  if (!run.OutFile.Close() && was_open && run.WriteError.empty())
+  if (!CloseOutput(run) && was_open && run.WriteError.empty())
     run.WriteError = run.OutFile.ErrorText();
   try {
     port.SetScreenPointer(PointerKind::Default);

@@ -61,6 +61,42 @@ TEST_F(OutputFaultTest, FullDiskFailsTheRunAndTheLeftoverKeepsTheInput) {
   EachTitleKept(titles, "", ReadBytes(Path("left.txt")));
 }
 
+// Output goes to the file in blocks of many postings. A block that cannot be
+// written loses none of the postings whose output it held: the leftover file
+// starts with them, as the input has them. Here the first block fails in the
+// middle of the input, and later when the run pauses for a recipe without a
+// title, with the output of the postings before it still waiting.
+TEST_F(OutputFaultTest, FullDiskLosesNoPostingOfAnUnwrittenBlock) {
+  std::vector<std::string> titles;
+  std::string in;
+  for (int i = 0; i < 400; ++i) {
+    titles.push_back(std::string("CAKE") + static_cast<char>('A' + i / 26 % 26) +
+                     static_cast<char>('A' + i % 26));
+    in += RecipePosting(titles.back()) + kSeparatorLine;
+  }
+  WriteBytes(Path("in.txt"), in);
+  ConvertResult r =
+      Convert({"--overwrite", "--leftover", Path("left.txt"), Path("in.txt"), "/dev/full"});
+  EXPECT_EQ(r.status, 5) << r.err;
+  EXPECT_NE(r.err.find("No space left on device"), std::string::npos) << r.err;
+  std::string leftover = ReadBytes(Path("left.txt"));
+  EXPECT_EQ(leftover.substr(0, in.size() / 4), in.substr(0, in.size() / 4))
+      << "the leftover starts with the input's first posting, unchanged";
+  EachTitleKept(titles, "", leftover);
+
+  const std::string untitled =
+      CrLf({"from cook", "", "1 c flour", "2 tb sugar", "", "stir in the untitledmark."});
+  in = RecipePosting("FIRSTPIE") + kSeparatorLine + untitled + kSeparatorLine +
+       RecipePosting("LASTPIE");
+  WriteBytes(Path("in.txt"), in);
+  r = Convert({"--overwrite", "--leftover", Path("left.txt"), Path("in.txt"), "/dev/full"});
+  EXPECT_EQ(r.status, 5) << r.err;
+  leftover = ReadBytes(Path("left.txt"));
+  EXPECT_EQ(leftover.find(RecipePosting("FIRSTPIE")), 0u) << leftover;
+  EXPECT_NE(leftover.find("untitledmark"), std::string::npos) << leftover;
+  EachTitleKept({"FIRSTPIE", "LASTPIE"}, "", leftover);
+}
+
 struct UnwritableOutput {
   const char* name;
   bool needs_permissions;  // root writes anywhere: such a case cannot fail for root
