@@ -65,6 +65,7 @@ class ConsolePort : public MainWindowPort {
   std::optional<std::string> ShowSaveDialog(const std::optional<std::string>& title) override;
   void ClearPostingView() override {}
   void AppendPostingView(const std::string&) override {}
+  void AppendPostingViewLine(std::string_view) override {}
   std::string GetPostingViewText() override { return {}; }
   void DisableFileCommands() override {}
   void EnableFileCommands() override {}

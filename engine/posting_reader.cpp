@@ -18,7 +18,9 @@ constexpr int kPercent = 100;
 // carried-over first one included, would end a posting at once and the run
 // would never get past it.
 bool BeginsWithSeparator(std::string_view line, std::string_view separator) {
-  return !separator.empty() && line.substr(0, separator.size()) == separator;
+  // Tested for every line: most differ in the first byte.
+  return !separator.empty() && line.size() >= separator.size() && line[0] == separator[0] &&
+         line.compare(0, separator.size(), separator) == 0;
 }
 
 // True when nothing more can be read. A failed or truncated input, or one that
@@ -111,19 +113,19 @@ void ReadNextPosting(ConversionRun& run) {
     // The first line read that holds a byte above 127 (the reader tells as
     // it scans); the lines before it need no second look for the code.
     int first_high = 0;
-    // The line with its line end for the original-posting window, built in
-    // one buffer for the whole posting.
-    std::string shown;
     // Where the posting's last line so far begins in the input (line 1, the
     // carry-over, on the line before).
     int64_t last_line_start = run.PostingStart;
+    // Whether the posting's last line so far (line 1 at first) is a separator
+    // line: tested once for each line.
+    bool at_separator = BeginsWithSeparator(run.Posting.Line(run.LineCount), separator);
     for (;;) {
       if (InputExhausted(run)) {
         if (run.Aborted != 0) return;
         break;
       }
       if (run.LineCount >= limit) break;
-      if (BeginsWithSeparator(run.Posting.Line(run.LineCount), separator)) break;
+      if (at_separator) break;
 
       run.LineCount += 1;
       last_line_start = run.InFile.Offset();
@@ -133,16 +135,13 @@ void ReadNextPosting(ConversionRun& run) {
       run.Posting.SetOrigin(run.LineCount, run.LinesRead);
       if (first_high == 0 && run.InFile.LastLineHasHighBytes()) first_high = run.LineCount;
       read_any = true;
+      at_separator = BeginsWithSeparator(line, separator);
       port.SetLineSeeText(line);
       port.PumpEvents();
-      if (!BeginsWithSeparator(line, separator)) {
-        shown.assign(line);
-        shown.append("\r\n");
-        port.AppendPostingView(shown);
-      }
+      if (!at_separator) port.AppendPostingViewLine(line);
     }
 
-    const bool ended_by_separator = BeginsWithSeparator(run.Posting.Line(run.LineCount), separator);
+    const bool ended_by_separator = at_separator;
     // The next posting begins on the separator line, whose rest is its line 1.
     run.NextPostingStart = ended_by_separator ? last_line_start : run.InFile.Offset();
     // The rest of the separator line opens the next posting; at the end of the

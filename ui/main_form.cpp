@@ -832,6 +832,9 @@ void MainForm::ClearPostingView() {
 void MainForm::AppendPostingView(const std::string& text) {
   view_form_->AppendText(text);
 }
+void MainForm::AppendPostingViewLine(std::string_view line) {
+  view_form_->AppendLine(line);
+}
 std::string MainForm::GetPostingViewText() {
   return view_form_->Text();
 }

@@ -98,6 +98,7 @@ class MainForm : public QMainWindow, public MainWindowPort {
   std::optional<std::string> ShowSaveDialog(const std::optional<std::string>& title) override;
   void ClearPostingView() override;
   void AppendPostingView(const std::string& text) override;
+  void AppendPostingViewLine(std::string_view line) override;
   std::string GetPostingViewText() override;
   void DisableFileCommands() override;
   void EnableFileCommands() override;

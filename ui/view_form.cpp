@@ -48,6 +48,12 @@ void ViewForm::AppendText(const std::string& text) {
   box_current_ = false;
 }
 
+void ViewForm::AppendLine(std::string_view line) {
+  TakeEdits();
+  text_.append(line).append("\r\n");
+  box_current_ = false;
+}
+
 std::string ViewForm::Text() {
   TakeEdits();
   return text_;

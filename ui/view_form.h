@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/text_code.h"
 
@@ -26,6 +27,7 @@ class ViewForm : public QDialog {
   // the window is shown; what the user did not edit comes back unchanged.
   void ClearText();
   void AppendText(const std::string& text);
+  void AppendLine(std::string_view line);  // the line, then CR LF
   std::string Text();
 
   // Shows the window modally with the current text, read in the posting's

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "ui/port/messages.h"
 #include "ui/port/switches.h"
@@ -81,6 +82,15 @@ class MainWindowPort {
   // The text of the original-posting window.
   virtual void ClearPostingView() = 0;
   virtual void AppendPostingView(const std::string& text) = 0;
+  // One line read for the posting: AppendPostingView(line + "\r\n"). The
+  // reader calls it for every line, so a user interface can take the line
+  // without the copy.
+  virtual void AppendPostingViewLine(std::string_view line) {
+    std::string text;
+    text.reserve(line.size() + 2);
+    text.append(line).append("\r\n");
+    AppendPostingView(text);
+  }
   virtual std::string GetPostingViewText() = 0;
   // The enable sets; the recipe sets let pending events run afterwards.
   virtual void DisableFileCommands() = 0;
