@@ -122,11 +122,6 @@ bool InputFile::Fill() {
   }
 }
 
-bool InputFile::AtEnd() {
-  if (pos_ < end_) return false;
-  return !Fill();
-}
-
 bool InputFile::ReadLine(std::string& line) {
   unended_ = false;
   line_high_ = false;
@@ -136,6 +131,17 @@ bool InputFile::ReadLine(std::string& line) {
     unended_ = fd_ >= 0 && !failed_;
     return false;
   };
+  // The common case first: the whole line and its LF in the buffer.
+  if (pos_ < end_) {
+    const size_t stop = FindLineEnd(buf_.data(), pos_, end_, &line_high_);
+    if (stop + 1 < end_) {
+      line.append(buf_.data() + pos_, stop - pos_);
+      // After a CR the byte after it goes too, whatever it is.
+      pos_ = buf_[stop] == '\n' ? stop + 1 : stop + 2;
+      return true;
+    }
+    line_high_ = false;  // found again below
+  }
   for (;;) {
     if (pos_ >= end_ && !Fill()) return ran_out();
     const size_t stop = FindLineEnd(buf_.data(), pos_, end_, &line_high_);
@@ -209,8 +215,10 @@ void OutputFile::Write(const char* data, size_t n) {
 }
 
 void OutputFile::WriteLine(std::string_view text) {
-  Write(text.data(), text.size());
-  Write("\r\n", 2);
+  if (fd_ < 0) return Write(text.data(), text.size());
+  buf_.append(text);
+  buf_.append("\r\n", 2);
+  if (buf_.size() >= kWriteLimit) Flush();
 }
 
 bool OutputFile::Flush() {

@@ -28,7 +28,7 @@ class InputFile {
 
   // True when every byte has been consumed, the file is not open, or reading
   // failed (nothing more can come).
-  bool AtEnd();
+  bool AtEnd() { return pos_ >= end_ && !Fill(); }
 
   // Appends the bytes up to the next line end to `line` and consumes the line
   // end. A line ends at an LF, or at a CR, which takes the one byte after it

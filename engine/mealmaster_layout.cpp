@@ -24,6 +24,13 @@ inline bool IsAmountFieldChar(char c) {
   return c == ' ' || c == '.' || c == '/' || c == '-' || IsDigit(c);
 }
 
+// The text without the blanks at either end, in place.
+std::string_view TrimmedView(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 bool IsBlankText(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }
@@ -90,7 +97,7 @@ bool IsMealMasterHeader(std::string_view line) {
 }
 
 bool IsMealMasterEndLine(std::string_view line) {
-  const std::string t = TrimBlanks(line);
+  const std::string_view t = TrimmedView(line);
   return t == kMarks || t == kDashes;
 }
 

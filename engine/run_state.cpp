@@ -20,23 +20,11 @@ void NothingUnwritten(ConversionRun& run) {
 }
 }  // namespace
 
-const std::string& FlaggedLines::Line(int i) const {
-  if (i < 1 || i >= used_) return kEmpty;
-  return slots_[i].line;
+const std::string& FlaggedLines::Empty() {
+  return kEmpty;
 }
 
-int FlaggedLines::Flags(int i) const {
-  if (i < 1 || i >= used_) return 0;
-  return slots_[i].flags;
-}
-
-int64_t FlaggedLines::Origin(int i) const {
-  if (i < 1 || i >= used_) return 0;
-  return slots_[i].origin;
-}
-
-void FlaggedLines::Grow(int i) {
-  if (i < used_) return;
+void FlaggedLines::GrowTo(int i) {
   if (i >= static_cast<int>(slots_.size())) slots_.resize(i + 1);
   // Slots taken again still hold what an earlier posting left in them.
   for (int k = used_; k <= i; ++k) {
@@ -60,24 +48,6 @@ void FlaggedLines::SetLine(int i, std::string_view text) {
   slots_[i].line.assign(text);
 }
 
-std::string& FlaggedLines::LineToWrite(int i) {
-  if (i < 1) return slots_[0].line;  // never read
-  Grow(i);
-  return slots_[i].line;
-}
-
-void FlaggedLines::SetFlags(int i, int flags) {
-  if (i < 1) return;
-  Grow(i);
-  slots_[i].flags = flags;
-}
-
-void FlaggedLines::SetOrigin(int i, int64_t input_line) {
-  if (i < 1) return;
-  Grow(i);
-  slots_[i].origin = input_line;
-}
-
 void FlaggedLines::Clear() {
   used_ = 1;
 }
@@ -85,8 +55,10 @@ void FlaggedLines::Clear() {
 void FlaggedLines::RemoveRange(int i, int count) {
   if (i < 1 || i >= used_ || count <= 0) return;
   count = std::min(count, used_ - i);
-  // The removed slots go behind the ones in use, buffers and all.
-  std::rotate(slots_.begin() + i, slots_.begin() + i + count, slots_.begin() + used_);
+  // The slots after the removed ones move down by swapping places with them,
+  // so the removed slots end up behind the ones in use, buffers and all (in
+  // some order: they are spare).
+  for (int k = i + count; k < used_; ++k) std::swap(slots_[k - count], slots_[k]);
   used_ -= count;
 }
 

@@ -45,17 +45,30 @@ inline constexpr int kPostingLineLimit = kDefaultMaxPostingLines;
 // and after its first postings stores them without allocating.
 class FlaggedLines {
  public:
-  const std::string& Line(int i) const;
-  int Flags(int i) const;
+  // The accessors are inline: every stage reads and flags every line.
+  const std::string& Line(int i) const { return InUse(i) ? slots_[i].line : Empty(); }
+  int Flags(int i) const { return InUse(i) ? slots_[i].flags : 0; }
   void SetLine(int i, std::string_view text);  // grows as needed; i >= 1
   // Slot i's text to fill in place (grows as needed; i >= 1).
-  std::string& LineToWrite(int i);
-  void SetFlags(int i, int flags);  // grows as needed; i >= 1
+  std::string& LineToWrite(int i) {
+    if (i < 1) return slots_[0].line;  // never read
+    Grow(i);
+    return slots_[i].line;
+  }
+  void SetFlags(int i, int flags) {  // grows as needed; i >= 1
+    if (i < 1) return;
+    Grow(i);
+    slots_[i].flags = flags;
+  }
   // The input line a slot came from (1 = the file's first line), 0 when it
   // came from nowhere (an empty slot, a reconverted posting's line). Moves
   // with its line, so reports can name input lines after splits and deletes.
-  int64_t Origin(int i) const;
-  void SetOrigin(int i, int64_t input_line);
+  int64_t Origin(int i) const { return InUse(i) ? slots_[i].origin : 0; }
+  void SetOrigin(int i, int64_t input_line) {
+    if (i < 1) return;
+    Grow(i);
+    slots_[i].origin = input_line;
+  }
   // Empties every slot.
   void Clear();
   // Moves slots [i+1, end] down by one (the slot past the end reads empty).
@@ -73,7 +86,22 @@ class FlaggedLines {
     int flags = 0;
     int64_t origin = 0;
   };
-  void Grow(int i);
+  bool InUse(int i) const { return i >= 1 && i < used_; }
+  static const std::string& Empty();
+  void Grow(int i) {
+    if (i < used_) return;
+    if (i == used_ && i < static_cast<int>(slots_.size())) {
+      // The common step, one slot on: a spare slot, emptied.
+      Slot& slot = slots_[i];
+      slot.line.clear();
+      slot.flags = 0;
+      slot.origin = 0;
+      ++used_;
+      return;
+    }
+    GrowTo(i);
+  }
+  void GrowTo(int i);
   // Slots [0, used_) are in use (slot 0 is never written); the ones after
   // them keep their buffers for reuse and are emptied when taken again.
   std::vector<Slot> slots_{Slot{}};

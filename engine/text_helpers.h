@@ -28,6 +28,9 @@ void CompactDirections(MainWindowPort& port);
 std::string ToUpper(std::string_view text, TextCode code = TextCode::Windows1252);
 std::string ToLower(std::string_view text, TextCode code = TextCode::Windows1252);
 std::string TrimBlanks(std::string_view text);
-bool StartsWith(std::string_view text, std::string_view prefix);
+// Inline: the Meal-Master handler asks it of every line it copies.
+inline bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
+}
 
 }  // namespace lw
