@@ -19,7 +19,6 @@ constexpr int kTitleFlagMask = CategoryLine | YieldLine | IngredientLine | Blank
 // also names categories.
 constexpr size_t kMaxTitleLength = 40;
 constexpr char kUnknownUnit[] = "zz";
-constexpr std::string_view kTerminator(kListTerminator);
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -62,18 +61,9 @@ void RefineTitleUpper(ConversionRun& run, std::string_view normalized, std::stri
     ClearTitleFlag(run, line);
     return;
   }
-  // Runs for most capitalised lines over a list of a hundred or more rows:
-  // lengths and first bytes are compared before any bytes are.
-  for (const WordRow& row : run.Words.Rows()) {
-    const std::string_view word(row.word);
-    if (word == kTerminator) break;
-    if (row.kind != NotTitlePrefix || word.size() > upper.size()) continue;
-    if (!word.empty() && word[0] != upper[0]) continue;
-    if (upper.substr(0, word.size()) == word) {
-      ClearTitleFlag(run, line);
-      return;
-    }
-  }
+  // Runs for most capitalised lines over a list of a hundred or more rows,
+  // indexed by their first bytes.
+  if (BeginsWithWordOf(run.Words, NotTitlePrefix, upper)) ClearTitleFlag(run, line);
 }
 
 // Gives the paragraph around the line at Cursor (up to the blank lines on
@@ -149,10 +139,11 @@ void ClassifyLines(ConversionRun& run) {
 
     // The keywords come after the refinement: a title keyword makes a title of
     // any line, an ingredient line included.
-    if (FindKeyword(run.Words, TitleKeyword, upper, code) > 0) AddFlags(run, run.Cursor, TitleLine);
-    if (FindKeyword(run.Words, CategoryKeyword, upper, code) > 0)
-      AddFlags(run, run.Cursor, CategoryLine);
-    if (FindKeyword(run.Words, YieldKeyword, upper, code) > 0) AddFlags(run, run.Cursor, YieldLine);
+    // FindKeyword of the three kinds in one pass over the upper-cased line.
+    const LineKeywords keywords = FindLineKeywords(run.Words, upper);
+    if (keywords.title > 0) AddFlags(run, run.Cursor, TitleLine);
+    if (keywords.category > 0) AddFlags(run, run.Cursor, CategoryLine);
+    if (keywords.yield > 0) AddFlags(run, run.Cursor, YieldLine);
 
     ++run.Cursor;
   }

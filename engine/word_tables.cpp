@@ -3,35 +3,127 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/text_helpers.h"
+
 namespace lw {
 
 namespace {
 
 constexpr std::string_view kTerminator(kListTerminator);
-
-// Which byte pairs occur in a text, hashed into 1024 bits. A keyword whose
-// first two bytes do not occur as a pair cannot occur in the text, which saves
-// the substring search for most rows of a long list. Collisions only cost a
-// search that then fails, so results are exactly those of plain searching.
-class PairFilter {
- public:
-  explicit PairFilter(std::string_view text) {
-    for (size_t i = 0; i + 1 < text.size(); ++i) Set(Hash(text[i], text[i + 1]));
-  }
-  bool MayContain(std::string_view word) const {
-    return word.size() < 2 || Test(Hash(word[0], word[1]));
-  }
-
- private:
-  static unsigned Hash(char a, char b) {
-    return (static_cast<unsigned char>(a) * 67u + static_cast<unsigned char>(b)) & 1023u;
-  }
-  void Set(unsigned h) { bits_[h >> 6] |= uint64_t{1} << (h & 63); }
-  bool Test(unsigned h) const { return (bits_[h >> 6] >> (h & 63)) & 1; }
-  uint64_t bits_[16] = {};
-};
+constexpr int kNoRow = 1 << 30;
 
 }  // namespace
+
+KeywordMatcher::KeywordMatcher(const std::vector<WordRow>& rows,
+                               const std::vector<std::vector<int>>& positions) {
+  std::vector<Entry> words;
+  for (int k = 0; k < static_cast<int>(positions.size()); ++k) {
+    kind_rows_.push_back(static_cast<int>(positions[k].size()));
+    for (int o = 0; o < static_cast<int>(positions[k].size()); ++o) {
+      const Entry e{positions[k][o], k, o};
+      const std::string& word = rows[e.row].word;
+      if (word.empty()) {
+        empty_words_.push_back(e);
+        continue;
+      }
+      words.push_back(e);
+      const unsigned char a = static_cast<unsigned char>(word[0]);
+      if (word.size() == 1) {
+        singles_[a >> 6] |= uint64_t{1} << (a & 63);
+        has_singles_ = true;
+      } else {
+        const unsigned bit = a << 8 | static_cast<unsigned char>(word[1]);
+        pairs_[bit >> 6] |= uint64_t{1} << (bit & 63);
+      }
+    }
+  }
+  // Buckets by first byte; within one, the rows keep their list order.
+  for (const Entry& e : words) ++first_[static_cast<unsigned char>(rows[e.row].word[0]) + 1];
+  for (size_t b = 1; b < first_.size(); ++b) first_[b] += first_[b - 1];
+  entries_.resize(words.size());
+  std::vector<uint32_t> next(first_.begin(), first_.end() - 1);
+  for (const Entry& e : words)
+    entries_[next[static_cast<unsigned char>(rows[e.row].word[0])]++] = e;
+}
+
+// The rules of FindKeyword for each kind: the first row in list order whose
+// word occurs with at least two characters of the text after it wins, at its
+// first occurrence; when none does, the result is that of the kind's last
+// row (its first occurrence, wherever it ends, or 0). A row's first
+// occurrence is the one with the most text after it, so scanning the text
+// from its start, the first occurrence that qualifies a row is its first.
+void KeywordMatcher::Find(const std::vector<WordRow>& rows, std::string_view upper,
+                          int* results) const {
+  const int kinds = static_cast<int>(kind_rows_.size());
+  constexpr int kStackKinds = 8;
+  int best_stack[kStackKinds], best_end_stack[kStackKinds], last_end_stack[kStackKinds];
+  std::vector<int> heap;
+  int* best = best_stack;
+  int* best_end = best_end_stack;
+  int* last_end = last_end_stack;
+  if (kinds > kStackKinds) {
+    heap.resize(3 * static_cast<size_t>(kinds));
+    best = heap.data();
+    best_end = best + kinds;
+    last_end = best_end + kinds;
+  }
+  for (int k = 0; k < kinds; ++k) {
+    best[k] = kNoRow;
+    best_end[k] = 0;
+    last_end[k] = -1;
+  }
+  const int length = static_cast<int>(upper.size());
+  auto occurs = [&](const Entry& e, int end) {
+    if (length - end >= 2 && e.ordinal < best[e.kind]) {
+      best[e.kind] = e.ordinal;
+      best_end[e.kind] = end;
+    }
+    if (e.ordinal == kind_rows_[e.kind] - 1 && last_end[e.kind] < 0) last_end[e.kind] = end;
+  };
+  for (const Entry& e : empty_words_) occurs(e, 0);
+  // The words that begin with the byte at `i`, in list order.
+  auto try_at = [&](int i) {
+    const unsigned char a = static_cast<unsigned char>(upper[static_cast<size_t>(i)]);
+    for (uint32_t j = first_[a]; j < first_[a + 1]; ++j) {
+      const Entry& e = entries_[j];
+      // A row after the kind's best so far cannot win; nor is the kind's
+      // last row needed any more then.
+      if (e.ordinal >= best[e.kind]) continue;
+      const std::string& word = rows[e.row].word;
+      const int size = static_cast<int>(word.size());
+      if (size > length - i || upper.compare(static_cast<size_t>(i), word.size(), word) != 0)
+        continue;
+      occurs(e, i + size);
+    }
+  };
+  if (!entries_.empty()) {
+    const unsigned char* text = reinterpret_cast<const unsigned char*>(upper.data());
+    const uint64_t* pairs = pairs_.data();
+    const bool singles = has_singles_;
+    for (int i = 0; i + 1 < length; ++i) {
+      // Most positions fail here: no word begins with this pair of bytes.
+      const unsigned bit = static_cast<unsigned>(text[i]) << 8 | text[i + 1];
+      if (((pairs[bit >> 6] >> (bit & 63)) & 1) != 0 || (singles && SingleIs(text[i]))) try_at(i);
+    }
+    if (length > 0 && singles && SingleIs(text[length - 1])) try_at(length - 1);
+  }
+  for (int k = 0; k < kinds; ++k) {
+    if (best[k] != kNoRow)
+      results[k] = best_end[k] + 1;
+    else
+      results[k] = last_end[k] >= 0 ? last_end[k] + 1 : 0;
+  }
+}
+
+bool KeywordMatcher::AnyWordBegins(const std::vector<WordRow>& rows, std::string_view text) const {
+  if (!empty_words_.empty()) return true;
+  if (text.empty()) return false;
+  const unsigned char a = static_cast<unsigned char>(text[0]);
+  for (uint32_t j = first_[a]; j < first_[a + 1]; ++j) {
+    if (StartsWith(text, rows[entries_[j].row].word)) return true;
+  }
+  return false;
+}
 
 WordList::WordList() : WordList(std::vector<WordRow>{}) {}
 WordList::WordList(const std::vector<WordRow>& table_rows) : rows_(table_rows) {
@@ -45,9 +137,12 @@ WordList::WordList(const std::vector<WordRow>& table_rows) : rows_(table_rows) {
     if (row.kind == 0) continue;
     auto it = std::find_if(by_kind_.begin(), by_kind_.end(),
                            [&](const KindRows& k) { return k.kind == row.kind; });
-    if (it == by_kind_.end()) it = by_kind_.insert(by_kind_.end(), KindRows{row.kind, {}});
+    if (it == by_kind_.end()) it = by_kind_.insert(by_kind_.end(), KindRows{row.kind, {}, {}});
     it->positions.push_back(i);
   }
+  for (KindRows& k : by_kind_) k.matcher = KeywordMatcher(rows_, {k.positions});
+  line_matcher_ = KeywordMatcher(
+      rows_, {RowsOfKind(TitleKeyword), RowsOfKind(CategoryKeyword), RowsOfKind(YieldKeyword)});
 }
 
 const std::vector<int>& WordList::RowsOfKind(int kind) const {
@@ -56,6 +151,13 @@ const std::vector<int>& WordList::RowsOfKind(int kind) const {
     if (k.kind == kind) return k.positions;
   }
   return kNone;
+}
+
+const KeywordMatcher* WordList::MatcherOf(int kind) const {
+  for (const KindRows& k : by_kind_) {
+    if (k.kind == kind) return &k.matcher;
+  }
+  return nullptr;
 }
 
 MeasureList::MeasureList() : MeasureList(std::vector<MeasureRow>{}) {}
@@ -86,16 +188,8 @@ int MeasureList::FirstRowOf(std::string_view word) const {
   return it == first_row_.end() ? -1 : it->second;
 }
 
-// Walks the rows of `kind` in list order. A row whose word occurs with at least
-// two characters of the text from the position past it wins at once. A row
-// whose word occurs nearer the end, or not at all, only sets the result and
-// the walk goes on, so the result is that of the last row of the kind
-// examined: callers rely on this (a keyword that ends the line counts only
-// when it is the last row of its kind).
 int FindKeyword(const WordList& words, int kind, std::string_view text, TextCode code) {
-  const std::vector<int>& positions = words.RowsOfKind(kind);
-  if (positions.empty()) return 0;
-
+  if (words.MatcherOf(kind) == nullptr) return 0;
   // The upper-cased copy: on the stack for ordinary lines.
   constexpr size_t kShortLine = 256;
   char short_copy[kShortLine];
@@ -106,22 +200,26 @@ int FindKeyword(const WordList& words, int kind, std::string_view text, TextCode
     upper = long_copy.data();
   }
   MapCaseInto(text, LetterCase::Upper, code, upper);
-  const std::string_view haystack(upper, text.size());
-  const PairFilter pairs(haystack);
+  return FindKeywordInUpper(words, kind, std::string_view(upper, text.size()));
+}
 
-  const std::vector<WordRow>& rows = words.Rows();
-  const int length = static_cast<int>(text.size());
+int FindKeywordInUpper(const WordList& words, int kind, std::string_view upper) {
+  const KeywordMatcher* matcher = words.MatcherOf(kind);
+  if (matcher == nullptr) return 0;
   int result = 0;
-  for (int position : positions) {
-    const std::string& word = rows[position].word;
-    size_t at = pairs.MayContain(word) ? haystack.find(word) : std::string_view::npos;
-    result = at == std::string_view::npos ? 0 : static_cast<int>(at) + 1;
-    if (result > 0) {
-      result += static_cast<int>(word.size());
-      if (length - result > 0) break;
-    }
-  }
+  matcher->Find(words.Rows(), upper, &result);
   return result;
+}
+
+LineKeywords FindLineKeywords(const WordList& words, std::string_view upper) {
+  int results[3];
+  words.LineMatcher().Find(words.Rows(), upper, results);
+  return LineKeywords{results[0], results[1], results[2]};
+}
+
+bool BeginsWithWordOf(const WordList& words, int kind, std::string_view text) {
+  const KeywordMatcher* matcher = words.MatcherOf(kind);
+  return matcher != nullptr && matcher->AnyWordBegins(words.Rows(), text);
 }
 
 std::optional<std::string> FindUnitCode(const MeasureList& measures, std::string_view word) {

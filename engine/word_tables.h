@@ -8,6 +8,7 @@
 // it and gets the empty code.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,39 @@ struct MeasureRow {
 
 inline constexpr const char* kListTerminator = "END";
 
+// The keyword search of FindKeyword for one or more kinds at once, built once
+// from the list: one pass over the text finds the first occurrence of every
+// word that matters. Words are indexed by their first byte, and a bit for
+// each pair of bytes that begins a word passes over most positions of a line
+// at the cost of one test.
+class KeywordMatcher {
+ public:
+  KeywordMatcher() = default;
+  // `positions[k]`: the rows of the k-th kind, in list order.
+  KeywordMatcher(const std::vector<WordRow>& rows, const std::vector<std::vector<int>>& positions);
+  // FindKeyword's result for each of the kinds, in their order, on an
+  // upper-cased text; `results` has room for one per kind.
+  void Find(const std::vector<WordRow>& rows, std::string_view upper, int* results) const;
+  // True when a word of the kinds begins the text (an empty word always does).
+  bool AnyWordBegins(const std::vector<WordRow>& rows, std::string_view text) const;
+
+ private:
+  struct Entry {
+    int row;      // position in the list
+    int kind;     // index of its kind
+    int ordinal;  // index among the rows of its kind
+  };
+  bool SingleIs(unsigned char a) const { return (singles_[a >> 6] >> (a & 63)) & 1; }
+
+  std::vector<int> kind_rows_;      // how many rows each kind has
+  std::vector<Entry> empty_words_;  // rows whose word is empty
+  std::vector<Entry> entries_;      // the other rows by first byte, in list order
+  std::vector<uint32_t> first_ = std::vector<uint32_t>(257, 0);   // bucket starts
+  std::vector<uint64_t> pairs_ = std::vector<uint64_t>(1024, 0);  // 65536 bits
+  uint64_t singles_[4] = {};                                      // first bytes of one-byte words
+  bool has_singles_ = false;
+};
+
 class WordList {
  public:
   WordList();  // an empty table: the empty row and "END"
@@ -46,14 +80,20 @@ class WordList {
   // Positions of the rows of `kind` that a scan reaches (those before the
   // first "END" row), in list order; empty for a kind no such row has.
   const std::vector<int>& RowsOfKind(int kind) const;
+  // The search for the rows of `kind`; nullptr for a kind no row has.
+  const KeywordMatcher* MatcherOf(int kind) const;
+  // The search for the title, category and yield keywords, in that order.
+  const KeywordMatcher& LineMatcher() const { return line_matcher_; }
 
  private:
   struct KindRows {
     int kind = 0;
     std::vector<int> positions;
+    KeywordMatcher matcher;
   };
   std::vector<WordRow> rows_;
   std::vector<KindRows> by_kind_;  // built once with the list
+  KeywordMatcher line_matcher_;
 };
 
 class MeasureList {
@@ -78,6 +118,22 @@ class MeasureList {
 // text is upper-cased in its code before it is searched.
 int FindKeyword(const WordList& words, int kind, std::string_view text,
                 TextCode code = TextCode::Windows1252);
+
+// FindKeyword on a text that is upper-cased already.
+int FindKeywordInUpper(const WordList& words, int kind, std::string_view upper);
+
+// FindKeyword of the title, category and yield keywords on an upper-cased
+// line, in one pass over it.
+struct LineKeywords {
+  int title = 0;
+  int category = 0;
+  int yield = 0;
+};
+LineKeywords FindLineKeywords(const WordList& words, std::string_view upper);
+
+// True when a row of `kind` is a beginning of the text (compared byte for
+// byte; a row with an empty word is the beginning of every text).
+bool BeginsWithWordOf(const WordList& words, int kind, std::string_view text);
 
 // The code of the first row whose word equals `word` byte for byte.
 std::optional<std::string> FindUnitCode(const MeasureList& measures, std::string_view word);

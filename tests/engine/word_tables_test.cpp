@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,59 @@ TEST(FindKeyword, LettersBeyondAsciiAreCaseMappedInTheirCode) {
                         "Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9"
                         "e"),
             0);
+}
+
+// The rules of FindKeyword written out plainly, row by row, to hold the
+// indexed search against.
+int PlainFindKeyword(const std::vector<WordRow>& table, int kind, const std::string& upper) {
+  int result = 0;
+  for (const WordRow& row : table) {
+    if (row.word == "END") break;
+    if (row.kind != kind || kind == 0) continue;
+    const size_t at = upper.find(row.word);
+    result = at == std::string::npos ? 0 : static_cast<int>(at + row.word.size()) + 1;
+    if (result > 0 && static_cast<int>(upper.size()) - result > 0) break;
+  }
+  return result;
+}
+
+// Lists and lines drawn from a few letters, so that words overlap, repeat,
+// stand at either end, are empty or one letter long; every search agrees
+// with the plain rules, the pass over all three line kinds with the search
+// of each kind, and the prefix test with comparing each row.
+TEST(FindKeyword, TheIndexedSearchKeepsTheRulesOfThePlainOne) {
+  std::mt19937 random(13);
+  auto text = [&](size_t most) {
+    std::string t(random() % (most + 1), ' ');
+    for (char& c : t) c = "ABAB C:"[random() % 7];
+    return t;
+  };
+  const int kinds[] = {NotTitlePrefix, CategoryKeyword, YieldKeyword, TitleKeyword};
+  for (int round = 0; round < 400; ++round) {
+    std::vector<WordRow> table(random() % 9);
+    for (WordRow& row : table) {
+      row.word = random() % 20 == 0 ? "END" : text(3);
+      row.kind = kinds[random() % 4];
+    }
+    const WordList words(table);
+    for (int line = 0; line < 20; ++line) {
+      const std::string upper = text(12);
+      for (int kind : kinds) {
+        ASSERT_EQ(FindKeyword(words, kind, upper), PlainFindKeyword(table, kind, upper))
+            << "kind " << kind << " in '" << upper << "', round " << round;
+      }
+      const LineKeywords found = FindLineKeywords(words, upper);
+      EXPECT_EQ(found.title, FindKeyword(words, TitleKeyword, upper));
+      EXPECT_EQ(found.category, FindKeyword(words, CategoryKeyword, upper));
+      EXPECT_EQ(found.yield, FindKeyword(words, YieldKeyword, upper));
+      bool begins = false;
+      for (const WordRow& row : table) {
+        if (row.word == "END") break;
+        begins = begins || (row.kind == NotTitlePrefix && upper.rfind(row.word, 0) == 0);
+      }
+      EXPECT_EQ(BeginsWithWordOf(words, NotTitlePrefix, upper), begins) << upper;
+    }
+  }
 }
 
 TEST(FindUnitCode, FirstEqualRowBeforeTheTerminator) {
