@@ -40,7 +40,7 @@ class NullPort : public MainWindowPort {
   bool IsEditRecipeChecked() override { return false; }
   bool IsSkipEnabled() override { return false; }
   void SetSkipEnabled(bool) override {}
-  bool OptionOn(const std::string& key) override { return key == option::kRemoveComment; }
+  bool OptionOn(std::string_view key) override { return key == option::kRemoveComment; }
   int NumberSetting(const std::string& key) override {
     const NumberSettingInfo* n = FindNumberSetting(key);
     return n ? n->default_value : 0;

@@ -46,7 +46,9 @@ std::string ConsoleText(const std::string& prompt) {
 }  // namespace
 
 ConsolePort::ConsolePort(Settings settings, std::FILE* err)
-    : settings_(std::move(settings)), err_(err) {}
+    : settings_(std::move(settings)),
+      err_(err),
+      switch_list_(settings_.switches.begin(), settings_.switches.end()) {}
 
 void ConsolePort::Print(const std::string& text) {
   EndProgress();
@@ -112,9 +114,14 @@ void ConsolePort::SetFieldText(Field field, const std::string& text) {
   fields_[field] = text;
 }
 
-bool ConsolePort::OptionOn(const std::string& key) {
-  auto it = settings_.switches.find(key);
-  return it != settings_.switches.end() && it->second;
+void ConsolePort::AppendFieldText(Field field, std::string_view text) {
+  fields_[field].append(text);
+}
+
+bool ConsolePort::OptionOn(std::string_view key) {
+  for (const auto& [name, on] : switch_list_)
+    if (name == key) return on;
+  return false;
 }
 
 int ConsolePort::NumberSetting(const std::string& key) {

@@ -10,6 +10,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ui/port/main_window_port.h"
@@ -54,11 +56,12 @@ class ConsolePort : public MainWindowPort {
   void SetScreenPointer(PointerKind) override {}
   std::string GetFieldText(Field field) override;
   void SetFieldText(Field field, const std::string& text) override;
+  void AppendFieldText(Field field, std::string_view text) override;
   void SetControlEnabled(Control, bool) override {}
   bool IsEditRecipeChecked() override { return false; }
   bool IsSkipEnabled() override { return skip_enabled_; }
   void SetSkipEnabled(bool on) override { skip_enabled_ = on; }
-  bool OptionOn(const std::string& key) override;
+  bool OptionOn(std::string_view key) override;
   int NumberSetting(const std::string& key) override;
   void SetCaption(const std::string&) override {}
   std::optional<std::string> ShowOpenDialog(const std::optional<std::string>& title) override;
@@ -81,6 +84,8 @@ class ConsolePort : public MainWindowPort {
   bool output_given_ = false;
   bool leftover_offered_ = false;
   bool skip_enabled_ = false;
+  // The switches as a short list, asked for line by line.
+  std::vector<std::pair<std::string, bool>> switch_list_;
   std::map<Field, std::string> fields_;
   std::vector<std::string> pending_reasons_;
   int drawn_percent_ = -1;

@@ -724,6 +724,24 @@ void MainForm::SetFieldText(Field field, const std::string& text) {
     ShowFieldTexts();
 }
 
+void MainForm::AppendFieldText(Field field, std::string_view text) {
+  FieldCache& cache = field_cache_[static_cast<int>(field)];
+  if (!cache.pending) {
+    // The box may hold what the user typed: read back as SetFieldText would.
+    std::string all = GetFieldText(field);
+    all.append(text);
+    SetFieldText(field, all);
+    return;
+  }
+  // The box has not received the text yet: GetFieldText gives cache.bytes.
+  cache.bytes.append(text);
+  cache.code = ShownCode(cache.bytes, run_.PostingCode);
+  if (command_depth_ > 0)
+    ScheduleFlush();
+  else
+    ShowFieldTexts();
+}
+
 void MainForm::ShowFieldTexts() {
   for (int i = 0; i < 4; ++i) {
     FieldCache& cache = field_cache_[i];
@@ -770,7 +788,7 @@ bool MainForm::IsSkipEnabled() {
 void MainForm::SetSkipEnabled(bool on) {
   Button("SkipButton")->setEnabled(on);
 }
-bool MainForm::OptionOn(const std::string& key) {
+bool MainForm::OptionOn(std::string_view key) {
   return setup_.OptionOn(key);
 }
 

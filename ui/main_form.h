@@ -87,11 +87,12 @@ class MainForm : public QMainWindow, public MainWindowPort {
   void SetScreenPointer(PointerKind kind) override;
   std::string GetFieldText(Field field) override;
   void SetFieldText(Field field, const std::string& text) override;
+  void AppendFieldText(Field field, std::string_view text) override;
   void SetControlEnabled(Control control, bool on) override;
   bool IsEditRecipeChecked() override;
   bool IsSkipEnabled() override;
   void SetSkipEnabled(bool on) override;
-  bool OptionOn(const std::string& key) override;
+  bool OptionOn(std::string_view key) override;
   int NumberSetting(const std::string& key) override;
   void SetCaption(const std::string& text) override;
   std::optional<std::string> ShowOpenDialog(const std::optional<std::string>& title) override;

@@ -210,9 +210,10 @@ void SetupForm::ShowSwitches(const ConversionOptions& options) {
     number_boxes_[i]->setValue(options.Number(kNumberSettings[i].key));
 }
 
-bool SetupForm::OptionOn(const std::string& key) const {
-  QCheckBox* box = Switch(key);
-  return box && box->isChecked();
+bool SetupForm::OptionOn(std::string_view key) const {
+  for (size_t i = 0; i < boxes_.size(); ++i)
+    if (key == table_.switches[i].key) return boxes_[i]->isChecked();
+  return false;
 }
 
 void SetupForm::FillSeparatorBox() {

@@ -43,7 +43,7 @@ class SetupForm : public QDialog {
   void FillSeparatorBox();
 
   // True when the box of that settings key is ticked; false for an unknown key.
-  bool OptionOn(const std::string& key) const;
+  bool OptionOn(std::string_view key) const;
   QCheckBox* Switch(const std::string& key) const;
   // The value in the box of a numeric setting (kNumberSettings); the
   // setting's default for an unknown key.

@@ -71,8 +71,8 @@ void ScriptedPort::SetSkipEnabled(bool on) {
   calls.push_back(on ? "SetSkipEnabled(1)" : "SetSkipEnabled(0)");
 }
 
-bool ScriptedPort::OptionOn(const std::string& key) {
-  auto it = options.find(key);
+bool ScriptedPort::OptionOn(std::string_view key) {
+  auto it = options.find(std::string(key));
   return it != options.end() && it->second;
 }
 

@@ -78,7 +78,7 @@ class ScriptedPort : public MainWindowPort {
   bool IsEditRecipeChecked() override { return edit_recipe_checked; }
   bool IsSkipEnabled() override { return skip_enabled; }
   void SetSkipEnabled(bool on) override;
-  bool OptionOn(const std::string& key) override;
+  bool OptionOn(std::string_view key) override;
   int NumberSetting(const std::string& key) override;
   void SetCaption(const std::string& text) override;
   std::optional<std::string> ShowOpenDialog(const std::optional<std::string>& title) override;

@@ -66,12 +66,21 @@ class MainWindowPort {
   virtual void SetScreenPointer(PointerKind kind) = 0;
   virtual std::string GetFieldText(Field field) = 0;
   virtual void SetFieldText(Field field, const std::string& text) = 0;
+  // SetFieldText(field, GetFieldText(field) + text). The directions grow a
+  // line at a time, so a user interface can add to the text in place.
+  virtual void AppendFieldText(Field field, std::string_view text) {
+    std::string all = GetFieldText(field);
+    all.append(text);
+    SetFieldText(field, all);
+  }
   virtual void SetControlEnabled(Control control, bool on) = 0;
   virtual bool IsEditRecipeChecked() = 0;
   virtual bool IsSkipEnabled() = 0;
   virtual void SetSkipEnabled(bool on) = 0;
   // Asked afresh at every use: a switch changed during a pause counts at once.
-  virtual bool OptionOn(const std::string& key) = 0;
+  // A view of the key: the engine asks for switches line by line, and the
+  // keys are constants of the switch table.
+  virtual bool OptionOn(std::string_view key) = 0;
   // The value of a numeric setting (kNumberSettings), within its range.
   virtual int NumberSetting(const std::string& key) = 0;
   virtual void SetCaption(const std::string& text) = 0;
