@@ -14,8 +14,6 @@ namespace lw {
 
 namespace {
 
-// ParseIngredientLine's unit code for a unit word the unit list lacks.
-constexpr char kUnknownUnit[] = "zz";
 // A line of running text has this many words, with this many function words
 // among them; or a sentence break and this many words.
 constexpr int kProseWords = 8;
@@ -278,7 +276,7 @@ bool StartsWithAmount(std::string_view text) {
 bool HasKnownUnit(const MeasureList& measures, std::string_view text) {
   const char c = text.empty() ? '\0' : text[0];
   if (!(c == '.' || c == '/' || IsAsciiDigit(c))) return false;
-  return ParseIngredientLine(measures, text).UnitCode != kUnknownUnit;
+  return UnitWordKnown(measures, text);
 }
 
 bool IsNumberedStep(std::string_view text) {

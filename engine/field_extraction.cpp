@@ -257,6 +257,7 @@ void GatherLines(ConversionRun& run) {
   };
 
   run.Cursor = 1;
+  std::string line;  // a directions line as it is added, buffer reused
   // The pass runs to the recipe's last line too. A recipe cut off before the
   // next recipe's title ends on the line just above that title, which belongs
   // to no other recipe: skipping it would drop the last directions line when
@@ -274,9 +275,9 @@ void GatherLines(ConversionRun& run) {
     if (!Has(run, run.Cursor, IngredientLine | BlankLine)) {
       skip_notice();
       if (Has(run, run.Cursor, PostingEnd)) return;
-      port.SetFieldText(Field::DirectionBox, port.GetFieldText(Field::DirectionBox) +
-                                                 SqueezeSpaces(run.Recipe.Line(run.Cursor)) +
-                                                 "\r\n");
+      SqueezeSpacesInto(run.Recipe.Line(run.Cursor), line);
+      line.append("\r\n");
+      port.AppendFieldText(Field::DirectionBox, line);
     }
     ++run.Cursor;
     port.PumpEvents();

@@ -87,18 +87,64 @@ std::string SqueezeAmount(std::string_view text, size_t end) {
   return out;
 }
 
-}  // namespace
-
-IngredientParts ParseIngredientLine(const MeasureList& measures, std::string_view text) {
-  IngredientParts parts;
-
-  // Amount phase: the run of amount characters that opens the text.
+// Amount phase: where the run of amount characters that opens the text ends.
+size_t AmountEnd(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
     const unsigned char c = AmountPhaseChar(text, i);
     if (c != '-' && !IsAmountChar(c)) break;
     ++i;
   }
+  return i;
+}
+
+// Unit phase, from the amount's end: where the first word after the amount
+// ends (at a unit-word end, or at the end of the text).
+size_t UnitWordEnd(std::string_view text, size_t i) {
+  while (i < text.size() && !IsUnitWordEnd(Code(text[i]))) ++i;
+  return i;
+}
+
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The unit row of a unit word as written: trimmed, a lone lower-case "t" read
+// as "ts", upper-cased; -1 when the list has none. Without a copy: it runs for
+// every line that could open an ingredient.
+int UnitRow(const MeasureList& measures, std::string_view word) {
+  word = Trimmed(word);
+  if (word == "t") word = "ts";
+  constexpr size_t kShortWord = 64;
+  char short_copy[kShortWord];
+  std::string long_copy;
+  char* upper = short_copy;
+  if (word.size() > kShortWord) {
+    long_copy.resize(word.size());
+    upper = long_copy.data();
+  }
+  MapCaseInto(word, LetterCase::Upper, TextCode::Windows1252, upper);
+  return measures.FirstRowOf(std::string_view(upper, word.size()));
+}
+
+}  // namespace
+
+bool UnitWordKnown(const MeasureList& measures, std::string_view text) {
+  const size_t amount_end = AmountEnd(text);
+  std::string_view word;  // none when the text ends inside it, or in the amount
+  if (amount_end < text.size()) {
+    const size_t end = UnitWordEnd(text, amount_end);
+    if (end < text.size()) word = text.substr(amount_end, end - amount_end);
+  }
+  return UnitRow(measures, word) >= 0;
+}
+
+IngredientParts ParseIngredientLine(const MeasureList& measures, std::string_view text) {
+  IngredientParts parts;
+
+  size_t i = AmountEnd(text);
 
   std::string amount;
   if (i == text.size()) {
@@ -108,7 +154,7 @@ IngredientParts ParseIngredientLine(const MeasureList& measures, std::string_vie
     amount = SqueezeAmount(text, i);
     // Unit phase: the first word after the amount, up to a unit-word end.
     const size_t unit_start = i;
-    while (i < text.size() && !IsUnitWordEnd(Code(text[i]))) ++i;
+    i = UnitWordEnd(text, i);
     if (i < text.size()) {
       // The character that ended the unit word is dropped (a comma after it,
       // for one).
@@ -125,15 +171,19 @@ IngredientParts ParseIngredientLine(const MeasureList& measures, std::string_vie
   parts.Amount.push_back(' ');
 
   // A lone lower-case "t" is a teaspoon; an upper-case "T" stays a tablespoon.
-  if (TrimBlanks(parts.UnitWord) == "t") parts.UnitWord = "ts";
+  if (Trimmed(parts.UnitWord) == "t") parts.UnitWord = "ts";
 
-  std::optional<std::string> code = FindUnitCode(measures, ToUpper(TrimBlanks(parts.UnitWord)));
-  if (code) {
-    parts.UnitCode = std::move(*code);
+  const int row = UnitRow(measures, parts.UnitWord);
+  if (row >= 0) {
+    parts.UnitCode = measures.Rows()[static_cast<size_t>(row)].code;
     if (parts.UnitCode.size() < 2) parts.UnitCode.push_back(' ');
   } else {
     parts.UnitCode = kUnknownUnit;
-    parts.IngredientText = TrimBlanks(parts.UnitWord + " " + parts.IngredientText);
+    // The unit word leads the text again, the two trimmed as one.
+    std::string joined;
+    joined.reserve(parts.UnitWord.size() + 1 + parts.IngredientText.size());
+    joined.append(parts.UnitWord).append(" ").append(parts.IngredientText);
+    parts.IngredientText = std::string(Trimmed(joined));
   }
   return parts;
 }

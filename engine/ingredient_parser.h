@@ -20,6 +20,9 @@ struct IngredientParts {
 };
 
 IngredientParts ParseIngredientLine(const MeasureList& measures, std::string_view text);
+// ParseIngredientLine(measures, text).UnitCode != "zz", without building the
+// parts: the classifier asks it of every line that could open an ingredient.
+bool UnitWordKnown(const MeasureList& measures, std::string_view text);
 
 // Works on run.Posting at run.Cursor and leaves Cursor where it found it.
 void SplitTwoColumnIngredients(ConversionRun& run);

@@ -18,7 +18,6 @@ constexpr int kTitleFlagMask = CategoryLine | YieldLine | IngredientLine | Blank
 // A capitalised line longer than this is running text, not a title, unless it
 // also names categories.
 constexpr size_t kMaxTitleLength = 40;
-constexpr char kUnknownUnit[] = "zz";
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
@@ -106,11 +105,13 @@ void ClassifyLines(ConversionRun& run) {
   port.PumpEvents();
 
   const TextCode code = run.PostingCode;
+  // The squeezed line and its upper-cased copy, buffers reused line by line.
+  std::string normalized;
   std::string upper;
   while (run.Cursor <= run.LineCount) {
     port.PumpEvents();
     if ((run.Posting.Flags(run.Cursor) & PostingEnd) != 0) break;
-    const std::string normalized = SqueezeSpaces(run.Posting.Line(run.Cursor));
+    SqueezeSpacesInto(run.Posting.Line(run.Cursor), normalized);
     if (normalized.empty()) {
       ++run.Cursor;
       continue;
@@ -125,7 +126,7 @@ void ClassifyLines(ConversionRun& run) {
       } else if (OpensIngredient(first) &&
                  // An empty unit word counts as known, so '2 eggs' opens a
                  // paragraph too.
-                 ParseIngredientLine(run.Measures, normalized).UnitCode != kUnknownUnit) {
+                 UnitWordKnown(run.Measures, normalized)) {
         MarkIngredientParagraph(run);
       }
     }

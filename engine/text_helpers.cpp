@@ -99,9 +99,15 @@ double ReadRadixNumber(std::string_view text, size_t i, int base) {
 }  // namespace
 
 std::string SqueezeSpaces(std::string_view text) {
+  std::string out;
+  SqueezeSpacesInto(text, out);
+  return out;
+}
+
+void SqueezeSpacesInto(std::string_view text, std::string& out) {
   // Written through a raw pointer into a buffer of the input's size (the
   // result is never longer): this runs several times for every line.
-  std::string out(text.size(), '\0');
+  out.resize(text.size());
   char* const begin = out.data();
   char* dst = begin;
   bool pending_blank = false;  // a run of blanks after kept text, not yet written
@@ -115,7 +121,6 @@ std::string SqueezeSpaces(std::string_view text) {
     *dst++ = ch;
   }
   out.resize(static_cast<size_t>(dst - begin));
-  return out;
 }
 
 std::string StripSymbols(std::string_view text, TextCode code) {
@@ -258,20 +263,22 @@ void CompactDirections(MainWindowPort& port) {
   port.SetControlEnabled(Control::DirectionBox, false);
 
   const std::string text = port.GetFieldText(Field::DirectionBox);
-  std::string out;
-  out.reserve(text.size());
+  // Never longer than the text: written through a pointer.
+  std::string out(text.size(), '\0');
+  char* dst = out.data();
   bool last_was_blank = false;
   for (char ch : text) {
     if (ch == '\r' || ch == '\n') ch = ' ';
     if (ch == ' ') {
-      if (!last_was_blank) out.push_back(' ');
+      if (!last_was_blank) *dst++ = ' ';
       last_was_blank = true;
     } else {
-      out.push_back(ch);
+      *dst++ = ch;
       last_was_blank = false;
     }
     port.PumpEvents();
   }
+  out.resize(static_cast<size_t>(dst - out.data()));
 
   port.SetFieldText(Field::DirectionBox, out);
   port.SetWindowPointer(PointerKind::Default);

@@ -14,6 +14,9 @@ namespace lw {
 class MainWindowPort;
 
 std::string SqueezeSpaces(std::string_view text);
+// SqueezeSpaces into `out` (its old text replaced, its buffer reused), for
+// the steps that squeeze every line.
+void SqueezeSpacesInto(std::string_view text, std::string& out);
 // Letters (those beyond ASCII too), digits, blanks and seven symbols stay.
 std::string StripSymbols(std::string_view text, TextCode code = TextCode::Windows1252);
 std::string StripSymbolsKeepDash(std::string_view text, TextCode code = TextCode::Windows1252);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -39,6 +41,23 @@ struct ParseCase {
   std::string found_text;
   std::string unknown_text;  // with UnitCode "zz"; empty when it cannot arise
 };
+
+// The classifier's unit test gives what the whole parse gives, on lines drawn
+// from amount characters, unit words, blanks, tabs and word ends.
+TEST(UnitWordKnown, AgreesWithTheParse) {
+  std::mt19937 random(5);
+  const char* pieces[] = {"1", "/", "2",   "-",    ".",     " ", "\t", ",",   "c",   "C",
+                          "t", "T", "cup", "salt", "Large", "x", "  ", "3-4", "\xe9"};
+  for (int round = 0; round < 5000; ++round) {
+    std::string line;
+    for (int n = static_cast<int>(random() % 7); n > 0; --n)
+      line += pieces[random() % std::size(pieces)];
+    for (const MeasureList* units : {&KnownUnits(), &NoUnits()}) {
+      EXPECT_EQ(UnitWordKnown(*units, line), ParseIngredientLine(*units, line).UnitCode != "zz")
+          << "'" << line << "'";
+    }
+  }
+}
 
 TEST(ParseIngredientLine, SplitsAmountUnitAndText) {
   const ParseCase cases[] = {
