@@ -45,8 +45,15 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
+// Compared in place, without case. The labels are ASCII, and no byte above
+// 127 has an ASCII letter for its capital, so ASCII case is enough.
 bool BeginsWithLabel(std::string_view trimmed, std::string_view label) {
-  return StartsWith(ToUpper(trimmed.substr(0, label.size())), label);
+  if (trimmed.size() < label.size()) return false;
+  for (size_t i = 0; i < label.size(); ++i) {
+    const char c = trimmed[i];
+    if ((c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) != label[i]) return false;
+  }
+  return true;
 }
 
 // A rule without a name inside the ingredients: "MMMMM" and dashes, or
@@ -60,7 +67,7 @@ bool IsUnnamedRule(std::string_view trimmed) {
 
 // A line that opens a new section of the ingredients.
 bool IsSectionBreak(std::string_view trimmed) {
-  return MealMasterHeadingName(trimmed).has_value() || IsUnnamedRule(trimmed);
+  return MealMasterHeadingNameView(trimmed).has_value() || IsUnnamedRule(trimmed);
 }
 
 // After a blank line inside the ingredients: true when the next line does not
@@ -170,15 +177,16 @@ void UnfoldSection(ConversionRun& run) {
     last = next;
   }
 
-  std::vector<std::pair<std::string, int64_t>> left, right;
+  // Views into the section's lines, which stay as they are until the rows
+  // have been read from them.
+  std::vector<std::pair<std::string_view, int64_t>> left, right;
   for (int i = first; i <= last; ++i) {
     const std::string& line = run.Posting.Line(i);
     const auto [l, r] = SplitMealMasterColumns(line, run.PostingCode);
-    if (!Trimmed(l).empty()) left.emplace_back(std::string(l), run.Posting.Origin(i));
-    if (!Trimmed(r).empty()) right.emplace_back(std::string(r), run.Posting.Origin(i));
+    if (!Trimmed(l).empty()) left.emplace_back(l, run.Posting.Origin(i));
+    if (!Trimmed(r).empty()) right.emplace_back(r, run.Posting.Origin(i));
   }
-  left.insert(left.end(), std::make_move_iterator(right.begin()),
-              std::make_move_iterator(right.end()));
+  left.insert(left.end(), right.begin(), right.end());
 
   std::vector<SectionRow> rows;
   for (auto& [text, origin] : left) {
@@ -198,10 +206,19 @@ void UnfoldSection(ConversionRun& run) {
     rows.push_back(std::move(row));
   }
 
-  DeleteLines(run, last - first + 1);
+  // The rows take the section's place, as deleting its lines and inserting
+  // the rows one by one would leave them, with one move of the lines after.
+  const int lines = last - first + 1;
+  const int count = static_cast<int>(rows.size());
+  if (count < lines) DeleteLines(run, lines - count);
+  if (count > lines) InsertLines(run, count - lines);
   for (const SectionRow& row : rows) {
-    InsertLineAt(run);
-    run.Posting.SetLine(run.Cursor, row.entry ? FormatMealMasterEntry(*row.entry) : row.line);
+    std::string& line = run.Posting.LineToWrite(run.Cursor);
+    if (row.entry) {
+      FormatMealMasterEntryInto(*row.entry, line);
+    } else {
+      line.assign(row.line);
+    }
     run.Posting.SetFlags(run.Cursor, IngredientLine);
     run.Posting.SetOrigin(run.Cursor, row.origin);
     ++run.Cursor;
@@ -227,15 +244,16 @@ void UnpackRecipe(ConversionRun& run) {
       }
     }
 
-    const std::string text = run.Posting.Line(at);
-    const std::string_view v = Trimmed(text);
+    // A view of the line: it is only replaced by a part of itself, or left
+    // behind once UnfoldSection rewrites the section.
+    const std::string_view v = Trimmed(run.Posting.Line(at));
     run.Posting.SetFlags(at, BlankLine);
     run.Cursor = at + 1;
     if (!v.empty()) {
       switch (mode) {
         case Mode::BeforeTitle:
           if (BeginsWithLabel(v, kTitleLabel)) {
-            run.Posting.SetLine(at, std::string(v.substr(kTitleLabel.size())));
+            run.Posting.SetLine(at, v.substr(kTitleLabel.size()));
             run.Posting.SetFlags(at, TitleLine);
             mode = Mode::BeforeCategories;
           }
@@ -280,7 +298,9 @@ void UnpackRecipe(ConversionRun& run) {
 }  // namespace
 
 std::string UnwrapSectionHeading(std::string_view line) {
-  return MealMasterHeadingName(line).value_or(std::string()) + ':';
+  std::string heading(MealMasterHeadingNameView(line).value_or(std::string_view()));
+  heading.push_back(':');
+  return heading;
 }
 
 void HandleMealMasterPosting(ConversionRun& run) {

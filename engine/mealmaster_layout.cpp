@@ -106,9 +106,8 @@ bool IsDashRule(std::string_view line) {
   return line.find_first_not_of("- ") == std::string_view::npos;
 }
 
-std::optional<std::string> MealMasterHeadingName(std::string_view line) {
-  const std::string t = TrimBlanks(line);
-  std::string_view rest(t);
+std::optional<std::string_view> MealMasterHeadingNameView(std::string_view line) {
+  std::string_view rest = TrimmedView(line);
   if (StartsWith(rest, kMarks)) {
     rest.remove_prefix(kMarks.size());
     if (rest.empty() || rest[0] != '-') return std::nullopt;
@@ -118,9 +117,15 @@ std::optional<std::string> MealMasterHeadingName(std::string_view line) {
   const size_t first = rest.find_first_not_of('-');
   if (first == std::string_view::npos) return std::nullopt;
   const size_t last = rest.find_last_not_of('-');
-  std::string name = TrimBlanks(rest.substr(first, last - first + 1));
+  const std::string_view name = TrimmedView(rest.substr(first, last - first + 1));
   if (name.empty()) return std::nullopt;
   return name;
+}
+
+std::optional<std::string> MealMasterHeadingName(std::string_view line) {
+  const std::optional<std::string_view> name = MealMasterHeadingNameView(line);
+  if (!name) return std::nullopt;
+  return std::string(*name);
 }
 
 bool IsMealMasterAmount(std::string_view amount) {
@@ -134,21 +139,25 @@ bool IsMealMasterAmount(std::string_view amount) {
   return i == amount.size();
 }
 
-std::optional<MealMasterEntry> ParseMealMasterEntry(std::string_view entry) {
+bool IsMealMasterEntry(std::string_view entry) {
   const std::string_view field = entry.substr(0, kMealMasterAmountWidth);
   for (char c : field) {
-    if (!IsAmountFieldChar(c)) return std::nullopt;
+    if (!IsAmountFieldChar(c)) return false;
   }
-  if (entry.size() > kMealMasterAmountWidth && entry[kMealMasterAmountWidth] != ' ')
-    return std::nullopt;
+  if (entry.size() > kMealMasterAmountWidth && entry[kMealMasterAmountWidth] != ' ') return false;
   if (entry.size() > kMealMasterTextStart - 1 && entry[kMealMasterTextStart - 1] != ' ')
-    return std::nullopt;
+    return false;
+  return true;
+}
+
+std::optional<MealMasterEntry> ParseMealMasterEntry(std::string_view entry) {
+  if (!IsMealMasterEntry(entry)) return std::nullopt;
   MealMasterEntry out;
-  out.amount = TrimBlanks(field);
+  out.amount = TrimmedView(entry.substr(0, kMealMasterAmountWidth));
   if (entry.size() > kMealMasterUnitStart)
-    out.unit = TrimBlanks(entry.substr(kMealMasterUnitStart, kMealMasterUnitWidth));
+    out.unit = TrimmedView(entry.substr(kMealMasterUnitStart, kMealMasterUnitWidth));
   if (entry.size() > kMealMasterTextStart)
-    out.text = TrimBlanks(entry.substr(kMealMasterTextStart));
+    out.text = TrimmedView(entry.substr(kMealMasterTextStart));
   return out;
 }
 
@@ -158,11 +167,11 @@ bool IsContinuationEntry(std::string_view entry) {
 }
 
 std::string ContinuationText(std::string_view entry) {
-  return TrimBlanks(entry.substr(kMealMasterTextStart + 1));
+  return std::string(TrimmedView(entry.substr(kMealMasterTextStart + 1)));
 }
 
 std::string JoinContinuation(std::string_view text, std::string_view more) {
-  std::string joined = TrimBlanks(text);
+  std::string joined(TrimmedView(text));
   if (!joined.empty() && !more.empty()) joined.push_back(' ');
   joined += more;
   return joined;
@@ -178,19 +187,24 @@ std::pair<std::string_view, std::string_view> SplitMealMasterColumns(std::string
   // Both halves must stand in the columns, so that a long one-column entry
   // with a blank in column 41 is not taken apart. A right-hand amount is
   // right-aligned in its field, as Meal-Master writes it.
-  const bool left_ok =
-      IsBlankText(left) || IsContinuationEntry(left) || ParseMealMasterEntry(left).has_value();
+  const bool left_ok = IsBlankText(left) || IsContinuationEntry(left) || IsMealMasterEntry(left);
   if (!left_ok) return {line, {}};
   if (IsContinuationEntry(right)) return {left, right};
   const std::string_view field = right.substr(0, kMealMasterAmountWidth);
   if (field.size() < kMealMasterAmountWidth || (field.back() == ' ' && !IsBlankText(field)) ||
-      !ParseMealMasterEntry(right))
+      !IsMealMasterEntry(right))
     return {line, {}};
   return {left, right};
 }
 
 std::string FormatMealMasterEntry(const MealMasterEntry& entry) {
   std::string line;
+  FormatMealMasterEntryInto(entry, line);
+  return line;
+}
+
+void FormatMealMasterEntryInto(const MealMasterEntry& entry, std::string& line) {
+  line.clear();
   if (entry.amount.size() < kMealMasterAmountWidth)
     line.assign(kMealMasterAmountWidth - entry.amount.size(), ' ');
   line += entry.amount;
@@ -200,7 +214,6 @@ std::string FormatMealMasterEntry(const MealMasterEntry& entry) {
     line.append(kMealMasterUnitWidth - entry.unit.size(), ' ');
   line.push_back(' ');
   line += entry.text;
-  return line;
 }
 
 }  // namespace lw

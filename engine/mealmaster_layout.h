@@ -41,6 +41,8 @@ bool IsDashRule(std::string_view line);
 // its inner dashes and its case; nullopt for other lines and for rules
 // without a name.
 std::optional<std::string> MealMasterHeadingName(std::string_view line);
+// The same name as a view into the line.
+std::optional<std::string_view> MealMasterHeadingNameView(std::string_view line);
 
 // True for the amounts a Meal-Master reader takes in its seven columns: a
 // number, a decimal, a fraction, a number and a fraction, or a range of two
@@ -57,6 +59,8 @@ struct MealMasterEntry {
 // Reads one entry by its columns; nullopt when its first columns are not an
 // amount field, a blank, a unit and a blank (a line in free form).
 std::optional<MealMasterEntry> ParseMealMasterEntry(std::string_view entry);
+// ParseMealMasterEntry(entry).has_value(), without building the entry.
+bool IsMealMasterEntry(std::string_view entry);
 // An entry that continues the text of the entry before it: blanks up to the
 // text column, a '-' there.
 bool IsContinuationEntry(std::string_view entry);
@@ -74,5 +78,7 @@ std::pair<std::string_view, std::string_view> SplitMealMasterColumns(std::string
                                                                      TextCode code);
 // The entry as one line in the fixed columns.
 std::string FormatMealMasterEntry(const MealMasterEntry& entry);
+// The same into `line` (its old text replaced, its buffer reused).
+void FormatMealMasterEntryInto(const MealMasterEntry& entry, std::string& line);
 
 }  // namespace lw

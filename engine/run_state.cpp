@@ -62,19 +62,21 @@ void FlaggedLines::RemoveRange(int i, int count) {
   used_ -= count;
 }
 
-void FlaggedLines::OpenAt(int i) {
-  if (i < 1) return;
+void FlaggedLines::OpenRange(int i, int count) {
+  if (i < 1 || count <= 0) return;
   Grow(i);
-  if (used_ == static_cast<int>(slots_.size())) slots_.emplace_back();
-  // A spare slot from behind the ones in use moves to i and takes a copy of
-  // what stood there, which now stands at i + 1 too.
-  std::rotate(slots_.begin() + i, slots_.begin() + used_, slots_.begin() + used_ + 1);
-  ++used_;
-  const Slot& moved = slots_[i + 1];
-  Slot& opened = slots_[i];
-  opened.line.assign(moved.line);
-  opened.flags = moved.flags;
-  opened.origin = moved.origin;
+  if (used_ + count > static_cast<int>(slots_.size())) slots_.resize(used_ + count);
+  // Spare slots from behind the ones in use change places with the slots
+  // from i on, which move up by count; each then takes a copy of what stood
+  // at i, which now stands at i + count.
+  for (int k = used_ - 1; k >= i; --k) std::swap(slots_[k], slots_[k + count]);
+  used_ += count;
+  const Slot& moved = slots_[i + count];
+  for (int k = i; k < i + count; ++k) {
+    slots_[k].line.assign(moved.line);
+    slots_[k].flags = moved.flags;
+    slots_[k].origin = moved.origin;
+  }
 }
 
 const std::string& OutputBuffer::Line(int i) const {
@@ -115,6 +117,11 @@ void DeleteLines(ConversionRun& run, int count) {
 void InsertLineAt(ConversionRun& run) {
   run.LineCount += 1;
   run.Posting.OpenAt(run.Cursor);
+}
+
+void InsertLines(ConversionRun& run, int count) {
+  run.LineCount += count;
+  run.Posting.OpenRange(run.Cursor, count);
 }
 
 int PostingLineLimit(const ConversionRun& run) {

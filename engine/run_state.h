@@ -76,7 +76,10 @@ class FlaggedLines {
   // Moves slots [i+count, end] down by count, as `count` RemoveAt(i) would.
   void RemoveRange(int i, int count);
   // Moves slots [i, end] up by one; slot i keeps its old content.
-  void OpenAt(int i);
+  void OpenAt(int i) { OpenRange(i, 1); }
+  // Moves slots [i, end] up by count, as `count` OpenAt(i) would: slots i to
+  // i + count - 1 hold slot i's old content too.
+  void OpenRange(int i, int count);
   // Number of slots that may hold something (beyond it everything is empty).
   int Extent() const { return used_ - 1; }
 
@@ -228,6 +231,8 @@ void DeleteLine(ConversionRun& run);
 void DeleteLines(ConversionRun& run, int count);
 // Opens room at Posting line Cursor (1..LineCount+1); LineCount grows by one.
 void InsertLineAt(ConversionRun& run);
+// Opens room for `count` lines at Cursor, as `count` InsertLineAt would.
+void InsertLines(ConversionRun& run, int count);
 // Empties the output buffer (OutputLineCount 1).
 void ClearOutputBuffer(ConversionRun& run);
 

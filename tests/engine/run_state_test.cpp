@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "tests/support/engine_run.h"
 
 namespace lw {
@@ -99,6 +104,95 @@ TEST(LineBuffers, OutputBufferGrowsAndClears) {
   ClearOutputBuffer(run);
   EXPECT_EQ(run.OutputLineCount, 1);
   EXPECT_EQ(run.Output.Line(1), "");
+}
+
+// The buffers keep their slots and text buffers from posting to posting and
+// move them in bulk; what they read must be what plain arrays of lines would
+// hold under the same steps, slot for slot (slot 0 and slots past the end
+// empty, nothing left over from an earlier posting).
+TEST(LineBuffers, ReusedSlotsReadAsPlainArraysWould) {
+  struct Slot {
+    std::string line;
+    int flags = 0;
+    int64_t origin = 0;
+  };
+  std::vector<Slot> model(1);  // slot 0 is never written
+  auto grow = [&](int i) {
+    if (i >= static_cast<int>(model.size())) model.resize(i + 1);
+  };
+  FlaggedLines lines;
+  std::mt19937 random(3);
+  for (int step = 0; step < 20000; ++step) {
+    const int i = static_cast<int>(random() % 14);
+    const int count = 1 + static_cast<int>(random() % 4);
+    const std::string text(random() % 40, static_cast<char>('a' + step % 26));
+    switch (random() % 9) {
+      case 0:
+        lines.SetLine(i, text);
+        if (i >= 1) {
+          grow(i);
+          model[i].line = text;
+        }
+        break;
+      case 1:
+        lines.SetFlags(i, step);
+        if (i >= 1) {
+          grow(i);
+          model[i].flags = step;
+        }
+        break;
+      case 2:
+        lines.SetOrigin(i, step);
+        if (i >= 1) {
+          grow(i);
+          model[i].origin = step;
+        }
+        break;
+      case 3:
+        if (i >= 1) {
+          lines.LineToWrite(i).append(text);
+          grow(i);
+          model[i].line += text;
+        }
+        break;
+      case 4:
+        lines.RemoveRange(i, count);
+        for (int k = 0; k < count; ++k)
+          if (i >= 1 && i < static_cast<int>(model.size())) model.erase(model.begin() + i);
+        break;
+      case 5:
+        lines.OpenRange(i, count);
+        for (int k = 0; k < count && i >= 1; ++k) {
+          grow(i);
+          model.insert(model.begin() + i, model[i]);
+        }
+        break;
+      case 6:
+        lines.OpenAt(i);
+        if (i >= 1) {
+          grow(i);
+          model.insert(model.begin() + i, model[i]);
+        }
+        break;
+      case 7:
+        lines.RemoveAt(i);
+        if (i >= 1 && i < static_cast<int>(model.size())) model.erase(model.begin() + i);
+        break;
+      case 8:
+        if (random() % 8 == 0) {
+          lines.Clear();
+          model.resize(1);
+        }
+        break;
+    }
+    for (int k = 0; k < 24; ++k) {
+      const Slot empty;
+      const Slot& want = k >= 1 && k < static_cast<int>(model.size()) ? model[k] : empty;
+      ASSERT_EQ(lines.Line(k), want.line) << "slot " << k << " after step " << step;
+      ASSERT_EQ(lines.Flags(k), want.flags) << "slot " << k << " after step " << step;
+      ASSERT_EQ(lines.Origin(k), want.origin) << "slot " << k << " after step " << step;
+    }
+  }
 }
 
 }  // namespace
