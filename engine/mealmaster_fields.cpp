@@ -69,22 +69,27 @@ void TakeMealMasterTitle(ConversionRun& run) {
 }
 
 void StoreMealMasterIngredient(ConversionRun& run, const std::string& line) {
-  std::optional<MealMasterEntry> entry = ParseMealMasterEntry(line);
+  // Read in place; only the row's own strings are made.
+  std::optional<MealMasterEntryView> entry = ReadMealMasterEntry(line);
   if (!entry) {
-    const std::string text = TrimBlanks(line);
+    const size_t first = line.find_first_not_of(' ');
+    const std::string_view text =
+        first == std::string::npos
+            ? std::string_view()
+            : std::string_view(line).substr(first, line.find_last_not_of(' ') - first + 1);
     // A heading that names nothing (a rule of dashes) is no ingredient.
     if (text.size() < 2) return;
     if (text.back() != ':') {
       StoreIngredient(run, line);
       return;
     }
-    entry = MealMasterEntry{std::string(), std::string(), text};
+    entry = MealMasterEntryView{{}, {}, text};
   }
   if (entry->amount.empty() && entry->unit.empty() && entry->text.empty()) return;
   IngredientRow row;
-  row.amount = std::move(entry->amount);
-  row.measure = std::move(entry->unit);
-  row.ingredient = std::move(entry->text);
+  row.amount = std::string(entry->amount);
+  row.measure = std::string(entry->unit);
+  row.ingredient = std::string(entry->text);
   StoreIngredientRow(run, std::move(row));
 }
 

@@ -156,11 +156,16 @@ bool CopyRecipeThrough(ConversionRun& run) {
 }
 
 // One ingredient of a section: an entry read by its columns, or a line that is
-// not in the columns, kept as it stands for the free-text rules.
+// not in the columns, kept as it stands for the free-text rules. Its parts
+// are views into a copy of the section's lines; the text of one that
+// continuations were joined to is a string of its own.
 struct SectionRow {
-  std::optional<MealMasterEntry> entry;
-  std::string line;
+  std::optional<MealMasterEntryView> entry;  // its text is `text` below
+  std::string_view text;                     // the entry's text, or the line trimmed
+  std::string joined;                        // the text with its continuations
+  bool continued = false;
   int64_t origin = 0;
+  std::string_view Text() const { return continued ? std::string_view(joined) : text; }
 };
 
 // Rewrites the section of ingredient lines that starts at Cursor as one
@@ -177,11 +182,19 @@ void UnfoldSection(ConversionRun& run) {
     last = next;
   }
 
-  // Views into the section's lines, which stay as they are until the rows
-  // have been read from them.
+  // The section's lines, copied once: the rows are read from the copy while
+  // they are written over the lines.
+  size_t size = 0;
+  for (int i = first; i <= last; ++i) size += run.Posting.Line(i).size();
+  std::string section;
+  section.reserve(size);
+  for (int i = first; i <= last; ++i) section += run.Posting.Line(i);
+
   std::vector<std::pair<std::string_view, int64_t>> left, right;
+  size_t at = 0;
   for (int i = first; i <= last; ++i) {
-    const std::string& line = run.Posting.Line(i);
+    const std::string_view line = std::string_view(section).substr(at, run.Posting.Line(i).size());
+    at += line.size();
     const auto [l, r] = SplitMealMasterColumns(line, run.PostingCode);
     if (!Trimmed(l).empty()) left.emplace_back(l, run.Posting.Origin(i));
     if (!Trimmed(r).empty()) right.emplace_back(r, run.Posting.Origin(i));
@@ -189,21 +202,18 @@ void UnfoldSection(ConversionRun& run) {
   left.insert(left.end(), right.begin(), right.end());
 
   std::vector<SectionRow> rows;
-  for (auto& [text, origin] : left) {
+  rows.reserve(left.size());
+  for (const auto& [text, origin] : left) {
     if (IsContinuationEntry(text) && !rows.empty()) {
       SectionRow& row = rows.back();
-      if (row.entry) {
-        row.entry->text = JoinContinuation(row.entry->text, ContinuationText(text));
-      } else {
-        row.line = JoinContinuation(row.line, ContinuationText(text));
-      }
+      row.joined = JoinContinuation(row.Text(), ContinuationText(text));
+      row.continued = true;
       continue;
     }
-    SectionRow row;
-    row.entry = ParseMealMasterEntry(text);
-    if (!row.entry) row.line = std::string(Trimmed(text));
+    SectionRow& row = rows.emplace_back();
+    row.entry = ReadMealMasterEntry(text);
+    row.text = row.entry ? row.entry->text : Trimmed(text);
     row.origin = origin;
-    rows.push_back(std::move(row));
   }
 
   // The rows take the section's place, as deleting its lines and inserting
@@ -215,9 +225,10 @@ void UnfoldSection(ConversionRun& run) {
   for (const SectionRow& row : rows) {
     std::string& line = run.Posting.LineToWrite(run.Cursor);
     if (row.entry) {
-      FormatMealMasterEntryInto(*row.entry, line);
+      FormatMealMasterEntryInto(MealMasterEntryView{row.entry->amount, row.entry->unit, row.Text()},
+                                line);
     } else {
-      line.assign(row.line);
+      line.assign(row.Text());
     }
     run.Posting.SetFlags(run.Cursor, IngredientLine);
     run.Posting.SetOrigin(run.Cursor, row.origin);

@@ -150,15 +150,22 @@ bool IsMealMasterEntry(std::string_view entry) {
   return true;
 }
 
-std::optional<MealMasterEntry> ParseMealMasterEntry(std::string_view entry) {
+std::optional<MealMasterEntryView> ReadMealMasterEntry(std::string_view entry) {
   if (!IsMealMasterEntry(entry)) return std::nullopt;
-  MealMasterEntry out;
+  MealMasterEntryView out;
   out.amount = TrimmedView(entry.substr(0, kMealMasterAmountWidth));
   if (entry.size() > kMealMasterUnitStart)
     out.unit = TrimmedView(entry.substr(kMealMasterUnitStart, kMealMasterUnitWidth));
   if (entry.size() > kMealMasterTextStart)
     out.text = TrimmedView(entry.substr(kMealMasterTextStart));
   return out;
+}
+
+std::optional<MealMasterEntry> ParseMealMasterEntry(std::string_view entry) {
+  const std::optional<MealMasterEntryView> view = ReadMealMasterEntry(entry);
+  if (!view) return std::nullopt;
+  return MealMasterEntry{std::string(view->amount), std::string(view->unit),
+                         std::string(view->text)};
 }
 
 bool IsContinuationEntry(std::string_view entry) {
@@ -199,11 +206,11 @@ std::pair<std::string_view, std::string_view> SplitMealMasterColumns(std::string
 
 std::string FormatMealMasterEntry(const MealMasterEntry& entry) {
   std::string line;
-  FormatMealMasterEntryInto(entry, line);
+  FormatMealMasterEntryInto(MealMasterEntryView{entry.amount, entry.unit, entry.text}, line);
   return line;
 }
 
-void FormatMealMasterEntryInto(const MealMasterEntry& entry, std::string& line) {
+void FormatMealMasterEntryInto(const MealMasterEntryView& entry, std::string& line) {
   line.clear();
   if (entry.amount.size() < kMealMasterAmountWidth)
     line.assign(kMealMasterAmountWidth - entry.amount.size(), ' ');

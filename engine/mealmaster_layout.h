@@ -56,11 +56,20 @@ struct MealMasterEntry {
   std::string text;    // trimmed
 };
 
+// The same parts as views into the entry's text.
+struct MealMasterEntryView {
+  std::string_view amount;
+  std::string_view unit;
+  std::string_view text;
+};
+
 // Reads one entry by its columns; nullopt when its first columns are not an
 // amount field, a blank, a unit and a blank (a line in free form).
 std::optional<MealMasterEntry> ParseMealMasterEntry(std::string_view entry);
 // ParseMealMasterEntry(entry).has_value(), without building the entry.
 bool IsMealMasterEntry(std::string_view entry);
+// ParseMealMasterEntry as views into `entry`, without copies.
+std::optional<MealMasterEntryView> ReadMealMasterEntry(std::string_view entry);
 // An entry that continues the text of the entry before it: blanks up to the
 // text column, a '-' there.
 bool IsContinuationEntry(std::string_view entry);
@@ -79,6 +88,6 @@ std::pair<std::string_view, std::string_view> SplitMealMasterColumns(std::string
 // The entry as one line in the fixed columns.
 std::string FormatMealMasterEntry(const MealMasterEntry& entry);
 // The same into `line` (its old text replaced, its buffer reused).
-void FormatMealMasterEntryInto(const MealMasterEntry& entry, std::string& line);
+void FormatMealMasterEntryInto(const MealMasterEntryView& entry, std::string& line);
 
 }  // namespace lw
