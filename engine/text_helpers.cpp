@@ -1,5 +1,9 @@
 #include "engine/text_helpers.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -111,15 +115,45 @@ void SqueezeSpacesInto(std::string_view text, std::string& out) {
   char* const begin = out.data();
   char* dst = begin;
   bool pending_blank = false;  // a run of blanks after kept text, not yet written
-  for (char ch : text) {
+  auto take = [&](char ch) {
     if (Code(ch) <= kBlank) {
       pending_blank = dst != begin;
-      continue;
+      return;
     }
     if (pending_blank) *dst++ = ' ';
     pending_blank = false;
     *dst++ = ch;
+  };
+  const char* const src = text.data();
+  const size_t size = text.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time where they come out as they stand: running text
+  // whose only bytes up to the blank are single blanks, the first of the
+  // sixteen only after kept text and no blank (it would open the text or
+  // double one), the last one left pending as the rule leaves it (it may
+  // close the text). The rest goes byte by byte.
+  const __m128i blank = _mm_set1_epi8(static_cast<char>(kBlank));
+  constexpr unsigned kFirst = 1;
+  constexpr unsigned kLast = 0x8000;
+  for (; i + 16 <= size; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const unsigned low =
+        static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(chunk, blank), blank)));
+    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, blank)));
+    const bool as_it_stands = low == blanks && (low & (low >> 1)) == 0 &&
+                              ((low & kFirst) == 0 || (dst != begin && !pending_blank));
+    if (!as_it_stands) {
+      for (size_t k = i; k < i + 16; ++k) take(src[k]);
+      continue;
+    }
+    if (pending_blank) *dst++ = ' ';
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), chunk);
+    pending_blank = (low & kLast) != 0;
+    dst += pending_blank ? 15 : 16;
   }
+#endif
+  for (; i < size; ++i) take(src[i]);
   out.resize(static_cast<size_t>(dst - begin));
 }
 

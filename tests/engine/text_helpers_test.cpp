@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 
 #include "tests/support/scripted_port.h"
@@ -28,6 +29,33 @@ TEST(SqueezeSpaces, TurnsControlCharactersIntoSingleInnerBlanks) {
       {"caf\xe9  \x7f \xa0x", "caf\xe9 \x7f \xa0x"},
   };
   for (const auto& c : cases) EXPECT_EQ(SqueezeSpaces(c.input), c.expected) << c.input;
+}
+
+// Long texts go sixteen bytes at a time where they can: the result is that of
+// the rule byte by byte, whatever blanks, tabs and bytes above 127 stand at
+// the edges of the blocks.
+TEST(SqueezeSpaces, LongTextsKeepTheRuleOfEachByte) {
+  auto plain = [](const std::string& text) {
+    std::string out;
+    bool pending = false;
+    for (char ch : text) {
+      if (static_cast<unsigned char>(ch) <= 32) {
+        pending = !out.empty();
+        continue;
+      }
+      if (pending) out += ' ';
+      pending = false;
+      out += ch;
+    }
+    return out;
+  };
+  std::mt19937 random(8);
+  const char pieces[] = {'a', 'b', ' ', ' ', '\t', '\x01', '\xe9', '!', 'z'};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(random() % 70, ' ');
+    for (char& c : text) c = random() % 3 == 0 ? pieces[random() % 9] : 'x';
+    ASSERT_EQ(SqueezeSpaces(text), plain(text)) << "'" << text << "'";
+  }
 }
 
 TEST(StripSymbols, KeepsLettersDigitsBlanksAndSevenSymbols) {
