@@ -1,7 +1,13 @@
 #include "engine/word_tables.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/text_helpers.h"
 
@@ -36,6 +42,10 @@ KeywordMatcher::KeywordMatcher(const std::vector<WordRow>& rows,
         pairs_[bit >> 6] |= uint64_t{1} << (bit & 63);
       }
     }
+  }
+  for (const Entry& e : words) {
+    const unsigned char a = static_cast<unsigned char>(rows[e.row].word[0]);
+    if (std::find(leads_.begin(), leads_.end(), a) == leads_.end()) leads_.push_back(a);
   }
   // Buckets by first byte; within one, the rows keep their list order.
   for (const Entry& e : words) ++first_[static_cast<unsigned char>(rows[e.row].word[0]) + 1];
@@ -100,12 +110,47 @@ void KeywordMatcher::Find(const std::vector<WordRow>& rows, std::string_view upp
     const unsigned char* text = reinterpret_cast<const unsigned char*>(upper.data());
     const uint64_t* pairs = pairs_.data();
     const bool singles = has_singles_;
-    for (int i = 0; i + 1 < length; ++i) {
-      // Most positions fail here: no word begins with this pair of bytes.
-      const unsigned bit = static_cast<unsigned>(text[i]) << 8 | text[i + 1];
-      if (((pairs[bit >> 6] >> (bit & 63)) & 1) != 0 || (singles && SingleIs(text[i]))) try_at(i);
+    const int n = length;
+    // Most positions fail here: no word begins with this pair of bytes.
+    auto look_at = [&](int i) {
+      const bool pair =
+          i + 1 < n &&
+          ((pairs[(text[i] << 8 | text[i + 1]) >> 6] >> ((text[i] << 8 | text[i + 1]) & 63)) & 1) !=
+              0;
+      if (pair || (singles && SingleIs(text[i]))) try_at(i);
+    };
+    int i = 0;
+#if defined(__SSE2__)
+    // With few first bytes, sixteen positions at a time are compared with
+    // them, and only those that hold one are looked at; the last few
+    // positions are compared as a block of their own, padded with zeros.
+    if (!leads_.empty() && leads_.size() <= kVectorLeads) {
+      __m128i lead[kVectorLeads];
+      for (size_t k = 0; k < leads_.size(); ++k)
+        lead[k] = _mm_set1_epi8(static_cast<char>(leads_[k]));
+      auto hits = [&](__m128i chunk) {
+        __m128i hit = _mm_cmpeq_epi8(chunk, lead[0]);
+        for (size_t k = 1; k < leads_.size(); ++k)
+          hit = _mm_or_si128(hit, _mm_cmpeq_epi8(chunk, lead[k]));
+        return static_cast<unsigned>(_mm_movemask_epi8(hit));
+      };
+      for (; i + 16 <= n; i += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        for (unsigned mask = hits(chunk); mask != 0; mask &= mask - 1)
+          look_at(i + std::countr_zero(mask));
+      }
+      if (i < n) {
+        alignas(16) unsigned char rest[16] = {};
+        std::memcpy(rest, text + i, static_cast<size_t>(n - i));
+        const unsigned inside = (1u << (n - i)) - 1;
+        const __m128i chunk = _mm_load_si128(reinterpret_cast<const __m128i*>(rest));
+        for (unsigned mask = hits(chunk) & inside; mask != 0; mask &= mask - 1)
+          look_at(i + std::countr_zero(mask));
+        i = n;
+      }
     }
-    if (length > 0 && singles && SingleIs(text[length - 1])) try_at(length - 1);
+#endif
+    for (; i < n; ++i) look_at(i);
   }
   for (int k = 0; k < kinds; ++k) {
     if (best[k] != kNoRow)

@@ -70,6 +70,10 @@ class KeywordMatcher {
   std::vector<uint64_t> pairs_ = std::vector<uint64_t>(1024, 0);  // 65536 bits
   uint64_t singles_[4] = {};                                      // first bytes of one-byte words
   bool has_singles_ = false;
+  // The bytes words begin with; up to this many are searched for sixteen
+  // positions at a time.
+  static constexpr size_t kVectorLeads = 8;
+  std::vector<unsigned char> leads_;
 };
 
 class WordList {

@@ -115,7 +115,7 @@ TEST(FindKeyword, TheIndexedSearchKeepsTheRulesOfThePlainOne) {
     }
     const WordList words(table);
     for (int line = 0; line < 20; ++line) {
-      const std::string upper = text(12);
+      const std::string upper = text(40);
       for (int kind : kinds) {
         ASSERT_EQ(FindKeyword(words, kind, upper), PlainFindKeyword(table, kind, upper))
             << "kind " << kind << " in '" << upper << "', round " << round;
