@@ -30,49 +30,67 @@ constexpr const char* kMark = "MMMMM";
 const Control kRecipeControls[] = {Control::TitleBox, Control::CategoriesBox, Control::YieldBox,
                                    Control::DirectionBox, Control::IngredientsBox};
 
-// An amount right-aligned in its seven columns and a blank. A row without an
-// amount value gets the blanks of an empty amount: its text must still start
-// in column 12, where readers look for it. The writer passes Meal-Master
-// amounts only (at most seven characters, all ASCII), so bytes are columns.
-std::string AmountColumn(const std::string& amount) {
-  return std::string(kAmountWidth - amount.size(), ' ') + amount + ' ';
+std::string_view Trimmed(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-std::string UnitColumn(const std::optional<std::string>& measure, TextCode code) {
-  if (!measure) return std::string(kUnitWidth, ' ');
-  std::string text = *measure;
-  const size_t width = CharCount(text, code);
-  if (width < kUnitWidth) text.append(kUnitWidth - width, ' ');
-  return text;
+// Appends an amount right-aligned in its seven columns and a blank. A row
+// without an amount value gets the blanks of an empty amount: its text must
+// still start in column 12, where readers look for it. The writer passes
+// Meal-Master amounts only (at most seven characters, all ASCII), so bytes
+// are columns.
+void AppendAmountColumn(std::string& line, std::string_view amount) {
+  line.append(kAmountWidth - amount.size(), ' ');
+  line.append(amount);
+  line.push_back(' ');
+}
+
+void AppendUnitColumn(std::string& line, const std::optional<std::string>& measure, TextCode code) {
+  if (!measure) {
+    line.append(kUnitWidth, ' ');
+    return;
+  }
+  line.append(*measure);
+  const size_t width = CharCount(*measure, code);
+  if (width < kUnitWidth) line.append(kUnitWidth - width, ' ');
 }
 
 // The heading name of a row whose text ends in a colon, if it gives a heading
 // line that reads back as one. A name of 40 characters or more gets no hyphen
 // frame, so such a row is written as ordinary (wrapped) text instead, which
 // keeps every character of it and its amount and unit.
-bool IsHeadingRow(const std::string& ingredient, TextCode code) {
-  const std::string text = TrimBlanks(ingredient);
+bool IsHeadingRow(std::string_view ingredient, TextCode code) {
+  const std::string_view text = Trimmed(ingredient);
   if (text.empty() || text.back() != ':') return false;
-  return CharCount(TrimBlanks(std::string_view(text).substr(0, text.size() - 1)), code) <
-         kHeadingWidth;
+  return CharCount(Trimmed(text.substr(0, text.size() - 1)), code) < kHeadingWidth;
 }
 
-void WriteIngredientRow(ConversionRun& run, const IngredientRow& row) {
+// Writes one ingredient row; `line` and `next` are buffers the rows of a
+// recipe share.
+void WriteIngredientRow(ConversionRun& run, const IngredientRow& row, std::string& line,
+                        std::string& next) {
   const TextCode code = run.PostingCode;
-  std::string ingredient = row.ingredient.value_or(std::string());
+  const std::string_view ingredient =
+      row.ingredient ? std::string_view(*row.ingredient) : std::string_view();
   if (row.ingredient && IsHeadingRow(ingredient, code)) {
     // A section heading needs no amount or unit.
-    AppendOutputLine(run, FormatSectionHeading(TrimBlanks(ingredient), code));
+    AppendOutputLine(run, FormatSectionHeading(Trimmed(ingredient), code));
     return;
   }
-  std::string amount = TrimBlanks(row.amount.value_or(std::string()));
-  if (!amount.empty() && !IsMealMasterAmount(amount)) {
-    // A reader would refuse the whole recipe for it ('1 16' from a
-    // '1 16-oz can'): it leads the text instead, and nothing is lost.
-    ingredient = ingredient.empty() ? amount : amount + ' ' + ingredient;
-    amount.clear();
+  const std::string_view amount = Trimmed(row.amount ? std::string_view(*row.amount) : "");
+  // A reader would refuse the whole recipe for an amount it cannot read ('1
+  // 16' from a '1 16-oz can'): it leads the text instead, and nothing is lost.
+  const bool amount_leads = !amount.empty() && !IsMealMasterAmount(amount);
+  line.clear();
+  AppendAmountColumn(line, amount_leads ? std::string_view() : amount);
+  AppendUnitColumn(line, row.measure, code);
+  if (amount_leads) {
+    line.append(amount);
+    if (!ingredient.empty()) line.push_back(' ');
   }
-  std::string line = AmountColumn(amount) + UnitColumn(row.measure, code) + ingredient;
+  line.append(ingredient);
   const size_t width = static_cast<size_t>(kOutputWidth);
   // Columns are characters of the posting's code; the positions below are the
   // bytes where those characters begin (a blank is one byte in either code).
@@ -83,6 +101,7 @@ void WriteIngredientRow(ConversionRun& run, const IngredientRow& row) {
     // readers take a blank in column 41 for the start of a second column.
     const size_t text_start = CharOffset(line, kTextStart, code);
     size_t wrap = line.find_last_of(' ', CharOffset(line, kIngredientWidth - 1, code) - 1);
+    size_t rest = 0;  // where the continuation's text starts
     if (wrap == std::string::npos || wrap <= text_start) {
       wrap = line.find(' ', CharOffset(line, kIngredientWidth - 1, code));
       const size_t width_end = CharOffset(line, width, code);
@@ -92,13 +111,18 @@ void WriteIngredientRow(ConversionRun& run, const IngredientRow& row) {
         // that no part of it lands in column 1 where it would read as an
         // ingredient line of its own.
         AppendOutputLine(run, std::string_view(line).substr(0, width_end));
-        line = std::string(kTextStart, ' ') + kContinuationMark + line.substr(width_end);
-        continue;
+        rest = width_end;
       }
     }
-    const size_t piece_end = line.find_last_not_of(' ', wrap);
-    AppendOutputLine(run, std::string_view(line).substr(0, piece_end + 1));
-    line = std::string(kTextStart, ' ') + kContinuationMark + line.substr(wrap + 1);
+    if (rest == 0) {
+      const size_t piece_end = line.find_last_not_of(' ', wrap);
+      AppendOutputLine(run, std::string_view(line).substr(0, piece_end + 1));
+      rest = wrap + 1;
+    }
+    next.assign(kTextStart, ' ');
+    next.push_back(kContinuationMark);
+    next.append(line, rest);
+    line.swap(next);
   }
   AppendOutputLine(run, line);
 }
@@ -115,17 +139,24 @@ void WriteRecipe(ConversionRun& run) {
   if (run.StopForEdit == 0 || port.IsSkipEnabled()) {
     port.SetStatusText(msg::kStatusSavingHeader);
     port.PumpEvents();
+    // Buffers the recipe's lines are built in.
+    std::string line, next;
+    auto header = [&](std::string_view label, Field field) {
+      line.assign(label);
+      line.append(port.GetFieldText(field));
+      AppendOutputLine(run, line);
+    };
     AppendOutputLine(run, "MMMMM-----Recipes in Meal-Master(tm) Format");
     AppendOutputLine(run, "");
-    AppendOutputLine(run, "      Title: " + port.GetFieldText(Field::TitleBox));
-    AppendOutputLine(run, " Categories: " + port.GetFieldText(Field::CategoriesBox));
-    AppendOutputLine(run, "      Yield: " + port.GetFieldText(Field::YieldBox));
+    header("      Title: ", Field::TitleBox);
+    header(" Categories: ", Field::CategoriesBox);
+    header("      Yield: ", Field::YieldBox);
     AppendOutputLine(run, "");
 
     port.SetStatusText(msg::kStatusSavingIngredients);
     for (const IngredientRow& row : run.Ingredients.ListIngredientRows()) {
       port.PumpEvents();
-      WriteIngredientRow(run, row);
+      WriteIngredientRow(run, row, line, next);
     }
 
     port.SetStatusText(msg::kStatusSavingDirections);
