@@ -197,26 +197,26 @@ void SplitTwoColumnIngredients(ConversionRun& run) {
   // and count characters in the posting's code, as the columns line up on
   // the screen; they are turned into byte offsets line by line.
   const TextCode code = run.PostingCode;
-  const std::string line = run.Posting.Line(run.Cursor);
+  // A view of the line: the block is changed only once its column is known.
+  const std::string_view line = run.Posting.Line(run.Cursor);
   const size_t gap = line.find(kColumnGap, CharOffset(line, kColumnGapEarliest, code));
-  if (gap == std::string::npos) return;
+  if (gap == std::string_view::npos) return;
   size_t right = line.find_first_not_of(' ', gap);
-  if (right == std::string::npos) right = line.size();
+  if (right == std::string_view::npos) right = line.size();
 
   // Only a right-hand entry that starts with an amount of at least 1 makes the
   // line a two-column line ("1/2" reads as 1 and counts, ".5" does not, nor
   // does an amount too long for one).
-  const IngredientParts right_parts =
-      ParseIngredientLine(run.Measures, std::string_view(line).substr(right));
+  const IngredientParts right_parts = ParseIngredientLine(run.Measures, line.substr(right));
   if (TrimBlanks(right_parts.Amount).size() > kColumnAmountLimit ||
       LeadingNumber(right_parts.Amount) < 1)
     return;
+  // Characters up to `split` form the left-hand column of every block line.
+  const size_t split = CharCount(line.substr(0, right), code);
 
   run.Port.SetStatusText(msg::kStatusSplittingColumns);
   run.Port.PumpEvents();
 
-  // Characters up to `split` form the left-hand column of every block line.
-  const size_t split = CharCount(std::string_view(line).substr(0, right), code);
   std::vector<std::string> right_entries;
 
   // The block is the run of ingredient lines around the line; start at its top.

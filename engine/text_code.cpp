@@ -1,5 +1,9 @@
 #include "engine/text_code.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <iterator>
@@ -306,6 +310,34 @@ bool IsAsciiText(std::string_view text) {
   }
   for (; i < n; ++i) any |= static_cast<unsigned char>(data[i]);
   return (any & 0x8080808080808080u) == 0;
+}
+
+bool MapAsciiCaseInto(std::string_view text, LetterCase to, char* dst) {
+  const char* src = text.data();
+  const size_t size = text.size();
+  const char first = to == LetterCase::Upper ? 'a' : 'A';
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Bytes above 127 are negative as signed bytes: one test finds them, and
+  // the letter range test can compare signed.
+  const __m128i below = _mm_set1_epi8(static_cast<char>(first - 1));
+  const __m128i above = _mm_set1_epi8(static_cast<char>(first + 26));
+  const __m128i flip = _mm_set1_epi8(0x20);
+  for (; i + 16 <= size; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    if (_mm_movemask_epi8(chunk) != 0) return false;
+    const __m128i letters =
+        _mm_and_si128(_mm_cmpgt_epi8(chunk, below), _mm_cmplt_epi8(chunk, above));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_xor_si128(chunk, _mm_and_si128(letters, flip)));
+  }
+#endif
+  for (; i < size; ++i) {
+    const char c = src[i];
+    if (static_cast<unsigned char>(c) >= kAsciiEnd) return false;
+    dst[i] = c >= first && c <= first + 25 ? static_cast<char>(c ^ 0x20) : c;
+  }
+  return true;
 }
 
 void MapCaseBeyondAscii(std::string_view text, LetterCase to, TextCode code, char* dst) {

@@ -72,15 +72,14 @@ bool IsAsciiText(std::string_view text);
 enum class LetterCase : uint8_t { Upper, Lower };
 // MapCaseInto for a text that holds bytes above 127.
 void MapCaseBeyondAscii(std::string_view text, LetterCase to, TextCode code, char* dst);
+// MapCaseInto of ASCII letters only; false (dst left half-written) as soon as
+// the text shows a byte above 127.
+bool MapAsciiCaseInto(std::string_view text, LetterCase to, char* dst);
 // Writes `text` in the given case to dst (text.size() bytes, the same length).
-// Inline for the common ASCII line: it runs several times on every line.
+// It runs several times on every line: ASCII lines, the common ones, are
+// mapped sixteen bytes at a time.
 inline void MapCaseInto(std::string_view text, LetterCase to, TextCode code, char* dst) {
-  if (!IsAsciiText(text)) return MapCaseBeyondAscii(text, to, code, dst);
-  const char first = to == LetterCase::Upper ? 'a' : 'A';
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    dst[i] = c >= first && c <= first + 25 ? static_cast<char>(c ^ 0x20) : c;
-  }
+  if (!MapAsciiCaseInto(text, to, dst)) MapCaseBeyondAscii(text, to, code, dst);
 }
 // Appends `text` in the given case to out.
 void AppendInCase(std::string& out, std::string_view text, LetterCase to, TextCode code);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace lw {
@@ -149,6 +150,26 @@ TEST(TextCode, CaseMappingRoundTripsOverTheWholeTable) {
     }
   }
   EXPECT_GT(letters, 30000);  // the CJK ideographs and Hangul among them
+}
+
+// ASCII texts are mapped sixteen bytes at a time; every text, whatever its
+// length and wherever a byte above 127 stands, maps as the table of each
+// byte and character says.
+TEST(TextCode, CaseMappingOfLongTextsKeepsTheTable) {
+  std::mt19937 random(21);
+  const char pieces[] = {'a', 'z', 'A', 'Z', '`', '{', '@', '[', ' ', '1', '\xe9', '\xc3'};
+  for (int round = 0; round < 4000; ++round) {
+    std::string text(random() % 50, 'q');
+    for (char& c : text) c = random() % 2 == 0 ? pieces[random() % (round % 3 == 0 ? 12 : 10)] : c;
+    for (TextCode code : {TextCode::Windows1252, TextCode::Utf8}) {
+      for (LetterCase to : {LetterCase::Upper, LetterCase::Lower}) {
+        std::string fast(text.size(), '\0'), table(text.size(), '\0');
+        MapCaseInto(text, to, code, fast.data());
+        MapCaseBeyondAscii(text, to, code, table.data());
+        ASSERT_EQ(fast, table) << "'" << text << "'";
+      }
+    }
+  }
 }
 
 }  // namespace
