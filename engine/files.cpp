@@ -131,17 +131,6 @@ bool InputFile::ReadLine(std::string& line) {
     unended_ = fd_ >= 0 && !failed_;
     return false;
   };
-  // The common case first: the whole line and its LF in the buffer.
-  if (pos_ < end_) {
-    const size_t stop = FindLineEnd(buf_.data(), pos_, end_, &line_high_);
-    if (stop + 1 < end_) {
-      line.append(buf_.data() + pos_, stop - pos_);
-      // After a CR the byte after it goes too, whatever it is.
-      pos_ = buf_[stop] == '\n' ? stop + 1 : stop + 2;
-      return true;
-    }
-    line_high_ = false;  // found again below
-  }
   for (;;) {
     if (pos_ >= end_ && !Fill()) return ran_out();
     const size_t stop = FindLineEnd(buf_.data(), pos_, end_, &line_high_);
@@ -193,7 +182,7 @@ bool OutputFile::Open(const std::string& path, bool append) {
   Close();
   failed_ = false;
   error_.clear();
-  buf_.clear();
+  used_ = 0;
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
   int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0) {
@@ -204,28 +193,45 @@ bool OutputFile::Open(const std::string& path, bool append) {
   return true;
 }
 
+void OutputFile::Append(const char* data, size_t n) {
+  if (n == 0) return;  // an empty text may have no bytes at all to point at
+  if (used_ + n > buf_.size())
+    buf_.resize(std::max(used_ + n, std::max(buf_.size() * 2, kWriteLimit)));
+  std::memcpy(buf_.data() + used_, data, n);
+  used_ += n;
+}
+
 void OutputFile::Write(const char* data, size_t n) {
   if (fd_ < 0) {
     failed_ = true;
     if (error_.empty()) error_ = msg::kFileNotOpen;
     return;
   }
-  buf_.append(data, n);
-  if (buf_.size() >= kWriteLimit) Flush();
+  Append(data, n);
+  if (used_ >= kWriteLimit) Flush();
 }
 
 void OutputFile::WriteLine(std::string_view text) {
   if (fd_ < 0) return Write(text.data(), text.size());
-  buf_.append(text);
-  buf_.append("\r\n", 2);
-  if (buf_.size() >= kWriteLimit) Flush();
+  const size_t n = text.size();
+  if (used_ + n + 2 > buf_.size()) {
+    Append(text.data(), n);
+    Append("\r\n", 2);
+  } else {
+    char* dst = buf_.data() + used_;
+    if (n > 0) std::memcpy(dst, text.data(), n);
+    dst[n] = '\r';
+    dst[n + 1] = '\n';
+    used_ += n + 2;
+  }
+  if (used_ >= kWriteLimit) Flush();
 }
 
 bool OutputFile::Flush() {
   if (fd_ < 0) return !failed_;
   size_t done = 0;
-  while (!failed_ && done < buf_.size()) {
-    ssize_t n = ::write(fd_, buf_.data() + done, buf_.size() - done);
+  while (!failed_ && done < used_) {
+    ssize_t n = ::write(fd_, buf_.data() + done, used_ - done);
     if (n > 0) {
       done += static_cast<size_t>(n);
     } else if (n < 0 && errno == EINTR) {
@@ -235,7 +241,7 @@ bool OutputFile::Flush() {
       error_ = n < 0 ? std::strerror(errno) : msg::kNothingWritten;
     }
   }
-  buf_.clear();
+  used_ = 0;
   return !failed_;
 }
 

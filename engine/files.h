@@ -93,7 +93,7 @@ class OutputFile {
   void WriteLine(std::string_view text);  // text, then CR LF
   // Pushes buffered bytes to the file; false once any write has failed.
   bool Flush();
-  size_t Buffered() const { return buf_.size(); }
+  size_t Buffered() const { return used_; }
   bool Failed() const { return failed_; }
   const std::string& ErrorText() const { return error_; }
 
@@ -101,7 +101,12 @@ class OutputFile {
   int fd_ = -1;
   bool failed_ = false;
   std::string error_;
-  std::string buf_;
+  // Bytes [0, used_) of buf_ wait for the file; buf_ grows for a text longer
+  // than its room. Written through a pointer: the copied Meal-Master recipes
+  // reach it a line at a time.
+  std::vector<char> buf_;
+  size_t used_ = 0;
+  void Append(const char* data, size_t n);
 };
 
 // True when both paths name the same existing file (same device and inode),

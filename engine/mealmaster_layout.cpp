@@ -97,6 +97,10 @@ bool IsMealMasterHeader(std::string_view line) {
 }
 
 bool IsMealMasterEndLine(std::string_view line) {
+  // Asked of every line of a recipe: most begin with something else.
+  const size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos || (line[first] != kMarks[0] && line[first] != kDashes[0]))
+    return false;
   const std::string_view t = TrimmedView(line);
   return t == kMarks || t == kDashes;
 }

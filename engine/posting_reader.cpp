@@ -44,6 +44,24 @@ int ProgressPercent(int64_t bytes_read, int64_t input_length) {
   return static_cast<int>(percent);
 }
 
+// ProgressPercent for every line read, without a division for each: the
+// percent changes a hundred times in a run, and the cache keeps the range of
+// BytesRead that gives the last one.
+int ProgressPercent(ProgressCache& cache, int64_t bytes_read, int64_t input_length) {
+  if (input_length == cache.length && bytes_read >= cache.from && bytes_read < cache.to)
+    return cache.percent;
+  const int percent = ProgressPercent(bytes_read, input_length);
+  cache = ProgressCache{};
+  if (input_length > 0 && percent < kPercent && bytes_read >= 0) {
+    // The first and the last byte count of the range, rounded up.
+    cache.length = input_length;
+    cache.from = (percent * input_length + kPercent - 1) / kPercent;
+    cache.to = ((percent + 1) * input_length + kPercent - 1) / kPercent;
+    cache.percent = percent;
+  }
+  return percent;
+}
+
 // UTF-8 when the posting's lines are valid UTF-8 with a byte above 127,
 // Windows-1252 when they hold bytes above 127 that are not. A posting of
 // ASCII alone reads the same either way; it keeps the code of the posting
@@ -79,7 +97,7 @@ bool ReadInputLineInto(ConversionRun& run, std::string& line) {
   run.Port.PumpEvents();
   run.BytesRead += static_cast<int64_t>(line.size());
   run.LinesRead += 1;
-  run.Port.SetProgress(ProgressPercent(run.BytesRead, run.InputLength));
+  run.Port.SetProgress(ProgressPercent(run.Progress, run.BytesRead, run.InputLength));
   return true;
 }
 

@@ -134,6 +134,15 @@ struct RunStats {
   int64_t MealMasterCopied = 0;  // Meal-Master recipes copied through unchanged
 };
 
+// The share of the input read, in percent, for the range of bytes read that
+// gives it (from <= bytes < to); the reader asks for it after every line.
+struct ProgressCache {
+  int64_t length = -1;  // the input length it was worked out for
+  int64_t from = 0;
+  int64_t to = 0;
+  int percent = 0;
+};
+
 // Title, categories and yield of the current recipe.
 struct RecipeFields {
   std::string Title;
@@ -207,6 +216,8 @@ struct ConversionRun {
   bool WriteInBlocks = false;
   int64_t UnwrittenFrom = -1;
   bool CurrentUnwritten = false;
+
+  ProgressCache Progress;
 
   // Reference tables, loaded once from the database.
   WordList Words;

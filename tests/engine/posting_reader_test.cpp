@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -188,6 +189,30 @@ TEST_F(PostingReaderTest, ProgressCountsLineTextOnlyAndIsTruncated) {
   ReadNextPosting(grown);
   EXPECT_EQ(grown.Aborted, 0);
   EXPECT_EQ(port_.progress, std::vector<int>{0});
+}
+
+// The percent is worked out again only when it changes; after every line it
+// is the line text read so far against the input's length, truncated, over
+// postings of lines of every length and a second run on another file.
+TEST_F(PostingReaderTest, ProgressAfterEveryLineOfLongInputs) {
+  std::mt19937 random(4);
+  for (int file = 0; file < 2; ++file) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < 400; ++i)
+      lines.push_back(std::string(random() % (file == 0 ? 90 : 3), 'x'));
+    const std::string bytes = CrLf(lines);
+    OpenInput(bytes);
+    run_.BytesRead = 0;
+    port_.progress.clear();
+    std::vector<int> expected;
+    int64_t read = 0;
+    for (const std::string& line : lines) {
+      read += static_cast<int64_t>(line.size());
+      expected.push_back(static_cast<int>(read * 100 / static_cast<int64_t>(bytes.size())));
+    }
+    ReadNextPosting(run_);
+    EXPECT_EQ(port_.progress, expected) << "file " << file;
+  }
 }
 
 // Postings read one after the other from a CR LF file: each posting's lines
