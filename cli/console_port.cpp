@@ -1,6 +1,7 @@
 #include "cli/console_port.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -48,7 +49,16 @@ std::string ConsoleText(const std::string& prompt) {
 ConsolePort::ConsolePort(Settings settings, std::FILE* err)
     : settings_(std::move(settings)),
       err_(err),
-      switch_list_(settings_.switches.begin(), settings_.switches.end()) {}
+      switch_list_(settings_.switches.begin(), settings_.switches.end()) {
+  table_switches_.reserve(std::size(kSwitches));
+  for (const SwitchInfo& s : kSwitches) table_switches_.push_back({s.key, SwitchListed(s.key)});
+}
+
+bool ConsolePort::SwitchListed(std::string_view key) const {
+  for (const auto& [name, on] : switch_list_)
+    if (name == key) return on;
+  return false;
+}
 
 void ConsolePort::Print(const std::string& text) {
   EndProgress();
@@ -119,9 +129,9 @@ void ConsolePort::AppendFieldText(Field field, std::string_view text) {
 }
 
 bool ConsolePort::OptionOn(std::string_view key) {
-  for (const auto& [name, on] : switch_list_)
-    if (name == key) return on;
-  return false;
+  for (const TableSwitch& s : table_switches_)
+    if (s.key.data() == key.data() && s.key.size() == key.size()) return s.on;
+  return SwitchListed(key);
 }
 
 int ConsolePort::NumberSetting(const std::string& key) {

@@ -77,6 +77,7 @@ class ConsolePort : public MainWindowPort {
 
  private:
   void Print(const std::string& text);
+  bool SwitchListed(std::string_view key) const;
 
   Settings settings_;
   std::FILE* err_;
@@ -84,8 +85,17 @@ class ConsolePort : public MainWindowPort {
   bool output_given_ = false;
   bool leftover_offered_ = false;
   bool skip_enabled_ = false;
-  // The switches as a short list, asked for line by line.
+  // The switches as a short list, for keys that are not the table's own.
   std::vector<std::pair<std::string, bool>> switch_list_;
+  // The value of every switch of the switch table, in its order: the engine
+  // asks for switches line by line, always by the table's key constants, so
+  // a key is found by its address without comparing texts. The settings do
+  // not change during a run.
+  struct TableSwitch {
+    std::string_view key;  // the table's constant
+    bool on;
+  };
+  std::vector<TableSwitch> table_switches_;
   std::map<Field, std::string> fields_;
   std::vector<std::string> pending_reasons_;
   int drawn_percent_ = -1;
