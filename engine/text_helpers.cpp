@@ -296,12 +296,14 @@ void CompactDirections(MainWindowPort& port) {
   port.SetStatusText(msg::kStatusCompressing);
   port.SetControlEnabled(Control::DirectionBox, false);
 
-  const std::string text = port.GetFieldText(Field::DirectionBox);
-  // Never longer than the text: written through a pointer.
-  std::string out(text.size(), '\0');
-  char* dst = out.data();
+  // Compacted in place: the text never grows.
+  std::string text = port.GetFieldText(Field::DirectionBox);
+  char* dst = text.data();
   bool last_was_blank = false;
   for (char ch : text) {
+    // Events are let in at every line end, not at every character: the
+    // directions of a long recipe are thousands of characters.
+    if (ch == '\n') port.PumpEvents();
     if (ch == '\r' || ch == '\n') ch = ' ';
     if (ch == ' ') {
       if (!last_was_blank) *dst++ = ' ';
@@ -310,11 +312,10 @@ void CompactDirections(MainWindowPort& port) {
       *dst++ = ch;
       last_was_blank = false;
     }
-    port.PumpEvents();
   }
-  out.resize(static_cast<size_t>(dst - out.data()));
+  text.resize(static_cast<size_t>(dst - text.data()));
 
-  port.SetFieldText(Field::DirectionBox, out);
+  port.SetFieldText(Field::DirectionBox, text);
   port.SetWindowPointer(PointerKind::Default);
   port.SetStatusText(msg::kStatusEditRecipe);
   port.SetControlEnabled(Control::DirectionBox, true);

@@ -192,7 +192,7 @@ TEST(CompactDirections, JoinsLinesIntoOneParagraph) {
 
 TEST(CompactDirections, DisablesTheBoxWhileWorkingAndRestoresTheWindow) {
   test::ScriptedPort port;
-  port.fields[Field::DirectionBox] = "ab\r\n";
+  port.fields[Field::DirectionBox] = "ab\r\ncd\r\n";
   port.enabled[Control::DirectionBox] = false;
   std::vector<bool> enabled_during_pumps;
   std::vector<PointerKind> pointer_during_pumps;
@@ -202,8 +202,8 @@ TEST(CompactDirections, DisablesTheBoxWhileWorkingAndRestoresTheWindow) {
   };
   CompactDirections(port);
 
-  // One pump per character while the box is off, then one with it back on.
-  EXPECT_EQ(enabled_during_pumps, (std::vector<bool>{false, false, false, false, true}));
+  // One pump per line while the box is off, then one with it back on.
+  EXPECT_EQ(enabled_during_pumps, (std::vector<bool>{false, false, true}));
   EXPECT_EQ(pointer_during_pumps.front(), PointerKind::Hourglass);
   EXPECT_EQ(port.window_pointer, PointerKind::Default);
   EXPECT_EQ(port.status_texts,
