@@ -305,14 +305,16 @@ void StoreIngredient(ConversionRun& run, const std::string& line) {
 
 void StoreIngredientRow(ConversionRun& run, IngredientRow row) {
   row.ix = run.IngredientIndex;
-  run.Ingredients.AddIngredientRow(row);
+  const bool check_amount = run.Port.OptionOn(option::kInvalidAmount);
+  // Kept before the table takes the row's texts (an amount is a few bytes).
+  const std::string given_amount =
+      check_amount ? row.amount.value_or(std::string()) : std::string();
+  run.Ingredients.AddIngredientRowFrom(std::move(row));
 
-  if (run.Port.OptionOn(option::kInvalidAmount)) {
+  if (check_amount) {
     // Checked as the table stored it.
-    const std::optional<IngredientRow> stored = run.Ingredients.CurrentRow();
-    const std::string amount =
-        stored && stored->amount ? *stored->amount : row.amount.value_or(std::string());
-    if (AmountFails(amount)) {
+    const std::optional<std::string> stored = run.Ingredients.CurrentAmount();
+    if (AmountFails(stored ? *stored : given_amount)) {
       run.StopForEdit = -1;
       run.InvalidAmountFound = true;
     }

@@ -154,10 +154,10 @@ void WriteRecipe(ConversionRun& run) {
     AppendOutputLine(run, "");
 
     port.SetStatusText(msg::kStatusSavingIngredients);
-    for (const IngredientRow& row : run.Ingredients.ListIngredientRows()) {
+    run.Ingredients.ForEachIngredientRow([&](const IngredientRow& row) {
       port.PumpEvents();
       WriteIngredientRow(run, row, line, next);
-    }
+    });
 
     port.SetStatusText(msg::kStatusSavingDirections);
     port.PumpEvents();
