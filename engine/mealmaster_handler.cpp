@@ -110,6 +110,16 @@ bool EndsRecipe(const ConversionRun& run, int line) {
   return IsDashRule(text) && !EndLineFollows(run, line);
 }
 
+// Only a line whose first byte other than a blank is 'M', 'm' or '-' can be
+// a header, an end line, a rule of dashes or an old end line; a copied recipe
+// takes every other line as it stands without testing it for each of them.
+bool MayMarkRecipe(std::string_view line) {
+  const size_t first = line.find_first_not_of(' ');
+  if (first == std::string_view::npos) return false;
+  const char c = line[first];
+  return c == 'M' || c == 'm' || c == '-';
+}
+
 // The recipe has no end line and stops before this line: the posting's end or
 // the next recipe's header.
 bool StopsRecipe(const ConversionRun& run, int line) {
@@ -127,6 +137,16 @@ bool CopyRecipeThrough(ConversionRun& run) {
   const int header = run.Cursor;
   int taken = 0;
   for (int line = header;; ++line) {
+    if (line > header && !MayMarkRecipe(run.Posting.Line(line))) {
+      // Neither a header nor an end line: only the posting's end stops here.
+      if (AtPostingEnd(run, line)) {
+        run.OutFile.WriteLine(kEndLine);
+        break;
+      }
+      run.OutFile.WriteLine(run.Posting.Line(line));
+      ++taken;
+      continue;
+    }
     if (line > header && StopsRecipe(run, line)) {
       // No end line before the posting ends: close the recipe ourselves.
       run.OutFile.WriteLine(kEndLine);
