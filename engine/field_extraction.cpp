@@ -38,6 +38,13 @@ constexpr const char* kRecFoodRecipes = "REC.FOOD.RECIPES";
 // The column heading of an ingredient list that was in Meal-Master form.
 constexpr const char* kAmountHeading = "AMOUNT M";
 
+// The text without the blanks around it (as TrimBlanks), as a view.
+std::string_view TrimmedText(std::string_view text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
 bool Has(const ConversionRun& run, int line, int flag) {
   return (run.Recipe.Flags(line) & flag) != 0;
 }
@@ -296,25 +303,28 @@ void StoreIngredient(ConversionRun& run, const std::string& line) {
   const size_t first = CharSize(parsed, 0, code);
   std::string text = ToUpper(parsed.substr(0, first), code);
   AppendInCase(text, parsed.substr(first), LetterCase::Lower, code);
-  IngredientRow row;
-  row.amount = TrimBlanks(parts.Amount);
-  row.measure = TrimBlanks(parts.UnitCode);
-  row.ingredient = TrimBlanks(text);
-  StoreIngredientRow(run, std::move(row));
+  IngredientRow& row = run.RowBuffer;
+  SetRowText(row.amount, TrimmedText(parts.Amount));
+  SetRowText(row.measure, TrimmedText(parts.UnitCode));
+  SetRowText(row.ingredient, TrimmedText(text));
+  StoreIngredientRow(run, row);
 }
 
-void StoreIngredientRow(ConversionRun& run, IngredientRow row) {
-  row.ix = run.IngredientIndex;
-  const bool check_amount = run.Port.OptionOn(option::kInvalidAmount);
-  // Kept before the table takes the row's texts (an amount is a few bytes).
-  const std::string given_amount =
-      check_amount ? row.amount.value_or(std::string()) : std::string();
-  run.Ingredients.AddIngredientRowFrom(std::move(row));
+void SetRowText(std::optional<std::string>& field, std::string_view text) {
+  if (field)
+    field->assign(text);
+  else
+    field.emplace(text);
+}
 
-  if (check_amount) {
+void StoreIngredientRow(ConversionRun& run, IngredientRow& row) {
+  row.ix = run.IngredientIndex;
+  run.Ingredients.AddIngredientRow(row);
+
+  if (run.Port.OptionOn(option::kInvalidAmount)) {
     // Checked as the table stored it.
     const std::optional<std::string> stored = run.Ingredients.CurrentAmount();
-    if (AmountFails(stored ? *stored : given_amount)) {
+    if (AmountFails(stored ? *stored : row.amount.value_or(std::string()))) {
       run.StopForEdit = -1;
       run.InvalidAmountFound = true;
     }

@@ -2,7 +2,9 @@
 // recipe in run.Recipe, runs the checks and decides whether to pause.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace lw {
 
@@ -15,9 +17,12 @@ void ExtractCategories(ConversionRun& run);
 void ExtractTitle(ConversionRun& run);
 void GatherLines(ConversionRun& run);
 void StoreIngredient(ConversionRun& run, const std::string& line);
-// Adds the row as the next ingredient of the recipe and runs the amount check
-// on it (when InvalidAmount is on).
-void StoreIngredientRow(ConversionRun& run, IngredientRow row);
+// Adds the row as the next ingredient of the recipe (giving it its ix) and
+// runs the amount check on it (when InvalidAmount is on). The row is built in
+// run.RowBuffer as a rule, whose buffers serve every row.
+void StoreIngredientRow(ConversionRun& run, IngredientRow& row);
+// Sets a text of a row, in the buffer the field has.
+void SetRowText(std::optional<std::string>& field, std::string_view text);
 // The amount check: an amount fails when it is not empty and not one that a
 // Meal-Master reader takes in its seven columns.
 bool AmountFails(const std::string& amount);

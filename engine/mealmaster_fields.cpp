@@ -86,11 +86,11 @@ void StoreMealMasterIngredient(ConversionRun& run, const std::string& line) {
     entry = MealMasterEntryView{{}, {}, text};
   }
   if (entry->amount.empty() && entry->unit.empty() && entry->text.empty()) return;
-  IngredientRow row;
-  row.amount = std::string(entry->amount);
-  row.measure = std::string(entry->unit);
-  row.ingredient = std::string(entry->text);
-  StoreIngredientRow(run, std::move(row));
+  IngredientRow& row = run.RowBuffer;
+  SetRowText(row.amount, entry->amount);
+  SetRowText(row.measure, entry->unit);
+  SetRowText(row.ingredient, entry->text);
+  StoreIngredientRow(run, row);
 }
 
 }  // namespace lw

@@ -11,12 +11,12 @@
 #include "engine/files.h"
 #include "engine/text_code.h"
 #include "engine/word_tables.h"
+#include "store/ingredient_table.h"
 #include "ui/port/switches.h"
 
 namespace lw {
 
 class MainWindowPort;
-class IngredientTable;
 
 // Bits of a line's flag word.
 enum LineFlag : int {
@@ -192,6 +192,9 @@ struct ConversionRun {
 
   PostingBuffer Posting;
   RecipeBuffer Recipe;
+  // The ingredient row being built before it is stored; its texts' buffers
+  // are kept from row to row.
+  IngredientRow RowBuffer;
   OutputBuffer Output;
   RecipeFields Fields;
   RunStats Stats;

@@ -34,9 +34,6 @@ class IngredientTable {
   virtual void ClearIngredients() = 0;
   // Appends and stores one row at once; it becomes the current row.
   virtual void AddIngredientRow(const IngredientRow& row) = 0;
-  // AddIngredientRow for a row the caller gives up: a table that keeps its
-  // rows in memory takes the row's texts instead of copying them.
-  virtual void AddIngredientRowFrom(IngredientRow&& row) { AddIngredientRow(row); }
   // The current row as stored, or nullopt when there is none.
   virtual std::optional<IngredientRow> CurrentRow() = 0;
   // The amount of the current row as stored; nullopt when there is no

@@ -7,7 +7,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "store/ingredient_table.h"
@@ -16,17 +15,25 @@ namespace lw {
 
 class MemoryIngredientTable : public IngredientTable {
  public:
+  // Emptying keeps the rows and their texts' buffers: the next recipe's rows
+  // are copied into them, so that a long run stores its ingredients without
+  // allocating once the first recipes have been read.
   void ClearIngredients() override {
-    rows_.clear();
+    count_ = 0;
     current_ = -1;
   }
   void AddIngredientRow(const IngredientRow& row) override {
-    rows_.push_back(row);
-    current_ = static_cast<int>(rows_.size()) - 1;
-  }
-  void AddIngredientRowFrom(IngredientRow&& row) override {
-    rows_.push_back(std::move(row));
-    current_ = static_cast<int>(rows_.size()) - 1;
+    if (count_ < rows_.size()) {
+      IngredientRow& slot = rows_[count_];
+      CopyText(slot.amount, row.amount);
+      CopyText(slot.measure, row.measure);
+      CopyText(slot.ingredient, row.ingredient);
+      slot.ix = row.ix;
+    } else {
+      rows_.push_back(row);
+    }
+    current_ = static_cast<int>(count_);
+    ++count_;
   }
   std::optional<IngredientRow> CurrentRow() override {
     if (current_ < 0) return std::nullopt;
@@ -38,15 +45,30 @@ class MemoryIngredientTable : public IngredientTable {
   }
   // Nothing here inserts a row before another, so stored order is the
   // listing order.
-  std::vector<IngredientRow> ListIngredientRows() override { return rows_; }
+  std::vector<IngredientRow> ListIngredientRows() override { return Rows(); }
   void ForEachIngredientRow(const std::function<void(const IngredientRow&)>& visit) override {
-    for (const IngredientRow& row : rows_) visit(row);
+    for (size_t i = 0; i < count_; ++i) visit(rows_[i]);
   }
 
-  const std::vector<IngredientRow>& Rows() const { return rows_; }
+  std::vector<IngredientRow> Rows() const {
+    return std::vector<IngredientRow>(rows_.begin(), rows_.begin() + static_cast<long>(count_));
+  }
 
  private:
+  // Copies a text into a kept row's field, into the buffer it has.
+  static void CopyText(std::optional<std::string>& to, const std::optional<std::string>& from) {
+    if (!from) {
+      to.reset();
+    } else if (to) {
+      to->assign(*from);
+    } else {
+      to.emplace(*from);
+    }
+  }
+
+  // Rows [0, count_) are the table's; the ones after them are kept for reuse.
   std::vector<IngredientRow> rows_;
+  size_t count_ = 0;
   int current_ = -1;  // the last row added; -1 when the table is empty
 };
 
