@@ -4,8 +4,10 @@
 #include <emmintrin.h>
 #endif
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "ui/port/main_window_port.h"
@@ -296,24 +298,56 @@ void CompactDirections(MainWindowPort& port) {
   port.SetStatusText(msg::kStatusCompressing);
   port.SetControlEnabled(Control::DirectionBox, false);
 
-  // Compacted in place: the text never grows.
+  // Compacted in place: the text never grows, so the write position never
+  // passes the read position.
   std::string text = port.GetFieldText(Field::DirectionBox);
-  char* dst = text.data();
+  char* const data = text.data();
+  const size_t size = text.size();
+  size_t dst = 0;
   bool last_was_blank = false;
-  for (char ch : text) {
+  size_t i = 0;
+  while (i < size) {
+#if defined(__SSE2__)
+    // Sixteen bytes without a blank or a line end go across as they stand.
+    const __m128i blank = _mm_set1_epi8(' ');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (i + 16 <= size) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+      const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_or_si128(_mm_cmpeq_epi8(chunk, blank),
+                       _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)))));
+      if (stops != 0) {
+        const size_t plain = static_cast<size_t>(std::countr_zero(stops));
+        if (plain > 0) {
+          std::memmove(data + dst, data + i, plain);
+          dst += plain;
+          i += plain;
+          last_was_blank = false;
+        }
+        break;
+      }
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(data + dst), chunk);
+      dst += 16;
+      i += 16;
+      last_was_blank = false;
+    }
+    if (i >= size) break;
+#endif
+    char ch = data[i++];
     // Events are let in at every line end, not at every character: the
     // directions of a long recipe are thousands of characters.
     if (ch == '\n') port.PumpEvents();
     if (ch == '\r' || ch == '\n') ch = ' ';
     if (ch == ' ') {
-      if (!last_was_blank) *dst++ = ' ';
+      if (!last_was_blank) data[dst++] = ' ';
       last_was_blank = true;
     } else {
-      *dst++ = ch;
+      data[dst++] = ch;
       last_was_blank = false;
     }
   }
-  text.resize(static_cast<size_t>(dst - text.data()));
+  text.resize(dst);
 
   port.SetFieldText(Field::DirectionBox, text);
   port.SetWindowPointer(PointerKind::Default);

@@ -181,6 +181,14 @@ TEST(CompactDirections, JoinsLinesIntoOneParagraph) {
       {"\r\n\r\n\n", " "},
       {"", ""},
       {"\r\nStir\t\tgently", " Stir\t\tgently"},  // tabs are left alone
+      // Longer than sixteen bytes: runs of text, blanks and line ends that
+      // begin, end and cross every position of a block of sixteen.
+      {"Preheat the oven to 350 degrees.\r\nGrease   a pan;   set   aside.\r\n",
+       "Preheat the oven to 350 degrees. Grease a pan; set aside. "},
+      {"abcdefghijklmnopqrstuvwxyz0123456789\r\n\r\n          ABCDEFGHIJKLMNOPQRSTUVWXYZ",
+       "abcdefghijklmnopqrstuvwxyz0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
+      {"                \r\n\r\n0123456789abcdef 0123456789abcdef\n\n",
+       " 0123456789abcdef 0123456789abcdef "},
   };
   for (const auto& c : cases) {
     test::ScriptedPort port;
