@@ -4,10 +4,8 @@
 #include <emmintrin.h>
 #endif
 
-#include <bit>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "ui/port/main_window_port.h"
@@ -305,36 +303,7 @@ void CompactDirections(MainWindowPort& port) {
   const size_t size = text.size();
   size_t dst = 0;
   bool last_was_blank = false;
-  size_t i = 0;
-  while (i < size) {
-#if defined(__SSE2__)
-    // Sixteen bytes without a blank or a line end go across as they stand.
-    const __m128i blank = _mm_set1_epi8(' ');
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (i + 16 <= size) {
-      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-      const unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_or_si128(_mm_cmpeq_epi8(chunk, blank),
-                       _mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf)))));
-      if (stops != 0) {
-        const size_t plain = static_cast<size_t>(std::countr_zero(stops));
-        if (plain > 0) {
-          std::memmove(data + dst, data + i, plain);
-          dst += plain;
-          i += plain;
-          last_was_blank = false;
-        }
-        break;
-      }
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(data + dst), chunk);
-      dst += 16;
-      i += 16;
-      last_was_blank = false;
-    }
-    if (i >= size) break;
-#endif
-    char ch = data[i++];
+  auto take = [&](char ch) {
     // Events are let in at every line end, not at every character: the
     // directions of a long recipe are thousands of characters.
     if (ch == '\n') port.PumpEvents();
@@ -346,7 +315,32 @@ void CompactDirections(MainWindowPort& port) {
       data[dst++] = ch;
       last_was_blank = false;
     }
+  };
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time where they come out as they stand: no line end,
+  // no two blanks side by side, and no blank first right after one. Written
+  // back at or before where they were read, past nothing still to be read.
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  constexpr unsigned kFirst = 1;
+  constexpr unsigned kLast = 0x8000;
+  for (; i + 16 <= size; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, blank)));
+    const unsigned ends = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
+    if (ends != 0 || (blanks & (blanks >> 1)) != 0 || ((blanks & kFirst) != 0 && last_was_blank)) {
+      for (size_t k = i; k < i + 16; ++k) take(data[k]);
+      continue;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(data + dst), chunk);
+    dst += 16;
+    last_was_blank = (blanks & kLast) != 0;
   }
+#endif
+  for (; i < size; ++i) take(data[i]);
   text.resize(dst);
 
   port.SetFieldText(Field::DirectionBox, text);

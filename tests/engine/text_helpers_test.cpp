@@ -189,6 +189,7 @@ TEST(CompactDirections, JoinsLinesIntoOneParagraph) {
        "abcdefghijklmnopqrstuvwxyz0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ"},
       {"                \r\n\r\n0123456789abcdef 0123456789abcdef\n\n",
        " 0123456789abcdef 0123456789abcdef "},
+      {"0123456789abcde  0123456789abcdef", "0123456789abcde 0123456789abcdef"},
   };
   for (const auto& c : cases) {
     test::ScriptedPort port;
