@@ -129,8 +129,17 @@ void ConsolePort::AppendFieldText(Field field, std::string_view text) {
 }
 
 bool ConsolePort::OptionOn(std::string_view key) {
-  for (const TableSwitch& s : table_switches_)
-    if (s.key.data() == key.data() && s.key.size() == key.size()) return s.on;
+  auto is = [&key](const TableSwitch& s) {
+    return s.key.data() == key.data() && s.key.size() == key.size();
+  };
+  if (last_switch_ < table_switches_.size() && is(table_switches_[last_switch_]))
+    return table_switches_[last_switch_].on;
+  for (size_t i = 0; i < table_switches_.size(); ++i) {
+    if (is(table_switches_[i])) {
+      last_switch_ = i;
+      return table_switches_[i].on;
+    }
+  }
   return SwitchListed(key);
 }
 

@@ -96,6 +96,9 @@ class ConsolePort : public MainWindowPort {
     bool on;
   };
   std::vector<TableSwitch> table_switches_;
+  // The switch asked for last: a loop over lines asks for the same one again
+  // and again.
+  size_t last_switch_ = 0;  // an index of table_switches_
   std::map<Field, std::string> fields_;
   std::vector<std::string> pending_reasons_;
   int drawn_percent_ = -1;
