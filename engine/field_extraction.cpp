@@ -292,21 +292,34 @@ void GatherLines(ConversionRun& run) {
 }
 
 void StoreIngredient(ConversionRun& run, const std::string& line) {
-  IngredientParts parts = ParseIngredientLine(run.Measures, line);
+  IngredientParts& parts = run.PartsBuffer;
+  ParseIngredientLineInto(run.Measures, line, parts);
   if (parts.UnitCode == "zz") parts.UnitCode = "  ";
   const TextCode code = run.PostingCode;
   const std::string_view parsed = parts.IngredientText;
-  if (CharCount(parsed, code) < 2 || StartsWith(ToUpper(TrimBlanks(parsed)), kAmountHeading))
-    return;
+  if (CharCount(parsed, code) < 2) return;
+  // The column heading of a Meal-Master list, upper-cased in a kept buffer.
+  const std::string_view trimmed = TrimmedText(parsed);
+  std::string& upper = run.TextBuffer;
+  upper.resize(trimmed.size());
+  MapCaseInto(trimmed, LetterCase::Upper, code, upper.data());
+  if (StartsWith(upper, kAmountHeading)) return;
 
-  // The first character in upper case, the rest in lower case.
-  const size_t first = CharSize(parsed, 0, code);
-  std::string text = ToUpper(parsed.substr(0, first), code);
-  AppendInCase(text, parsed.substr(first), LetterCase::Lower, code);
   IngredientRow& row = run.RowBuffer;
   SetRowText(row.amount, TrimmedText(parts.Amount));
   SetRowText(row.measure, TrimmedText(parts.UnitCode));
-  SetRowText(row.ingredient, TrimmedText(text));
+  // The first character in upper case, the rest in lower case, built in the
+  // row's own buffer and then trimmed there.
+  if (!row.ingredient) row.ingredient.emplace();
+  std::string& text = *row.ingredient;
+  const size_t first = CharSize(parsed, 0, code);
+  text.resize(first);
+  MapCaseInto(parsed.substr(0, first), LetterCase::Upper, code, text.data());
+  AppendInCase(text, parsed.substr(first), LetterCase::Lower, code);
+  const std::string_view kept = TrimmedText(text);
+  const size_t from = kept.empty() ? text.size() : static_cast<size_t>(kept.data() - text.data());
+  text.resize(from + kept.size());
+  text.erase(0, from);
   StoreIngredientRow(run, row);
 }
 

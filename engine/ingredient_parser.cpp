@@ -143,6 +143,14 @@ bool UnitWordKnown(const MeasureList& measures, std::string_view text) {
 
 IngredientParts ParseIngredientLine(const MeasureList& measures, std::string_view text) {
   IngredientParts parts;
+  ParseIngredientLineInto(measures, text, parts);
+  return parts;
+}
+
+void ParseIngredientLineInto(const MeasureList& measures, std::string_view text,
+                             IngredientParts& parts) {
+  parts.UnitWord.clear();
+  parts.IngredientText.clear();
 
   size_t i = AmountEnd(text);
 
@@ -158,14 +166,15 @@ IngredientParts ParseIngredientLine(const MeasureList& measures, std::string_vie
     if (i < text.size()) {
       // The character that ended the unit word is dropped (a comma after it,
       // for one).
-      parts.UnitWord = std::string(text.substr(unit_start, i - unit_start));
-      parts.IngredientText = SqueezeSpaces(text.substr(i + 1));
+      parts.UnitWord.assign(text.substr(unit_start, i - unit_start));
+      SqueezeSpacesInto(text.substr(i + 1), parts.IngredientText);
     } else {
       // The text ended inside the word: it is the ingredient, with no unit.
-      parts.IngredientText = SqueezeSpaces(text.substr(unit_start));
+      SqueezeSpacesInto(text.substr(unit_start), parts.IngredientText);
     }
   }
 
+  parts.Amount.clear();
   if (amount.size() < kAmountWidth) parts.Amount.assign(kAmountWidth - amount.size(), ' ');
   parts.Amount += amount;
   parts.Amount.push_back(' ');
@@ -180,12 +189,15 @@ IngredientParts ParseIngredientLine(const MeasureList& measures, std::string_vie
   } else {
     parts.UnitCode = kUnknownUnit;
     // The unit word leads the text again, the two trimmed as one.
-    std::string joined;
-    joined.reserve(parts.UnitWord.size() + 1 + parts.IngredientText.size());
-    joined.append(parts.UnitWord).append(" ").append(parts.IngredientText);
-    parts.IngredientText = std::string(Trimmed(joined));
+    std::string& joined = parts.IngredientText;
+    joined.insert(0, 1, ' ');
+    joined.insert(0, parts.UnitWord);
+    const std::string_view kept = Trimmed(joined);
+    const size_t from =
+        kept.empty() ? joined.size() : static_cast<size_t>(kept.data() - joined.data());
+    joined.resize(from + kept.size());
+    joined.erase(0, from);
   }
-  return parts;
 }
 
 void SplitTwoColumnIngredients(ConversionRun& run) {

@@ -20,6 +20,10 @@ struct IngredientParts {
 };
 
 IngredientParts ParseIngredientLine(const MeasureList& measures, std::string_view text);
+// The same into `parts`, whose buffers are kept: the run reads every
+// ingredient line of a long input through one set of parts.
+void ParseIngredientLineInto(const MeasureList& measures, std::string_view text,
+                             IngredientParts& parts);
 // ParseIngredientLine(measures, text).UnitCode != "zz", without building the
 // parts: the classifier asks it of every line that could open an ingredient.
 bool UnitWordKnown(const MeasureList& measures, std::string_view text);

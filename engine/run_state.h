@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/files.h"
+#include "engine/ingredient_parser.h"
 #include "engine/text_code.h"
 #include "engine/word_tables.h"
 #include "store/ingredient_table.h"
@@ -195,6 +196,10 @@ struct ConversionRun {
   // The ingredient row being built before it is stored; its texts' buffers
   // are kept from row to row.
   IngredientRow RowBuffer;
+  // The parts of the ingredient line being read, and a text it is compared
+  // by; buffers kept from line to line.
+  IngredientParts PartsBuffer;
+  std::string TextBuffer;
   OutputBuffer Output;
   RecipeFields Fields;
   RunStats Stats;

@@ -59,6 +59,29 @@ TEST(UnitWordKnown, AgreesWithTheParse) {
   }
 }
 
+// The run reads every ingredient line into one set of parts: whatever the
+// line before left in them, a line gives what a fresh parse gives.
+TEST(ParseIngredientLine, KeptPartsReadAsFreshOnes) {
+  std::mt19937 random(7);
+  const char* pieces[] = {"1",     "/",  "2",   " ",    "\t",
+                          ",",     "c",  "t",   "cup",  "salt",
+                          "Large", "  ", "3-4", "\xe9", "flour, sifted twice"};
+  for (const MeasureList* units : {&KnownUnits(), &NoUnits()}) {
+    IngredientParts kept;
+    for (int round = 0; round < 3000; ++round) {
+      std::string line;
+      for (int n = static_cast<int>(random() % 9); n > 0; --n)
+        line += pieces[random() % std::size(pieces)];
+      ParseIngredientLineInto(*units, line, kept);
+      const IngredientParts fresh = ParseIngredientLine(*units, line);
+      ASSERT_EQ(kept.Amount, fresh.Amount) << "'" << line << "'";
+      ASSERT_EQ(kept.UnitWord, fresh.UnitWord) << "'" << line << "'";
+      ASSERT_EQ(kept.UnitCode, fresh.UnitCode) << "'" << line << "'";
+      ASSERT_EQ(kept.IngredientText, fresh.IngredientText) << "'" << line << "'";
+    }
+  }
+}
+
 TEST(ParseIngredientLine, SplitsAmountUnitAndText) {
   const ParseCase cases[] = {
       {"1 1/2 c flour", "  1 1/2 ", "c", "c ", "flour", "c flour"},
