@@ -70,6 +70,7 @@ class ConsolePort : public MainWindowPort {
   void AppendPostingView(const std::string&) override {}
   void AppendPostingViewLine(std::string_view) override {}
   std::string GetPostingViewText() override { return {}; }
+  bool ShowsLinesRead() override { return false; }
   void DisableFileCommands() override {}
   void EnableFileCommands() override {}
   void DisableRecipeCommands() override;

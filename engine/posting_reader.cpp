@@ -125,6 +125,7 @@ void ReadNextPosting(ConversionRun& run) {
     port.SetStatusText(msg::kStatusNextPosting);
     port.PumpEvents();
 
+    const bool shows_lines = port.ShowsLinesRead();
     const std::string& separator = run.Separator;
     const int limit = PostingLineLimit(run);
     bool read_any = false;
@@ -154,9 +155,9 @@ void ReadNextPosting(ConversionRun& run) {
       if (first_high == 0 && run.InFile.LastLineHasHighBytes()) first_high = run.LineCount;
       read_any = true;
       at_separator = BeginsWithSeparator(line, separator);
-      port.SetLineSeeText(line);
+      if (shows_lines) port.SetLineSeeText(line);
       port.PumpEvents();
-      if (!at_separator) port.AppendPostingViewLine(line);
+      if (shows_lines && !at_separator) port.AppendPostingViewLine(line);
     }
 
     const bool ended_by_separator = at_separator;

@@ -101,6 +101,10 @@ class MainWindowPort {
     AppendPostingView(text);
   }
   virtual std::string GetPostingViewText() = 0;
+  // False when the user interface shows neither the line just read
+  // (SetLineSeeText) nor the posting as it is read (AppendPostingViewLine):
+  // the reader, asked once per posting, then spares two calls per line.
+  virtual bool ShowsLinesRead() { return true; }
   // The enable sets; the recipe sets let pending events run afterwards.
   virtual void DisableFileCommands() = 0;
   virtual void EnableFileCommands() = 0;
