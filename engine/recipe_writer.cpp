@@ -198,11 +198,20 @@ void AppendOutputLine(ConversionRun& run, std::string_view text) {
 }
 
 std::string FormatSectionHeading(std::string_view text, TextCode code) {
-  std::string name = TrimBlanks(text.empty() ? text : text.substr(0, text.size() - 1));
-  const size_t frame = std::string_view(kHeadingFrame).size();
-  for (size_t width = CharCount(name, code); width < kHeadingWidth; width += 2 * frame)
-    name = kHeadingFrame + name + kHeadingFrame;
-  return kMark + name;
+  const std::string_view name = Trimmed(text.empty() ? text : text.substr(0, text.size() - 1));
+  const std::string_view frame = kHeadingFrame;
+  // A frame on either side for every ten columns the name is short of the
+  // width, built at once.
+  size_t frames = 0;
+  for (size_t width = CharCount(name, code); width < kHeadingWidth; width += 2 * frame.size())
+    ++frames;
+  std::string heading;
+  heading.reserve(std::string_view(kMark).size() + 2 * frames * frame.size() + name.size());
+  heading.append(kMark);
+  for (size_t i = 0; i < frames; ++i) heading.append(frame);
+  heading.append(name);
+  for (size_t i = 0; i < frames; ++i) heading.append(frame);
+  return heading;
 }
 
 }  // namespace lw
