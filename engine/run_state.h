@@ -70,6 +70,16 @@ class FlaggedLines {
     Grow(i);
     slots_[i].origin = input_line;
   }
+  // Slot i takes the line, flags and origin of slot j of another buffer
+  // (grows as needed; i >= 1).
+  void CopySlot(int i, const FlaggedLines& from, int j) {
+    if (i < 1) return;
+    Grow(i);
+    Slot& slot = slots_[i];
+    slot.line.assign(from.Line(j));
+    slot.flags = from.Flags(j);
+    slot.origin = from.Origin(j);
+  }
   // Empties every slot.
   void Clear();
   // Moves slots [i+1, end] down by one (the slot past the end reads empty).

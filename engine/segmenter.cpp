@@ -81,9 +81,7 @@ bool SearchRecipeRange(ConversionRun& run) {
   int count = 0;
   for (int line = run.NextStart; line <= run.Cursor; ++line) {
     ++count;
-    run.Recipe.SetLine(count, run.Posting.Line(line));
-    run.Recipe.SetFlags(count, run.Posting.Flags(line));
-    run.Recipe.SetOrigin(count, run.Posting.Origin(line));
+    run.Recipe.CopySlot(count, run.Posting, line);
   }
   run.RecipeLineCount = count;
   run.NextStart = run.Cursor + 1;

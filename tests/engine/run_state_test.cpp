@@ -126,7 +126,7 @@ TEST(LineBuffers, ReusedSlotsReadAsPlainArraysWould) {
     const int i = static_cast<int>(random() % 14);
     const int count = 1 + static_cast<int>(random() % 4);
     const std::string text(random() % 40, static_cast<char>('a' + step % 26));
-    switch (random() % 9) {
+    switch (random() % 10) {
       case 0:
         lines.SetLine(i, text);
         if (i >= 1) {
@@ -184,6 +184,18 @@ TEST(LineBuffers, ReusedSlotsReadAsPlainArraysWould) {
           model.resize(1);
         }
         break;
+      case 9: {
+        // From the buffer itself, a slot in use or past them (read empty).
+        const int from = static_cast<int>(random() % 16);
+        lines.CopySlot(i, lines, from);
+        if (i >= 1) {
+          const Slot copied =
+              from >= 1 && from < static_cast<int>(model.size()) ? model[from] : Slot{};
+          grow(i);
+          model[i] = copied;
+        }
+        break;
+      }
     }
     for (int k = 0; k < 24; ++k) {
       const Slot empty;
