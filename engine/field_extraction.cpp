@@ -264,7 +264,7 @@ void GatherLines(ConversionRun& run) {
   };
 
   run.Cursor = 1;
-  std::string line;  // a directions line as it is added, buffer reused
+  std::string& line = run.Scratch.direction;  // a directions line as it is added
   // The pass runs to the recipe's last line too. A recipe cut off before the
   // next recipe's title ends on the line just above that title, which belongs
   // to no other recipe: skipping it would drop the last directions line when
@@ -300,7 +300,7 @@ void StoreIngredient(ConversionRun& run, const std::string& line) {
   if (CharCount(parsed, code) < 2) return;
   // The column heading of a Meal-Master list, upper-cased in a kept buffer.
   const std::string_view trimmed = TrimmedText(parsed);
-  std::string& upper = run.TextBuffer;
+  std::string& upper = run.Scratch.heading;
   upper.resize(trimmed.size());
   MapCaseInto(trimmed, LetterCase::Upper, code, upper.data());
   if (StartsWith(upper, kAmountHeading)) return;

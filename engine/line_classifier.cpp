@@ -106,8 +106,8 @@ void ClassifyLines(ConversionRun& run) {
 
   const TextCode code = run.PostingCode;
   // The squeezed line and its upper-cased copy, buffers reused line by line.
-  std::string normalized;
-  std::string upper;
+  std::string& normalized = run.Scratch.squeezed;
+  std::string& upper = run.Scratch.upper;
   while (run.Cursor <= run.LineCount) {
     port.PumpEvents();
     if ((run.Posting.Flags(run.Cursor) & PostingEnd) != 0) break;

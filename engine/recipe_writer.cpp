@@ -140,7 +140,8 @@ void WriteRecipe(ConversionRun& run) {
     port.SetStatusText(msg::kStatusSavingHeader);
     port.PumpEvents();
     // Buffers the recipe's lines are built in.
-    std::string line, next;
+    std::string& line = run.Scratch.row_line;
+    std::string& next = run.Scratch.row_next;
     auto header = [&](std::string_view label, Field field) {
       line.assign(label);
       line.append(port.GetFieldText(field));

@@ -154,6 +154,18 @@ struct ProgressCache {
   int percent = 0;
 };
 
+// Text buffers of the engine's line loops, kept from posting to posting so
+// that the loops allocate only for the first postings. Each belongs to one
+// loop, none is read across a call to another.
+struct ScratchTexts {
+  std::string squeezed;   // ClassifyLines: the line squeezed
+  std::string upper;      // ClassifyLines: the squeezed line upper-cased
+  std::string direction;  // GatherLines: a directions line as it is added
+  std::string heading;    // StoreIngredient: its text upper-cased, for the column heading
+  std::string row_line;   // WriteRecipe: an ingredient row's line
+  std::string row_next;   // WriteRecipe: its continuation
+};
+
 // Title, categories and yield of the current recipe.
 struct RecipeFields {
   std::string Title;
@@ -206,10 +218,10 @@ struct ConversionRun {
   // The ingredient row being built before it is stored; its texts' buffers
   // are kept from row to row.
   IngredientRow RowBuffer;
-  // The parts of the ingredient line being read, and a text it is compared
-  // by; buffers kept from line to line.
+  // The parts of the ingredient line being read, buffers kept from line to
+  // line.
   IngredientParts PartsBuffer;
-  std::string TextBuffer;
+  ScratchTexts Scratch;
   OutputBuffer Output;
   RecipeFields Fields;
   RunStats Stats;
