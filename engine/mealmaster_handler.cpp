@@ -175,19 +175,6 @@ bool CopyRecipeThrough(ConversionRun& run) {
   return true;
 }
 
-// One ingredient of a section: an entry read by its columns, or a line that is
-// not in the columns, kept as it stands for the free-text rules. Its parts
-// are views into a copy of the section's lines; the text of one that
-// continuations were joined to is a string of its own.
-struct SectionRow {
-  std::optional<MealMasterEntryView> entry;  // its text is `text` below
-  std::string_view text;                     // the entry's text, or the line trimmed
-  std::string joined;                        // the text with its continuations
-  bool continued = false;
-  int64_t origin = 0;
-  std::string_view Text() const { return continued ? std::string_view(joined) : text; }
-};
-
 // Rewrites the section of ingredient lines that starts at Cursor as one
 // ingredient a line: the left column of every line first, then the right
 // column (Meal-Master fills the left column with the first half), each
@@ -203,14 +190,20 @@ void UnfoldSection(ConversionRun& run) {
   }
 
   // The section's lines, copied once: the rows are read from the copy while
-  // they are written over the lines.
+  // they are written over the lines. The buffers are the run's, kept from
+  // section to section.
+  SectionBuffers& buffers = run.Sections;
   size_t size = 0;
   for (int i = first; i <= last; ++i) size += run.Posting.Line(i).size();
-  std::string section;
-  section.reserve(size);
+  std::string& section = buffers.section;
+  section.clear();
+  section.reserve(size);  // no growing below: the views into it stay valid
   for (int i = first; i <= last; ++i) section += run.Posting.Line(i);
 
-  std::vector<std::pair<std::string_view, int64_t>> left, right;
+  std::vector<std::pair<std::string_view, int64_t>>& left = buffers.left;
+  std::vector<std::pair<std::string_view, int64_t>>& right = buffers.right;
+  left.clear();
+  right.clear();
   size_t at = 0;
   for (int i = first; i <= last; ++i) {
     const std::string_view line = std::string_view(section).substr(at, run.Posting.Line(i).size());
@@ -221,7 +214,8 @@ void UnfoldSection(ConversionRun& run) {
   }
   left.insert(left.end(), right.begin(), right.end());
 
-  std::vector<SectionRow> rows;
+  std::vector<SectionRow>& rows = buffers.rows;
+  rows.clear();
   rows.reserve(left.size());
   for (const auto& [text, origin] : left) {
     if (IsContinuationEntry(text) && !rows.empty()) {

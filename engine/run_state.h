@@ -10,6 +10,7 @@
 
 #include "engine/files.h"
 #include "engine/ingredient_parser.h"
+#include "engine/mealmaster_handler.h"
 #include "engine/text_code.h"
 #include "engine/word_tables.h"
 #include "store/ingredient_table.h"
@@ -222,6 +223,7 @@ struct ConversionRun {
   // line.
   IngredientParts PartsBuffer;
   ScratchTexts Scratch;
+  SectionBuffers Sections;
   OutputBuffer Output;
   RecipeFields Fields;
   RunStats Stats;
