@@ -111,8 +111,9 @@ bool EndsRecipe(const ConversionRun& run, int line) {
 }
 
 // Only a line whose first byte other than a blank is 'M', 'm' or '-' can be
-// a header, an end line, a rule of dashes or an old end line; a copied recipe
-// takes every other line as it stands without testing it for each of them.
+// a header, an end line, a rule of dashes, an old end line or a section
+// heading or rule: the recipe walks take every other line without testing it
+// for each of them.
 bool MayMarkRecipe(std::string_view line) {
   const size_t first = line.find_first_not_of(' ');
   if (first == std::string_view::npos) return false;
@@ -183,9 +184,13 @@ bool CopyRecipeThrough(ConversionRun& run) {
 void UnfoldSection(ConversionRun& run) {
   const int first = run.Cursor;
   int last = first;
-  for (int next = first + 1; !StopsRecipe(run, next); ++next) {
-    const std::string_view t = Trimmed(run.Posting.Line(next));
-    if (t.empty() || IsSectionBreak(t) || EndsRecipe(run, next)) break;
+  for (int next = first + 1; !AtPostingEnd(run, next); ++next) {
+    const std::string& line = run.Posting.Line(next);
+    const std::string_view t = Trimmed(line);
+    if (t.empty()) break;
+    if (MayMarkRecipe(t) &&
+        (IsMealMasterHeader(line) || IsSectionBreak(t) || EndsRecipe(run, next)))
+      break;
     last = next;
   }
 
@@ -260,7 +265,7 @@ void UnpackRecipe(ConversionRun& run) {
   const int header = run.Cursor;
   for (;;) {
     const int at = run.Cursor;
-    if (at > header) {
+    if (at > header && (AtPostingEnd(run, at) || MayMarkRecipe(run.Posting.Line(at)))) {
       if (StopsRecipe(run, at)) return;
       if (EndsRecipe(run, at)) {
         run.Posting.SetFlags(at, BlankLine);
@@ -300,7 +305,7 @@ void UnpackRecipe(ConversionRun& run) {
         case Mode::Ingredients:
           // Headings are unwrapped from the trimmed line: blanks around one
           // would otherwise shift its name or end up before the colon.
-          if (IsSectionBreak(v)) {
+          if (MayMarkRecipe(v) && IsSectionBreak(v)) {
             run.Posting.SetLine(at, UnwrapSectionHeading(v));
             run.Posting.SetFlags(at, IngredientLine);
           } else {
