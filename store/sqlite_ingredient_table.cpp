@@ -254,16 +254,19 @@ void SqliteIngredientTable::ClearWaiting() {
 }
 
 void SqliteIngredientTable::MarkWaiting() {
-  const auto now = std::chrono::steady_clock::now();
   if (!has_waiting_) {
     has_waiting_ = true;
-    waiting_since_ = now;
-    // The timer needs an event loop; without one the next change or
-    // Commit() still bounds the time.
+    waiting_since_ = std::chrono::steady_clock::now();
+    changes_waiting_ = 0;
+    // The timer needs an event loop; without one the next changes or
+    // Commit() still bound the time.
     if (QCoreApplication::instance()) commit_timer_.start();
-  } else if (now - waiting_since_ >= kCommitInterval) {
-    Commit();
+    return;
   }
+  // A change costs far less than reading the clock; a few dozen of them
+  // still take only microseconds.
+  if (++changes_waiting_ % kChangesPerClockRead != 0) return;
+  if (std::chrono::steady_clock::now() - waiting_since_ >= kCommitInterval) Commit();
 }
 
 bool SqliteIngredientTable::StoreWaiting() {

@@ -186,6 +186,10 @@ class SqliteIngredientTable : public QObject, public IngredientTable {
   size_t waiting_from_ = 0;
   bool has_waiting_ = false;
   std::chrono::steady_clock::time_point waiting_since_;
+  // Changes since the first waiting one; the clock is read at every
+  // kChangesPerClockRead of them.
+  static constexpr unsigned kChangesPerClockRead = 32;
+  unsigned changes_waiting_ = 0;
   QTimer commit_timer_;
   std::vector<CachedRow> rows_;
   // The model's hold: the rows it shows meanwhile, and whether they differ.

@@ -42,14 +42,16 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // The widgets that show the status texts, the progress, the recipe's fields
 // and the controls' states are refreshed at most this often while a run is
-// busy; what is set meanwhile waits. Each refresh draws most of the window.
-constexpr std::chrono::milliseconds kRefreshInterval{50};
+// busy; what is set meanwhile waits. A refresh draws most of the window,
+// which takes milliseconds: ten a second still read as a live display.
+constexpr std::chrono::milliseconds kRefreshInterval{100};
 // Pending events (a click on Stop, the close box) are taken at least this
 // often while a run is busy: a person cannot tell the wait.
-constexpr std::chrono::milliseconds kInputInterval{20};
-// The engine calls PumpEvents for every line and more; the clock is read at
-// every this many calls only, which is still well under a millisecond apart.
-constexpr unsigned kPumpCallsPerClockRead = 32;
+constexpr std::chrono::milliseconds kInputInterval{50};
+// The engine calls PumpEvents for every line, and for every character of the
+// directions when it compacts them; the clock is read at every this many
+// calls only, which is still well under a millisecond apart.
+constexpr unsigned kPumpCallsPerClockRead = 128;
 
 // Client area of the window, and the toolbar and status bar heights (twips).
 constexpr int kClientWidth = 9255;
@@ -563,6 +565,8 @@ void MainForm::EndProgram() {
 // --- MainWindowPort ---
 
 void MainForm::ScheduleFlush() {
+  // Once something waits, the timer runs until the refresh that shows it.
+  if (display_dirty_) return;
   display_dirty_ = true;
   if (!flush_timer_.isActive()) flush_timer_.start();
 }
@@ -612,7 +616,6 @@ void MainForm::ProcessPending() {
   // is drawn only at the refreshes (see event()). Asking the event loop and
   // drawing after every line would cost a long run many times its
   // conversion time, and so would reading the clock at every call.
-  if (pump_calls_++ % kPumpCallsPerClockRead != 0) return;
   const Clock::time_point now = Clock::now();
   if (now >= next_flush_) FlushDisplay();
   if (now < next_input_) return;
@@ -623,6 +626,9 @@ void MainForm::ProcessPending() {
 }
 
 void MainForm::PumpEvents() {
+  // Most calls of a busy run end here (see ProcessPending). A close of the
+  // window is seen at the next call, which then throws.
+  if (!interrupted_ && pump_calls_++ % kPumpCallsPerClockRead != 0) return;
   ThrowIfInterrupted();
   // The exit sequence runs to its end without taking other events.
   if (exiting_ || ended_) return;
