@@ -407,7 +407,7 @@ void MainForm::Timer2Tick() {
 
 void MainForm::RunCommand(const std::function<void()>& command, bool converts) {
   ++command_depth_;
-  pump_calls_ = 0;
+  pump_countdown_ = 1;
   // While recipes are converted the grid shows what it showed when the
   // command began; it catches up when the run pauses (EnableRecipeCommands),
   // before a message or dialog, and when the last command ends.
@@ -522,10 +522,12 @@ void MainForm::closeEvent(QCloseEvent* event) {
   event->accept();
   // Closed while a command pumps events: that command leaves its run and
   // ends the program (PumpEvents throws once this handler has returned).
-  if (command_depth_ > 0)
+  if (command_depth_ > 0) {
     interrupted_ = true;
-  else
+    pump_countdown_ = 1;
+  } else {
     EndProgram();
+  }
 }
 
 void MainForm::ExitSequence() {
@@ -628,7 +630,8 @@ void MainForm::ProcessPending() {
 void MainForm::PumpEvents() {
   // Most calls of a busy run end here (see ProcessPending). A close of the
   // window is seen at the next call, which then throws.
-  if (!interrupted_ && pump_calls_++ % kPumpCallsPerClockRead != 0) return;
+  if (--pump_countdown_ > 0) return;
+  pump_countdown_ = kPumpCallsPerClockRead;
   ThrowIfInterrupted();
   // The exit sequence runs to its end without taking other events.
   if (exiting_ || ended_) return;

@@ -226,9 +226,9 @@ class MainForm : public QMainWindow, public MainWindowPort {
   QTimer flush_timer_;
   std::chrono::steady_clock::time_point next_flush_{};
   std::chrono::steady_clock::time_point next_input_{};
-  // PumpEvents calls, for reading the clock less often; a command's first
-  // call reads it.
-  unsigned pump_calls_ = 0;
+  // PumpEvents calls left before the clock is read again; a command's first
+  // call reads it, and so does the first call after the window was closed.
+  unsigned pump_countdown_ = 1;
 
   // Enabled states and the window's pointer wait here for the refresh too.
   static constexpr int kControlCount = static_cast<int>(Control::IngredientsBox) + 1;
