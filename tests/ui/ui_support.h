@@ -11,6 +11,8 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "store/sql_text.h"
 #include "tests/support/files.h"
 #include "ui/main_form.h"
 #include "ui/setup_form.h"
@@ -198,6 +201,24 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
 
 inline QByteArray ReadFile(const QString& path) {
   return QByteArray::fromStdString(test::ReadBytes(QFile::encodeName(path).toStdString()));
+}
+
+// INGREDIENT as a connection of its own reads it from the file.
+inline std::vector<IngredientRow> RowsInFile(const QString& path) {
+  std::vector<IngredientRow> rows;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "peek");
+    db.setDatabaseName(path);
+    if (db.open()) {
+      QSqlQuery q("SELECT amount, measure, ingredient, ix FROM INGREDIENT ORDER BY rowid", db);
+      while (q.next())
+        rows.push_back({sqltext::OptionalFromSql(q.value(0)), sqltext::OptionalFromSql(q.value(1)),
+                        sqltext::OptionalFromSql(q.value(2)),
+                        sqltext::OptionalIntFromSql(q.value(3))});
+    }
+  }
+  QSqlDatabase::removeDatabase("peek");
+  return rows;
 }
 
 // Waits until `done` holds or the time is up; true when it held.
