@@ -125,6 +125,8 @@ class SqliteIngredientTable : public QObject, public IngredientTable {
   // resets it when the rows changed meanwhile.
   void HoldModel(bool on);
   bool ModelHeld() const { return model_held_; }
+  // The model shows the table's rows as they are (not held, or caught up).
+  bool ModelShowsTable() const { return !model_held_ || !model_behind_; }
   // A held model catches up (one reset when the rows changed) and stays held.
   void SyncModel();
   void SetCurrentRow(int row);  // -1 (or any row outside the table): none
