@@ -45,7 +45,7 @@ using Clock = std::chrono::steady_clock;
 // busy; what is set meanwhile waits. A refresh draws most of the window,
 // which takes milliseconds: ten a second still read as a live display.
 constexpr std::chrono::milliseconds kRefreshInterval{100};
-// Pending events (a click on Stop, the close box) are taken at least this
+// Pending events (the close box, a click) are taken at least this
 // often while a run is busy: a person cannot tell the wait.
 constexpr std::chrono::milliseconds kInputInterval{50};
 // The engine calls PumpEvents for every line, and for every character of the
