@@ -76,9 +76,10 @@ class ModalAnswerer : public QObject {
       box->button(button)->click();
     });
   }
-  // Types a path into the file dialog and accepts it.
-  void File(const QString& path) {
-    steps_.push_back([this, path](QWidget* w) {
+  // Types a path into the file dialog and accepts it; `accepted` runs once
+  // the dialog has taken the path.
+  void File(const QString& path, std::function<void()> accepted = {}) {
+    steps_.push_back([this, path, accepted](QWidget* w) {
       auto* dialog = qobject_cast<QFileDialog*>(w);
       if (!dialog) return Unexpected(w, "a file dialog");
       dialog_titles.push_back(dialog->windowTitle());
@@ -93,6 +94,7 @@ class ModalAnswerer : public QObject {
       if (auto* list = dialog->findChild<QListView*>("listView"))
         list->selectionModel()->clearSelection();
       static_cast<QDialog*>(dialog)->accept();
+      if (accepted && !dialog->isVisible()) accepted();
     });
   }
   void CancelFile() {

@@ -9,6 +9,7 @@
 // A window run that does not reach the end-of-run message (an unexpected box
 // or dialog, a window that did not load) is reported and ends the program
 // with status 1: a failed run has no time.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -43,34 +44,22 @@ std::optional<double> WindowRun(const QString& input, const QString& keep_output
   qint64 ended = -1;
   lw::uitest::ModalAnswerer answers;
   answers.File(input);
-  // The save dialog is answered as the open dialog is (its folder, the typed
-  // path, no entry of the list selected), and the clock starts there.
+  // The clock starts when the save dialog has taken the output's path.
   const QString output = p.Path("out.mmf");
+  answers.File(output, [&] { clock.start(); });
   answers.Do([&](QWidget* w) {
-    auto* dialog = qobject_cast<QFileDialog*>(w);
-    if (!dialog) {
-      answers.unexpected.push_back(w->windowTitle() + " instead of the save dialog");
-      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
-      return;
-    }
-    QFileInfo target(output);
-    dialog->setDirectory(target.absolutePath());
-    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(target.absoluteFilePath());
-    if (auto* list = dialog->findChild<QListView*>("listView"))
-      list->selectionModel()->clearSelection();
-    static_cast<QDialog*>(dialog)->accept();
-    clock.start();
-  });
-  answers.Do([&](QWidget* w) {
-    ended = clock.nsecsElapsed();
+    const qint64 now = clock.nsecsElapsed();
     auto* box = qobject_cast<QMessageBox*>(w);
-    if (!box) {
-      answers.unexpected.push_back(w->windowTitle() + " instead of the end-of-run message");
+    QAbstractButton* ok = box ? box->button(QMessageBox::Ok) : nullptr;
+    if (!ok || box->text() != lw::msg::kConversionComplete) {
+      answers.unexpected.push_back((box ? box->text() : w->windowTitle()) +
+                                   " instead of the end-of-run message");
       if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
       return;
     }
+    ended = now;
     answers.boxes.push_back({box->windowTitle(), box->text()});
-    box->button(QMessageBox::Ok)->click();
+    ok->click();
   });
   p.window->Button("OpenButton")->trigger();
   if (!answers.unexpected.empty() || !answers.Done() || ended < 0) {
