@@ -522,8 +522,10 @@ class MainWindowTest : public QObject {
   // never resumes and the program ends.
   void closeDuringBusyRun() {
     Program p;
+    // Long enough that the run is still busy when it next takes events (a
+    // busy run takes them every few dozen milliseconds).
     QByteArray big;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 20000; ++i)
       big += "CAKE NUMBER " + QByteArray::number(i) +
              "\r\n\r\nCategories: Cakes\r\nYield: 4\r\n\r\n1 c flour\r\n2 c sugar\r\n\r\n"
              "Bake it.\r\n========\r\n";
