@@ -315,9 +315,11 @@ bool SqliteIngredientTable::StoreWaiting() {
 
 void SqliteIngredientTable::Commit() {
   if (!StoreWaiting()) {
-    // Tried again once the interval has passed once more.
+    // Tried again by the first change after another interval, and by the
+    // next Commit() (the run pauses or ends, the table closes); not by the
+    // timer, so that a file another program keeps locked does not make an
+    // idle window wait for it again and again.
     waiting_since_ = std::chrono::steady_clock::now();
-    if (QCoreApplication::instance()) commit_timer_.start();
     return;
   }
   if (!in_transaction_) return;
