@@ -161,14 +161,20 @@ if [ -n "$window_mb" ]; then
   window_input="$inputs/postings-${window_mb}MB.txt"
   # window_bench converts the file in the main window offscreen (no pause,
   # no checks) and through the batch pipeline with the same switches, best
-  # of three each, and prints both times and their ratio.
+  # of three each, and prints both times and their ratio. A window run that
+  # does not reach its end makes it fail with the reason in its log. The
+  # window's output joins the sha256 list.
   fresh_home
   mkdir -m 700 "$work/runtime"
+  window_name="postings-${window_mb}MB-window"
   line=$(TMPDIR="$work" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
     XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen \
-    "$build/ui/window_bench" "$window_input" 1 2>"$work/window.log" | grep 'window/batch') ||
+    "$build/ui/window_bench" --output "$results/$window_name.mmf" "$window_input" 1 \
+    2>"$work/window.log" | grep 'window/batch') ||
     { echo "bench.sh: window_bench failed" >&2; tail -n 20 "$work/window.log" >&2; exit 1; }
   echo "window_bench on $(basename "$window_input") (best of 3 each, checks off):${line#*bytes:}"
+  (cd "$results" && sha256sum "$window_name.mmf") >>"$sums"
+  [ -n "$outputs" ] || rm -f "$results/$window_name.mmf"
   [ -n "$keep" ] || rm -f "$window_input"
 fi
 echo "load after:  $(uptime)"

@@ -38,7 +38,7 @@ bool IxBefore(const std::optional<int>& a, const std::optional<int>& b) {
 IngredientModel::IngredientModel(SqliteIngredientTable& table) : table_(table) {}
 
 int IngredientModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(table_.rows_.size());
+  return parent.isValid() ? 0 : static_cast<int>(table_.Shown().size());
 }
 
 int IngredientModel::columnCount(const QModelIndex& parent) const {
@@ -48,7 +48,7 @@ int IngredientModel::columnCount(const QModelIndex& parent) const {
 QVariant IngredientModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return QVariant();
   if (role != Qt::DisplayRole && role != Qt::EditRole && role != kFieldBytesRole) return QVariant();
-  const IngredientRow& row = table_.rows_[static_cast<size_t>(index.row())].row;
+  const IngredientRow& row = table_.Shown()[static_cast<size_t>(index.row())].row;
   const std::optional<std::string>* text = nullptr;
   switch (index.column()) {
     case kAmountColumn:
@@ -73,6 +73,8 @@ QVariant IngredientModel::data(const QModelIndex& index, int role) const {
 }
 
 bool IngredientModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+  // A held model's rows are not the table's: no edit while a run converts.
+  if (table_.ModelHeld()) return false;
   if (!index.isValid() || role != Qt::EditRole || index.row() >= rowCount()) return false;
   if (!table_.StoreField(index.row(), index.column(), value)) return false;
   emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
@@ -94,6 +96,7 @@ Qt::ItemFlags IngredientModel::flags(const QModelIndex& index) const {
 }
 
 bool IngredientModel::removeRows(int row, int count, const QModelIndex& parent) {
+  if (table_.ModelHeld()) return false;
   if (parent.isValid() || count < 1 || row < 0 || row + count > rowCount()) return false;
   for (int i = 0; i < count; ++i)
     if (!table_.RemoveRow(row)) return false;
@@ -173,10 +176,53 @@ void SqliteIngredientTable::Close() {
   }
   open_ = false;
   in_transaction_ = false;
+  ClearWaiting();
   model_.beginResetModel();
   rows_.clear();
+  shown_.clear();
+  model_held_ = false;
+  model_behind_ = false;
   current_ = -1;
   model_.endResetModel();
+}
+
+void SqliteIngredientTable::HoldModel(bool on) {
+  if (on == model_held_) return;
+  if (on) {
+    shown_ = rows_;
+    model_behind_ = false;
+    model_held_ = true;
+    return;
+  }
+  const bool behind = model_behind_;
+  if (behind) model_.beginResetModel();
+  model_held_ = false;
+  model_behind_ = false;
+  shown_.clear();
+  if (behind) model_.endResetModel();
+}
+
+void SqliteIngredientTable::SyncModel() {
+  if (!model_held_ || !model_behind_) return;
+  model_.beginResetModel();
+  shown_ = rows_;
+  model_behind_ = false;
+  model_.endResetModel();
+}
+
+const std::vector<SqliteIngredientTable::CachedRow>& SqliteIngredientTable::Shown() const {
+  return model_held_ ? shown_ : rows_;
+}
+
+void SqliteIngredientTable::BeginModelReset() {
+  if (model_held_)
+    model_behind_ = true;
+  else
+    model_.beginResetModel();
+}
+
+void SqliteIngredientTable::EndModelReset() {
+  if (!model_held_) model_.endResetModel();
 }
 
 bool SqliteIngredientTable::Exec(QSqlQuery& query) {
@@ -198,19 +244,84 @@ bool SqliteIngredientTable::BeginWrite() {
     return false;
   }
   in_transaction_ = true;
-  transaction_start_ = std::chrono::steady_clock::now();
-  // The timer needs an event loop; without one the next write or Commit()
-  // still bounds the time.
-  if (QCoreApplication::instance()) commit_timer_.start();
   return true;
 }
 
-void SqliteIngredientTable::EndWrite() {
-  if (in_transaction_ && std::chrono::steady_clock::now() - transaction_start_ >= kCommitInterval)
-    Commit();
+void SqliteIngredientTable::ClearWaiting() {
+  has_waiting_ = false;
+  clear_waiting_ = false;
+  waiting_from_ = 0;
+}
+
+void SqliteIngredientTable::MarkWaiting() {
+  if (!has_waiting_) {
+    has_waiting_ = true;
+    waiting_since_ = std::chrono::steady_clock::now();
+    changes_waiting_ = 0;
+    // The timer needs an event loop; without one the next changes or
+    // Commit() still bound the time.
+    if (QCoreApplication::instance()) commit_timer_.start();
+    return;
+  }
+  // A change costs far less than reading the clock; a few dozen of them
+  // still take only microseconds.
+  if (++changes_waiting_ % kChangesPerClockRead != 0) return;
+  if (std::chrono::steady_clock::now() - waiting_since_ >= kCommitInterval) Commit();
+}
+
+bool SqliteIngredientTable::StoreWaiting() {
+  if (!has_waiting_) return true;
+  if (!BeginWrite()) return false;
+  bool ok = true;
+  if (clear_waiting_) {
+    if (fast_insert_.Ready()) {
+      ok = fast_insert_.DeleteAll(&last_error_);
+    } else {
+      QSqlQuery q(QSqlDatabase::database(connection_, false));
+      ok = q.exec(QStringLiteral("DELETE FROM INGREDIENT"));
+      if (!ok) last_error_ = q.lastError().text().toStdString();
+    }
+  }
+  for (size_t i = waiting_from_; ok && i < rows_.size(); ++i) {
+    const IngredientRow& row = rows_[i].row;
+    int64_t rowid = -1;
+    if (fast_insert_.Ready()) {
+      rowid = fast_insert_.Insert(row, &last_error_);
+    } else {
+      insert_->bindValue(0, sqltext::ToSql(row.amount));
+      insert_->bindValue(1, sqltext::ToSql(row.measure));
+      insert_->bindValue(2, sqltext::ToSql(row.ingredient));
+      insert_->bindValue(3, row.ix ? QVariant(*row.ix) : QVariant());
+      if (insert_->exec())
+        rowid = insert_->lastInsertId().toLongLong();
+      else
+        last_error_ = insert_->lastError().text().toStdString();
+      insert_->finish();
+    }
+    if (rowid < 0) ok = false;
+    rows_[i].rowid = rowid;
+  }
+  if (!ok) {
+    // Nothing of it stays in the file; it is all written again next time.
+    // The cached rows stay what the grid and the writer see, so a recipe
+    // whose rows could not be stored is still written out in full.
+    in_transaction_ = false;
+    QSqlDatabase::database(connection_, false).rollback();
+    return false;
+  }
+  ClearWaiting();
+  return true;
 }
 
 void SqliteIngredientTable::Commit() {
+  if (!StoreWaiting()) {
+    // Tried again by the first change after another interval, and by the
+    // next Commit() (the run pauses or ends, the table closes); not by the
+    // timer, so that a file another program keeps locked does not make an
+    // idle window wait for it again and again.
+    waiting_since_ = std::chrono::steady_clock::now();
+    return;
+  }
   if (!in_transaction_) return;
   commit_timer_.stop();
   in_transaction_ = false;
@@ -224,6 +335,9 @@ void SqliteIngredientTable::Commit() {
 }
 
 void SqliteIngredientTable::Reload() {
+  // The file must hold the waiting rows first; when it cannot, the cache
+  // stays what the grid and the writer see.
+  if (!StoreWaiting()) return;
   const int64_t current_rowid = current_ >= 0 ? rows_[static_cast<size_t>(current_)].rowid : -1;
   std::vector<CachedRow> fresh;
   stale_ = false;
@@ -247,10 +361,10 @@ void SqliteIngredientTable::Reload() {
       return;
     }
   }
-  model_.beginResetModel();
+  BeginModelReset();
   rows_ = std::move(fresh);
   current_ = current_rowid >= 0 ? FindRowid(current_rowid) : -1;
-  model_.endResetModel();
+  EndModelReset();
 }
 
 int SqliteIngredientTable::FindRowid(int64_t rowid) const {
@@ -260,27 +374,50 @@ int SqliteIngredientTable::FindRowid(int64_t rowid) const {
 }
 
 void SqliteIngredientTable::ClearIngredients() {
-  if (BeginWrite()) {
-    if (fast_insert_.Ready()) {
-      if (!fast_insert_.DeleteAll(&last_error_)) stale_ = true;
-    } else {
-      QSqlQuery q(QSqlDatabase::database(connection_, false));
-      if (!q.exec(QStringLiteral("DELETE FROM INGREDIENT"))) {
-        last_error_ = q.lastError().text().toStdString();
-        stale_ = true;
-      }
-    }
-    EndWrite();
+  if (!open_) {
+    last_error_ = msg::kIngredientTableNotOpen;
+  } else {
+    // The rows still waiting are dropped; the emptying waits in their place.
+    clear_waiting_ = true;
+    waiting_from_ = 0;
   }
-  // The grid shows an empty table even when the delete failed; the next
-  // re-read (ListIngredientRows) shows what the file really holds.
-  model_.beginResetModel();
+  BeginModelReset();
   rows_.clear();
   current_ = -1;
-  model_.endResetModel();
+  EndModelReset();
+  if (open_) MarkWaiting();
 }
 
 void SqliteIngredientTable::AddIngredientRow(const IngredientRow& row) {
+  if (!open_) {
+    last_error_ = msg::kIngredientTableNotOpen;
+    return;
+  }
+  // Put the row where a re-read would list it: last in stored order; in ix
+  // order after every row with a lower or equal number.
+  auto at = rows_.end();
+  if (ordered_by_ix_)
+    at = std::upper_bound(
+        rows_.begin(), rows_.end(), row.ix,
+        [](const std::optional<int>& ix, const CachedRow& r) { return IxBefore(ix, r.row.ix); });
+  if (at == rows_.end()) {
+    // The usual case: the row waits with the others (see the top of the
+    // header).
+    if (!has_waiting_) waiting_from_ = rows_.size();
+    const int position = static_cast<int>(rows_.size());
+    if (model_held_)
+      model_behind_ = true;
+    else
+      model_.beginInsertRows(QModelIndex(), position, position);
+    rows_.push_back(CachedRow{0, row});
+    current_ = position;
+    if (!model_held_) model_.endInsertRows();
+    MarkWaiting();
+    return;
+  }
+  // A row that lists before others: the waiting rows are written first, so
+  // that the file keeps them in the order they came, then this one, at once.
+  if (!StoreWaiting()) return;
   if (!BeginWrite()) return;
   int64_t rowid = -1;
   if (fast_insert_.Ready()) {
@@ -295,20 +432,16 @@ void SqliteIngredientTable::AddIngredientRow(const IngredientRow& row) {
     insert_->finish();
   }
   const bool stored = rowid >= 0;
-  EndWrite();
+  Commit();
   if (!stored) return;
-  // Put the row where a re-read would list it: last in stored order; in ix
-  // order after every row with a lower or equal number.
-  auto at = rows_.end();
-  if (ordered_by_ix_)
-    at = std::upper_bound(
-        rows_.begin(), rows_.end(), row.ix,
-        [](const std::optional<int>& ix, const CachedRow& r) { return IxBefore(ix, r.row.ix); });
   const int position = static_cast<int>(at - rows_.begin());
-  model_.beginInsertRows(QModelIndex(), position, position);
+  if (model_held_)
+    model_behind_ = true;
+  else
+    model_.beginInsertRows(QModelIndex(), position, position);
   rows_.insert(at, CachedRow{rowid, row});
   current_ = position;
-  model_.endInsertRows();
+  if (!model_held_) model_.endInsertRows();
 }
 
 std::optional<IngredientRow> SqliteIngredientTable::CurrentRow() {
@@ -331,7 +464,8 @@ void SqliteIngredientTable::InsertIngredientRow(MainWindowPort& port) {
   port.SetStatusText(msg::kStatusInsertingIngredient);
   port.PumpEvents();
   port.SetWindowPointer(PointerKind::Hourglass);
-  if (!BeginWrite()) {
+  // The renumbering goes by the rows' places in the file.
+  if (!StoreWaiting() || !BeginWrite()) {
     port.SetWindowPointer(PointerKind::Default);
     return;
   }
@@ -400,20 +534,24 @@ void SqliteIngredientTable::SetCurrentRow(int row) {
 }
 
 bool SqliteIngredientTable::RemoveRow(int row) {
-  if (row < 0 || row >= static_cast<int>(rows_.size()) || !BeginWrite()) return false;
+  if (row < 0 || row >= static_cast<int>(rows_.size()) || !StoreWaiting() || !BeginWrite())
+    return false;
   QSqlQuery q(QSqlDatabase::database(connection_, false));
   q.prepare(QStringLiteral("DELETE FROM INGREDIENT WHERE rowid = ?"));
   q.bindValue(0, static_cast<qlonglong>(rows_[static_cast<size_t>(row)].rowid));
   const bool ok = Exec(q);
   Commit();  // a user's change is stored at once
   if (!ok) return false;
-  model_.beginRemoveRows(QModelIndex(), row, row);
+  if (model_held_)
+    model_behind_ = true;
+  else
+    model_.beginRemoveRows(QModelIndex(), row, row);
   rows_.erase(rows_.begin() + row);
   if (current_ == row)
     current_ = row < static_cast<int>(rows_.size()) ? row : static_cast<int>(rows_.size()) - 1;
   else if (current_ > row)
     --current_;
-  model_.endRemoveRows();
+  if (!model_held_) model_.endRemoveRows();
   return true;
 }
 
@@ -458,7 +596,7 @@ bool SqliteIngredientTable::StoreField(int row, int column, const QVariant& valu
      : column == kMeasureColumn ? changed.measure
                                 : changed.ingredient) = bytes;
   }
-  if (!BeginWrite()) return false;
+  if (!StoreWaiting() || !BeginWrite()) return false;
   QSqlQuery q(QSqlDatabase::database(connection_, false));
   q.prepare(QStringLiteral("UPDATE INGREDIENT SET %1 = ? WHERE rowid = ?")
                 .arg(QString::fromLatin1(kFieldNames[column])));

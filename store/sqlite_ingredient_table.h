@@ -9,11 +9,24 @@
 // and back, so every byte round-trips. A field without a value is SQL NULL;
 // empty text is ''.
 //
-// Speed: the engine stores a row per ingredient line. Every write goes into a
-// write transaction that is kept open across writes and committed at the
-// first write after kCommitInterval has passed, by a timer of the same length
-// when the event loop runs, and by Commit(). With WAL and synchronous=NORMAL a
-// row then costs microseconds instead of a disk wait.
+// Speed: the engine stores a row per ingredient line and empties the table
+// before every recipe, so in a run that never pauses nearly every row is
+// deleted again before anybody looks at it. The engine's rows (and the
+// emptying before them) therefore wait in the table's cache and reach the
+// file together, in one transaction, when kCommitInterval has passed since
+// the first of them (at the engine's next call, or by a timer of the same
+// length when the event loop runs), when Commit() is called (the run
+// pauses or ends) and before anything that needs the file to hold them
+// (the user's edits, a re-read, closing). Until then the file holds what it
+// held at the last of these, which is what an open write transaction gave
+// before; the file never holds anything the engine did not store. The
+// user's own changes are written and committed at once. With WAL and
+// synchronous=NORMAL a commit costs microseconds instead of a disk wait.
+//
+// The grid's model can be held while a run converts (HoldModel): it then
+// shows the rows as they were when the hold began and tells its views
+// nothing, instead of a reset and an insert per row; it catches up with one
+// reset when the hold ends or SyncModel() is called.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -108,6 +121,14 @@ class SqliteIngredientTable : public QObject, public IngredientTable {
 
   // For the grid.
   QAbstractItemModel* Model() { return &model_; }
+  // Holds the model (see the top of this file) or lets it go; letting go
+  // resets it when the rows changed meanwhile.
+  void HoldModel(bool on);
+  bool ModelHeld() const { return model_held_; }
+  // The model shows the table's rows as they are (not held, or caught up).
+  bool ModelShowsTable() const { return !model_held_ || !model_behind_; }
+  // A held model catches up (one reset when the rows changed) and stays held.
+  void SyncModel();
   void SetCurrentRow(int row);  // -1 (or any row outside the table): none
   int CurrentRowIndex() const { return current_; }
   // Deletes the row at `row` (the grid has asked the user). False when there
@@ -131,13 +152,25 @@ class SqliteIngredientTable : public QObject, public IngredientTable {
  private:
   friend class IngredientModel;
   struct CachedRow {
-    int64_t rowid = 0;
+    int64_t rowid = 0;  // not yet known while the row waits to be written
     IngredientRow row;
   };
 
   bool BeginWrite();  // opens the write transaction when none is open
-  void EndWrite();    // commits when the interval has passed
   bool Exec(QSqlQuery& query);
+  // Writes the emptying and the rows that wait in the cache, inside the
+  // write transaction; false (the rows still waiting) when that failed.
+  bool StoreWaiting();
+  // A change waits in the cache: the interval starts with the first one, and
+  // once it has passed everything waiting is written and committed.
+  void MarkWaiting();
+  // Forgets what waits (written, or no longer wanted).
+  void ClearWaiting();
+  // The rows the model shows: the cache, or what it was when the hold began.
+  const std::vector<CachedRow>& Shown() const;
+  // The model's signals, none while it is held.
+  void BeginModelReset();
+  void EndModelReset();
   void Reload();  // re-reads every row in listing order, resets the model
   bool StoreField(int row, int column, const QVariant& value);
   int FindRowid(int64_t rowid) const;
@@ -148,9 +181,23 @@ class SqliteIngredientTable : public QObject, public IngredientTable {
   bool ordered_by_ix_ = false;
   bool in_transaction_ = false;
   bool stale_ = false;  // a write failed: the next listing re-reads the file
-  std::chrono::steady_clock::time_point transaction_start_;
+  // What waits to be written: the emptying of the file's table, and the
+  // rows of the cache from waiting_from_ on (always the last ones, in the
+  // order they were added).
+  bool clear_waiting_ = false;
+  size_t waiting_from_ = 0;
+  bool has_waiting_ = false;
+  std::chrono::steady_clock::time_point waiting_since_;
+  // Changes since the first waiting one; the clock is read at every
+  // kChangesPerClockRead of them.
+  static constexpr unsigned kChangesPerClockRead = 32;
+  unsigned changes_waiting_ = 0;
   QTimer commit_timer_;
   std::vector<CachedRow> rows_;
+  // The model's hold: the rows it shows meanwhile, and whether they differ.
+  bool model_held_ = false;
+  bool model_behind_ = false;
+  std::vector<CachedRow> shown_;
   int current_ = -1;
   std::string last_error_;
   IngredientModel model_;

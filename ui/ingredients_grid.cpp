@@ -161,6 +161,9 @@ void IngredientsGrid::SetColumns() {
 }
 
 void IngredientsGrid::ShowCurrentRow() {
+  // A held model may not show the table's rows yet; the reset that catches
+  // up brings the selection along.
+  if (!table_.ModelShowsTable()) return;
   int row = table_.CurrentRowIndex();
   if (row < 0 || row >= model_.TableRows()) return;
   QModelIndex now = currentIndex();

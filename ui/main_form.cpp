@@ -40,11 +40,18 @@ namespace lw {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-// The widgets that show the status texts and the progress are refreshed at
-// most this often while a run is busy; what is set meanwhile waits.
-constexpr std::chrono::milliseconds kRefreshInterval{30};
-// Pending events are taken at least this often while a run is busy.
-constexpr std::chrono::microseconds kInputInterval{1000};
+// The widgets that show the status texts, the progress, the recipe's fields
+// and the controls' states are refreshed at most this often while a run is
+// busy; what is set meanwhile waits. A refresh draws most of the window,
+// which takes milliseconds: ten a second still read as a live display.
+constexpr std::chrono::milliseconds kRefreshInterval{100};
+// Pending events (the close box, a click) are taken at least this
+// often while a run is busy: a person cannot tell the wait.
+constexpr std::chrono::milliseconds kInputInterval{50};
+// The engine calls PumpEvents for every line, and for every character of the
+// directions when it compacts them; the clock is read at every this many
+// calls only, which is still well under a millisecond apart.
+constexpr unsigned kPumpCallsPerClockRead = 128;
 
 // Client area of the window, and the toolbar and status bar heights (twips).
 constexpr int kClientWidth = 9255;
@@ -165,7 +172,7 @@ void MainForm::BuildMenus() {
   QAction* open = mnu_file_->addAction(msg::kOpenItem);
   open->setObjectName("mnuOpen");
   connect(open, &QAction::triggered, this,
-          [this] { RunCommand([this] { StartConversion(run_); }); });
+          [this] { RunCommand([this] { StartConversion(run_); }, true); });
   QAction* setup = mnu_file_->addAction(msg::kSetupItem);
   setup->setObjectName("mnuSetup");
   connect(setup, &QAction::triggered, this, [this] {
@@ -215,6 +222,9 @@ void MainForm::BuildToolbar() {
     connect(action, &QAction::triggered, this, [this, key = QString(b.key)] { ToolbarClick(key); });
     if (b.bar_after) toolbar->addSeparator();
   }
+  for (const char* key : kFileButtons) file_buttons_.push_back(Button(key));
+  for (const char* key : kRecipeButtons) recipe_buttons_.push_back(Button(key));
+  skip_button_ = Button("SkipButton");
 }
 
 void MainForm::BuildControls() {
@@ -395,8 +405,13 @@ void MainForm::Timer2Tick() {
 
 // --- commands ---
 
-void MainForm::RunCommand(const std::function<void()>& command) {
+void MainForm::RunCommand(const std::function<void()>& command, bool converts) {
   ++command_depth_;
+  pump_countdown_ = 1;
+  // While recipes are converted the grid shows what it showed when the
+  // command began; it catches up when the run pauses (EnableRecipeCommands),
+  // before a message or dialog, and when the last command ends.
+  if (converts) database_.Ingredients().HoldModel(true);
   try {
     command();
   } catch (const RunInterrupted&) {
@@ -404,10 +419,12 @@ void MainForm::RunCommand(const std::function<void()>& command) {
     // the outermost command throws (see ThrowIfInterrupted), so no exception
     // leaves this handler.
     --command_depth_;
+    if (command_depth_ == 0) database_.Ingredients().HoldModel(false);
     EndProgram();
     return;
   }
   --command_depth_;
+  if (command_depth_ == 0) database_.Ingredients().HoldModel(false);
   if (interrupted_ && command_depth_ == 0) {
     EndProgram();
     return;
@@ -423,15 +440,15 @@ void MainForm::StartConversionOf(const std::string& input) {
 
 void MainForm::ToolbarClick(const QString& key) {
   if (key == "OpenButton") {
-    RunCommand([this] { StartConversion(run_); });
+    RunCommand([this] { StartConversion(run_); }, true);
   } else if (key == "SetupButton") {
     setup_.exec();
   } else if (key == "StopButton") {
-    RunCommand([this] { FinishConversion(run_); });
+    RunCommand([this] { FinishConversion(run_); }, true);
   } else if (key == "EnterButton") {
-    RunCommand([this] { ContinueAfterEdit(run_); });
+    RunCommand([this] { ContinueAfterEdit(run_); }, true);
   } else if (key == "SkipButton") {
-    RunCommand([this] { SkipRecipe(run_); });
+    RunCommand([this] { SkipRecipe(run_); }, true);
   } else if (key == "ViewButton") {
     RunCommand([this] { ViewOriginalPosting(); });
   } else if (key == "Insert") {
@@ -453,7 +470,10 @@ void MainForm::ToolbarClick(const QString& key) {
 
 void MainForm::ViewOriginalPosting() {
   view_form_->ShowModal(run_.PostingCode);
-  if (view_form_->ReConvert == -1) ReconvertPosting(run_);
+  if (view_form_->ReConvert == -1) {
+    database_.Ingredients().HoldModel(true);
+    ReconvertPosting(run_);
+  }
 }
 
 void MainForm::ShowHelpContents() {
@@ -502,10 +522,12 @@ void MainForm::closeEvent(QCloseEvent* event) {
   event->accept();
   // Closed while a command pumps events: that command leaves its run and
   // ends the program (PumpEvents throws once this handler has returned).
-  if (command_depth_ > 0)
+  if (command_depth_ > 0) {
     interrupted_ = true;
-  else
+    pump_countdown_ = 1;
+  } else {
     EndProgram();
+  }
 }
 
 void MainForm::ExitSequence() {
@@ -545,6 +567,8 @@ void MainForm::EndProgram() {
 // --- MainWindowPort ---
 
 void MainForm::ScheduleFlush() {
+  // Once something waits, the timer runs until the refresh that shows it.
+  if (display_dirty_) return;
   display_dirty_ = true;
   if (!flush_timer_.isActive()) flush_timer_.start();
 }
@@ -560,6 +584,7 @@ void MainForm::FlushDisplay() {
   if (!display_dirty_) return;
   display_dirty_ = false;
   ShowFieldTexts();
+  ShowControlStates();
   status_panel_->setText(ToDisplay(status_text_));
   // The line just read: its posting's code is not decided yet.
   line_see_panel_->setText(ToDisplayMessage(line_see_text_));
@@ -592,7 +617,7 @@ void MainForm::ProcessPending() {
   // kInputInterval, which a person cannot tell from every call; the window
   // is drawn only at the refreshes (see event()). Asking the event loop and
   // drawing after every line would cost a long run many times its
-  // conversion time.
+  // conversion time, and so would reading the clock at every call.
   const Clock::time_point now = Clock::now();
   if (now >= next_flush_) FlushDisplay();
   if (now < next_input_) return;
@@ -603,6 +628,10 @@ void MainForm::ProcessPending() {
 }
 
 void MainForm::PumpEvents() {
+  // Most calls of a busy run end here (see ProcessPending). A close of the
+  // window is seen at the next call, which then throws.
+  if (--pump_countdown_ > 0) return;
+  pump_countdown_ = kPumpCallsPerClockRead;
   ThrowIfInterrupted();
   // The exit sequence runs to its end without taking other events.
   if (exiting_ || ended_) return;
@@ -611,6 +640,7 @@ void MainForm::PumpEvents() {
 }
 
 int MainForm::ShowMessage(const std::string& prompt, int buttons, const std::string& title) {
+  database_.Ingredients().SyncModel();
   FlushDisplay();
   QMessageBox box(IconOf(buttons), title.empty() ? QString(kAppTitle) : ToDisplayMessage(title),
                   ToDisplayMessage(prompt), QMessageBox::NoButton, this);
@@ -669,10 +699,13 @@ int MainForm::ShowMessage(const std::string& prompt, int buttons, const std::str
 }
 
 void MainForm::SetWindowPointer(PointerKind kind) {
-  if (kind == PointerKind::Hourglass)
-    setCursor(Qt::WaitCursor);
+  // While a command runs, the pointer follows at the next refresh: the engine
+  // switches it for every recipe, and each switch costs the window system.
+  pointer_pending_ = kind;
+  if (command_depth_ > 0)
+    ScheduleFlush();
   else
-    unsetCursor();
+    ShowControlStates();
 }
 
 void MainForm::SetScreenPointer(PointerKind kind) {
@@ -759,23 +792,52 @@ void MainForm::ShowFieldTexts() {
   }
 }
 
-void MainForm::SetControlEnabled(Control control, bool on) {
+QWidget* MainForm::ControlWidget(Control control) const {
   switch (control) {
     case Control::TitleBox:
-      title_box_->setEnabled(on);
-      break;
+      return title_box_;
     case Control::CategoriesBox:
-      categories_box_->setEnabled(on);
-      break;
+      return categories_box_;
     case Control::YieldBox:
-      yield_box_->setEnabled(on);
-      break;
+      return yield_box_;
     case Control::DirectionBox:
-      direction_box_->setEnabled(on);
-      break;
+      return direction_box_;
     case Control::IngredientsBox:
-      grid_->setEnabled(on);
-      break;
+      return grid_;
+  }
+  return nullptr;
+}
+
+void MainForm::SetControlEnabled(Control control, bool on) {
+  // While a command runs, the control takes its state at the next refresh:
+  // the engine turns the recipe's controls on and off for every recipe, and
+  // each change redraws the control.
+  enabled_pending_[static_cast<int>(control)] = on;
+  if (command_depth_ > 0)
+    ScheduleFlush();
+  else
+    ShowControlStates();
+}
+
+void MainForm::ShowControlStates() {
+  for (int i = 0; i < kControlCount; ++i) {
+    std::optional<bool>& on = enabled_pending_[i];
+    if (!on) continue;
+    QWidget* widget = ControlWidget(static_cast<Control>(i));
+    const bool wanted = *on;
+    on.reset();
+    widget->setEnabled(wanted);
+  }
+  if (pointer_pending_) {
+    const bool busy = *pointer_pending_ == PointerKind::Hourglass;
+    pointer_pending_.reset();
+    if (busy != window_busy_) {
+      window_busy_ = busy;
+      if (busy)
+        setCursor(Qt::WaitCursor);
+      else
+        unsetCursor();
+    }
   }
 }
 
@@ -783,10 +845,10 @@ bool MainForm::IsEditRecipeChecked() {
   return edit_recipe_->isChecked();
 }
 bool MainForm::IsSkipEnabled() {
-  return Button("SkipButton")->isEnabled();
+  return skip_button_->isEnabled();
 }
 void MainForm::SetSkipEnabled(bool on) {
-  Button("SkipButton")->setEnabled(on);
+  skip_button_->setEnabled(on);
 }
 bool MainForm::OptionOn(std::string_view key) {
   return setup_.OptionOn(key);
@@ -815,6 +877,7 @@ void MainForm::BuildFileDialog() {
 
 std::optional<std::string> MainForm::FileDialog(bool save,
                                                 const std::optional<std::string>& title) {
+  database_.Ingredients().SyncModel();
   FlushDisplay();
   if (title) dialog_title_ = ToDisplayMessage(*title);
   file_dialog_->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -858,30 +921,34 @@ std::string MainForm::GetPostingViewText() {
 }
 
 void MainForm::DisableFileCommands() {
-  for (const char* key : kFileButtons) Button(key)->setEnabled(false);
+  for (QAction* button : file_buttons_) button->setEnabled(false);
   mnu_file_->menuAction()->setEnabled(false);
   mnu_help_->menuAction()->setEnabled(false);
 }
 
 void MainForm::EnableFileCommands() {
-  for (const char* key : kFileButtons) Button(key)->setEnabled(true);
+  for (QAction* button : file_buttons_) button->setEnabled(true);
   mnu_file_->menuAction()->setEnabled(true);
   mnu_help_->menuAction()->setEnabled(true);
 }
 
 void MainForm::DisableRecipeCommands() {
   list1_->setEnabled(false);
-  for (const char* key : kRecipeButtons) Button(key)->setEnabled(false);
+  for (QAction* button : recipe_buttons_) button->setEnabled(false);
   mnu_help_->menuAction()->setEnabled(false);
+  enabled_pending_[static_cast<int>(Control::IngredientsBox)].reset();
   grid_->setEnabled(false);
   command1_->setEnabled(false);
   PumpEvents();
 }
 
 void MainForm::EnableRecipeCommands() {
+  // The recipe waits for the user: the grid shows its rows from now on.
+  database_.Ingredients().HoldModel(false);
   list1_->setEnabled(true);
-  for (const char* key : kRecipeButtons) Button(key)->setEnabled(true);
+  for (QAction* button : recipe_buttons_) button->setEnabled(true);
   mnu_help_->menuAction()->setEnabled(true);
+  enabled_pending_[static_cast<int>(Control::IngredientsBox)].reset();
   grid_->setEnabled(true);
   command1_->setEnabled(true);
   FlushDisplay();

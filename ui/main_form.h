@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/run_state.h"
 #include "store/database.h"
@@ -146,8 +147,9 @@ class MainForm : public QMainWindow, public MainWindowPort {
   void BuildToolbar();
   void BuildControls();
   void BuildFileDialog();
-  // Runs a command that may start or resume engine work.
-  void RunCommand(const std::function<void()>& command);
+  // Runs a command that may start or resume engine work; one that converts
+  // recipes holds the grid's model meanwhile.
+  void RunCommand(const std::function<void()>& command, bool converts = false);
   void ProcessPending();
   void ThrowIfInterrupted() const;
   void ScheduleFlush();
@@ -157,6 +159,10 @@ class MainForm : public QMainWindow, public MainWindowPort {
   void EndProgram();
   std::optional<std::string> FileDialog(bool save, const std::optional<std::string>& title);
   QLineEdit* LineField(Field field) const;
+  QWidget* ControlWidget(Control control) const;
+  // Gives the controls the enabled states and the window the pointer that
+  // wait for the refresh.
+  void ShowControlStates();
 
   std::string database_path_;
   QSettings& settings_;
@@ -170,6 +176,11 @@ class MainForm : public QMainWindow, public MainWindowPort {
   ConversionRun run_;
 
   QHash<QString, QAction*> buttons_;  // the toolbar buttons by key
+  // The enable sets' buttons, looked up once: a run switches them for every
+  // recipe.
+  std::vector<QAction*> file_buttons_;
+  std::vector<QAction*> recipe_buttons_;
+  QAction* skip_button_ = nullptr;
   QMenu* mnu_file_ = nullptr;
   QMenu* mnu_help_ = nullptr;
   QLineEdit* title_box_ = nullptr;
@@ -215,6 +226,15 @@ class MainForm : public QMainWindow, public MainWindowPort {
   QTimer flush_timer_;
   std::chrono::steady_clock::time_point next_flush_{};
   std::chrono::steady_clock::time_point next_input_{};
+  // PumpEvents calls left before the clock is read again; a command's first
+  // call reads it, and so does the first call after the window was closed.
+  unsigned pump_countdown_ = 1;
+
+  // Enabled states and the window's pointer wait here for the refresh too.
+  static constexpr int kControlCount = static_cast<int>(Control::IngredientsBox) + 1;
+  std::optional<bool> enabled_pending_[kControlCount];
+  std::optional<PointerKind> pointer_pending_;
+  bool window_busy_ = false;  // the window shows the hourglass
 
   bool drawing_held_ = false;  // a drawing of the window waits for the refresh
   bool draw_next_ = false;     // the next drawing request is the refresh's

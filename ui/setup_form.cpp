@@ -114,6 +114,7 @@ SetupForm::SetupForm(QSettings& settings, const SwitchTable& table, QWidget* par
   // in the table's order. The first three groups' boxes have their places;
   // the others are placed after them.
   boxes_.assign(table_.switches.size(), nullptr);
+  for (const SwitchInfo& info : table_.switches) keys_.emplace_back(info.key);
   std::vector<std::vector<size_t>> members(table_.groups.size());
   std::vector<FramePlace> places(table_.groups.size(), kFurtherFrame);
   std::vector<bool> placed(table_.groups.size(), false);
@@ -211,8 +212,8 @@ void SetupForm::ShowSwitches(const ConversionOptions& options) {
 }
 
 bool SetupForm::OptionOn(std::string_view key) const {
-  for (size_t i = 0; i < boxes_.size(); ++i)
-    if (key == table_.switches[i].key) return boxes_[i]->isChecked();
+  for (size_t i = 0; i < keys_.size(); ++i)
+    if (key == keys_[i]) return boxes_[i]->isChecked();
   return false;
 }
 

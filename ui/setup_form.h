@@ -8,6 +8,7 @@
 
 #include <QDialog>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/port/switches.h"
@@ -70,7 +71,10 @@ class SetupForm : public QDialog {
   const SwitchTable table_;
   std::string* seperator_ = nullptr;
   QLineEdit* seperator_box_;
-  std::vector<QCheckBox*> boxes_;        // in the order of the table's switches
+  std::vector<QCheckBox*> boxes_;  // in the order of the table's switches
+  // The switches' keys, measured once: the engine asks for switches line by
+  // line, and OptionOn compares lengths before bytes.
+  std::vector<std::string_view> keys_;
   std::vector<QSpinBox*> number_boxes_;  // in the order of kNumberSettings
   QPushButton* save_button_;
   QPushButton* cancel_button_;

@@ -221,6 +221,8 @@ TEST_F(DatabaseTest, CompactionKeepsTheContents) {
     ASSERT_TRUE(db.SaveCategories({"Kept"}, &error)) << error;
     for (int i = 0; i < 200; ++i)
       db.Ingredients().AddIngredientRow(IngredientRow{"1", "c", std::string(500, 'x'), i});
+    // Written to the file, so that emptying the table leaves free pages.
+    db.Ingredients().Commit();
     db.Ingredients().ClearIngredients();
     db.Ingredients().AddIngredientRow(IngredientRow{"2", "", "Eggs", 0});
     db.CloseDatabase();

@@ -8,6 +8,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <chrono>
+#include <functional>
 
 #include "tests/store/store_fixture.h"
 #include "tests/support/scripted_port.h"
@@ -62,6 +63,27 @@ class IngredientTableTest : public ::testing::Test {
     }
     QSqlDatabase::removeDatabase("peek");
     return count;
+  }
+
+  // Every row of a file with its rowid, as text, in rowid order.
+  static std::vector<std::string> FileRows(const std::string& path) {
+    std::vector<std::string> out;
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "rows");
+      db.setDatabaseName(QString::fromStdString(path));
+      if (db.open()) {
+        QSqlQuery q("SELECT rowid, amount, measure, ingredient, ix FROM INGREDIENT ORDER BY rowid",
+                    db);
+        while (q.next()) {
+          QStringList fields;
+          for (int i = 0; i < 5; ++i)
+            fields << (q.value(i).isNull() ? QString("NULL") : q.value(i).toString());
+          out.push_back(fields.join('|').toStdString());
+        }
+      }
+    }
+    QSqlDatabase::removeDatabase("rows");
+    return out;
   }
 
   QTemporaryDir dir_;
@@ -224,6 +246,99 @@ TEST_F(IngredientTableTest, TheTimerCommitsWhenTheEventLoopRuns) {
     seen = RowsInFile();
   }
   EXPECT_EQ(seen, 1);
+}
+
+// The engine's rows wait and reach the file together; the file then holds
+// what it would hold had every row been stored and committed on its own,
+// rowids included, whichever calls come between.
+TEST_F(IngredientTableTest, WaitingRowsReachTheFileAsIfStoredOneByOne) {
+  SqliteIngredientTable one_by_one;
+  const std::string other = test::Bytes(dir_.filePath("other.mdb"));
+  std::string error;
+  ASSERT_TRUE(one_by_one.Open(other, &error)) << error;
+  const std::vector<std::function<void(SqliteIngredientTable&)>> steps = {
+      [](SqliteIngredientTable& t) { t.AddIngredientRow(EngineRow("a", 0)); },
+      [](SqliteIngredientTable& t) {
+        t.AddIngredientRow(IngredientRow{"", "", "b", 1});
+      },
+      [](SqliteIngredientTable& t) { t.ClearIngredients(); },
+      [](SqliteIngredientTable& t) { t.AddIngredientRow(EngineRow("c", 0)); },
+      [](SqliteIngredientTable& t) { t.Commit(); },  // the run pauses
+      [](SqliteIngredientTable& t) { t.AddIngredientRow(EngineRow("d", 1)); },
+      [](SqliteIngredientTable& t) { t.ClearIngredients(); },
+      [](SqliteIngredientTable& t) { t.ClearIngredients(); },
+      [](SqliteIngredientTable& t) { t.AddIngredientRow(EngineRow("e", 0)); },
+      [](SqliteIngredientTable& t) {
+        t.AddIngredientRow(IngredientRow{"2", "", "f", 1});
+      },
+  };
+  for (const auto& step : steps) {
+    step(table_);
+    step(one_by_one);
+    one_by_one.Commit();
+  }
+  table_.Commit();
+  EXPECT_EQ(FileRows(path_), FileRows(other));
+  EXPECT_EQ(FileRows(path_), (std::vector<std::string>{"1|1|c|e|0", "2|2||f|1"}));
+  EXPECT_EQ(table_.ListIngredientRows(), one_by_one.ListIngredientRows());
+}
+
+// A file that cannot be written while rows wait: the rows stay what the
+// writer and the grid see, and reach the file once it can be written again.
+TEST_F(IngredientTableTest, RowsThatCouldNotBeWrittenAreWrittenLater) {
+  Fill(3);
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "locker");
+    db.setDatabaseName(QString::fromStdString(path_));
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("BEGIN EXCLUSIVE"));
+    table_.Commit();  // waits for the lock, then gives up
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_TRUE(q.exec("ROLLBACK"));
+  }
+  QSqlDatabase::removeDatabase("locker");
+  EXPECT_EQ(RowsInFile(), 0);
+  table_.Commit();
+  EXPECT_EQ(RowsInFile(), 3);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// A held model shows the rows it had and tells its views nothing until it
+// catches up, with one reset, when asked or let go.
+TEST_F(IngredientTableTest, AHeldModelCatchesUpWithOneReset) {
+  QAbstractItemModel* model = table_.Model();
+  int resets = 0, inserts = 0;
+  QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+  QObject::connect(model, &QAbstractItemModel::rowsInserted, [&] { ++inserts; });
+  Fill(1);
+  EXPECT_EQ(inserts, 1);
+
+  table_.HoldModel(true);
+  table_.ClearIngredients();
+  Fill(3);
+  EXPECT_EQ(resets + inserts, 1) << "nothing while held";
+  EXPECT_EQ(model->rowCount(), 1);
+  EXPECT_EQ(model->index(0, kIngredientColumn).data().toString(), "a");
+  EXPECT_FALSE(model->setData(model->index(0, kIngredientColumn), QString("x")))
+      << "no edit of rows the table no longer has";
+  EXPECT_EQ(table_.CurrentRowIndex(), 2);
+
+  table_.SyncModel();
+  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(model->rowCount(), 3);
+  EXPECT_TRUE(table_.ModelHeld());
+  table_.SyncModel();
+  EXPECT_EQ(resets, 1) << "nothing changed since";
+
+  table_.AddIngredientRow(EngineRow("d", 3));
+  EXPECT_EQ(model->rowCount(), 3);
+  table_.HoldModel(false);
+  EXPECT_EQ(resets, 2);
+  EXPECT_EQ(model->rowCount(), 4);
+  EXPECT_EQ(model->index(3, kIngredientColumn).data().toString(), "d");
+  EXPECT_TRUE(model->setData(model->index(3, kIngredientColumn), QString("x")));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b", "c", "x"}));
 }
 
 TEST_F(IngredientTableTest, GridEditsReachTheWriter) {

@@ -195,6 +195,40 @@ class MainWindowTest : public QObject {
     QCOMPARE(w.ProgressBar1()->value(), 0);
   }
 
+  // Recipes that convert on their own, then one that pauses: at the pause
+  // the grid shows that recipe's rows with its last row current, and the file
+  // holds them; after Enter ends the run, both are empty again.
+  void pauseAfterRecipesThatConvertedOnTheirOwn() {
+    Program p;
+    MainForm& w = *p.window;
+    const qsizetype second = kPostings.indexOf("CHOCOLATE CAKE");
+    WriteFile(p.Path("in.txt"), kPostings.mid(second) + "\r\n========\r\n" +
+                                    kPostings.left(kPostings.indexOf("========")));
+    ModalAnswerer answers;
+    answers.File(p.Path("in.txt"));
+    answers.File(p.Path("out.mmf"));
+    PauseNotices(answers);
+    w.Button("OpenButton")->trigger();
+    QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    QAbstractItemModel* grid = w.IngredientsBox()->model();
+    QCOMPARE(w.IngredientsBox()->GridModel().TableRows(), 3);
+    QStringList names;
+    for (int row = 0; row < 3; ++row) names << grid->index(row, 2).data().toString();
+    QCOMPARE(names, QStringList({"Flour", "Salt", "Egg"}));
+    QCOMPARE(w.IngredientsBox()->currentIndex().row(), 2);
+    const std::vector<IngredientRow> rows = RowsInFile(p.DatabasePath());
+    QCOMPARE(rows.size(), size_t(3));
+    QVERIFY(rows == w.Data1().Ingredients().ListIngredientRows());
+    QVERIFY(ReadFile(p.Path("out.mmf")).contains("Title: Peach Pie"));
+
+    answers.Box(QMessageBox::Ok);  // "Conversion Complete!"
+    w.Button("EnterButton")->trigger();
+    QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    QCOMPARE(w.IngredientsBox()->GridModel().TableRows(), 0);
+    QVERIFY(RowsInFile(p.DatabasePath()).empty());
+    QVERIFY(ReadFile(p.Path("out.mmf")).contains("Flour"));
+  }
+
   void skipDropsThePausedRecipe() {
     Program p;
     ModalAnswerer answers;
@@ -488,8 +522,10 @@ class MainWindowTest : public QObject {
   // never resumes and the program ends.
   void closeDuringBusyRun() {
     Program p;
+    // Long enough that the run is still busy when it next takes events (a
+    // busy run takes them every few dozen milliseconds).
     QByteArray big;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 20000; ++i)
       big += "CAKE NUMBER " + QByteArray::number(i) +
              "\r\n\r\nCategories: Cakes\r\nYield: 4\r\n\r\n1 c flour\r\n2 c sugar\r\n\r\n"
              "Bake it.\r\n========\r\n";

@@ -35,24 +35,6 @@ const QByteArray kBatchInput =
     "From: c@d.example\r\n\r\nCategories: Soups\r\n\r\n2 c water\r\n1 ts salt\r\n\r\nBoil.\r\n"
     "========\r\n";
 
-// INGREDIENT as a connection of its own reads it from the file.
-std::vector<IngredientRow> RowsInFile(const QString& path) {
-  std::vector<IngredientRow> rows;
-  {
-    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "peek");
-    db.setDatabaseName(path);
-    if (db.open()) {
-      QSqlQuery q("SELECT amount, measure, ingredient, ix FROM INGREDIENT ORDER BY rowid", db);
-      while (q.next())
-        rows.push_back({sqltext::OptionalFromSql(q.value(0)), sqltext::OptionalFromSql(q.value(1)),
-                        sqltext::OptionalFromSql(q.value(2)),
-                        sqltext::OptionalIntFromSql(q.value(3))});
-    }
-  }
-  QSqlDatabase::removeDatabase("peek");
-  return rows;
-}
-
 }  // namespace
 
 class SharedDatabaseTest : public QObject {

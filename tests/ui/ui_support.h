@@ -11,6 +11,8 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "store/sql_text.h"
 #include "tests/support/files.h"
 #include "ui/main_form.h"
 #include "ui/setup_form.h"
@@ -73,9 +76,10 @@ class ModalAnswerer : public QObject {
       box->button(button)->click();
     });
   }
-  // Types a path into the file dialog and accepts it.
-  void File(const QString& path) {
-    steps_.push_back([this, path](QWidget* w) {
+  // Types a path into the file dialog and accepts it; `accepted` runs once
+  // the dialog has taken the path.
+  void File(const QString& path, std::function<void()> accepted = {}) {
+    steps_.push_back([this, path, accepted](QWidget* w) {
       auto* dialog = qobject_cast<QFileDialog*>(w);
       if (!dialog) return Unexpected(w, "a file dialog");
       dialog_titles.push_back(dialog->windowTitle());
@@ -90,6 +94,7 @@ class ModalAnswerer : public QObject {
       if (auto* list = dialog->findChild<QListView*>("listView"))
         list->selectionModel()->clearSelection();
       static_cast<QDialog*>(dialog)->accept();
+      if (accepted && !dialog->isVisible()) accepted();
     });
   }
   void CancelFile() {
@@ -198,6 +203,24 @@ inline void WriteFile(const QString& path, const QByteArray& bytes) {
 
 inline QByteArray ReadFile(const QString& path) {
   return QByteArray::fromStdString(test::ReadBytes(QFile::encodeName(path).toStdString()));
+}
+
+// INGREDIENT as a connection of its own reads it from the file.
+inline std::vector<IngredientRow> RowsInFile(const QString& path) {
+  std::vector<IngredientRow> rows;
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "peek");
+    db.setDatabaseName(path);
+    if (db.open()) {
+      QSqlQuery q("SELECT amount, measure, ingredient, ix FROM INGREDIENT ORDER BY rowid", db);
+      while (q.next())
+        rows.push_back({sqltext::OptionalFromSql(q.value(0)), sqltext::OptionalFromSql(q.value(1)),
+                        sqltext::OptionalFromSql(q.value(2)),
+                        sqltext::OptionalIntFromSql(q.value(3))});
+    }
+  }
+  QSqlDatabase::removeDatabase("peek");
+  return rows;
 }
 
 // Waits until `done` holds or the time is up; true when it held.

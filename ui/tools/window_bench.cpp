@@ -1,16 +1,41 @@
 // How much the window costs a run: the same input converted in the main
-// window (no pause) and by the batch converter's pipeline. Prints both times.
-// Usage: window_bench [SAMPLE_INPUT [REPEATS]]
+// window (no pause) and by the batch converter's pipeline. Prints both times
+// (best of the rounds) and their ratio.
+// Usage: window_bench [--rounds N] [--window-only] [--output FILE]
+//                     [SAMPLE_INPUT [REPEATS]]
+//   --rounds N      rounds of each kind, the best counts (3)
+//   --window-only   no batch runs (for profiling the window)
+//   --output FILE   copies the window's output file of the last round there
+// A window run that does not reach the end-of-run message (an unexpected box
+// or dialog, a window that did not load) is reported and ends the program
+// with status 1: a failed run has no time.
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
+#include <optional>
 
 #include "cli/batch_convert.h"
 #include "tests/ui/ui_support.h"
 
 namespace {
 
-double WindowRun(const QString& input) {
+struct Options {
+  int rounds = 3;
+  bool window_only = false;
+  QString output;  // where to copy the window's output, empty: nowhere
+  QString sample;
+  std::vector<int> repeats = {1, 100};
+};
+
+// The time from the save dialog's answer to the end-of-run message, or
+// nullopt (with the reason on standard error) when the run did not get there.
+std::optional<double> WindowRun(const QString& input, const QString& keep_output) {
   lw::uitest::Program p;
+  if (!p.window->Loaded()) {
+    std::fprintf(stderr, "window_bench: the main window did not load\n");
+    return std::nullopt;
+  }
   for (const char* key :
        {lw::option::kNoTitle, lw::option::kNoCategories, lw::option::kInvalidAmount})
     p.setup->Switch(key)->setChecked(false);
@@ -19,17 +44,36 @@ double WindowRun(const QString& input) {
   qint64 ended = -1;
   lw::uitest::ModalAnswerer answers;
   answers.File(input);
+  // The clock starts when the save dialog has taken the output's path.
+  const QString output = p.Path("out.mmf");
+  answers.File(output, [&] { clock.start(); });
   answers.Do([&](QWidget* w) {
-    w->findChild<QLineEdit*>("fileNameEdit")->setText(p.Path("out.mmf"));
-    static_cast<QDialog*>(w)->accept();
-    clock.start();
-  });
-  answers.Do([&](QWidget* w) {
-    ended = clock.nsecsElapsed();
-    static_cast<QMessageBox*>(w)->button(QMessageBox::Ok)->click();
+    const qint64 now = clock.nsecsElapsed();
+    auto* box = qobject_cast<QMessageBox*>(w);
+    QAbstractButton* ok = box ? box->button(QMessageBox::Ok) : nullptr;
+    if (!ok || box->text() != lw::msg::kConversionComplete) {
+      answers.unexpected.push_back((box ? box->text() : w->windowTitle()) +
+                                   " instead of the end-of-run message");
+      if (auto* d = qobject_cast<QDialog*>(w)) d->reject();
+      return;
+    }
+    ended = now;
+    answers.boxes.push_back({box->windowTitle(), box->text()});
+    ok->click();
   });
   p.window->Button("OpenButton")->trigger();
-  if (!answers.unexpected.empty()) std::fprintf(stderr, "%s\n", qPrintable(answers.Unexpected()));
+  if (!answers.unexpected.empty() || !answers.Done() || ended < 0) {
+    std::fprintf(stderr, "window_bench: the window run did not reach its end: %s\n",
+                 qPrintable(answers.Unexpected()));
+    return std::nullopt;
+  }
+  if (!keep_output.isEmpty()) {
+    QFile::remove(keep_output);
+    if (!QFile::copy(output, keep_output)) {
+      std::fprintf(stderr, "window_bench: cannot copy the output to %s\n", qPrintable(keep_output));
+      return std::nullopt;
+    }
+  }
   return ended / 1e6;
 }
 
@@ -53,9 +97,39 @@ double BatchRun(const QString& input) {
   return ms;
 }
 
+bool ParseOptions(int argc, char** argv, Options& o) {
+  std::vector<QString> rest;
+  for (int i = 1; i < argc; ++i) {
+    const QString arg = QString::fromLocal8Bit(argv[i]);
+    if (arg == "--rounds" && i + 1 < argc) {
+      o.rounds = std::atoi(argv[++i]);
+      if (o.rounds < 1) return false;
+    } else if (arg == "--window-only") {
+      o.window_only = true;
+    } else if (arg == "--output" && i + 1 < argc) {
+      o.output = QString::fromLocal8Bit(argv[++i]);
+    } else if (arg.startsWith("--")) {
+      return false;
+    } else {
+      rest.push_back(arg);
+    }
+  }
+  if (rest.size() > 2) return false;
+  o.sample = rest.size() > 0 ? rest[0] : LW_SOURCE_DIR "/examples/sample-postings.txt";
+  if (rest.size() > 1) o.repeats = {rest[1].toInt()};
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, options)) {
+    std::fprintf(stderr,
+                 "usage: window_bench [--rounds N] [--window-only] [--output FILE] "
+                 "[SAMPLE_INPUT [REPEATS]]\n");
+    return 2;
+  }
   QTemporaryDir home;
   for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
     qputenv(var, home.path().toLocal8Bit());
@@ -63,26 +137,28 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   InitWindowResources();
-  const QString sample = argc > 1 ? argv[1] : LW_SOURCE_DIR "/examples/sample-postings.txt";
-  QByteArray text = lw::uitest::ReadFile(sample);
+  QByteArray text = lw::uitest::ReadFile(options.sample);
   if (text.isEmpty()) {
-    std::fprintf(stderr, "cannot read %s\n", qPrintable(sample));
+    std::fprintf(stderr, "cannot read %s\n", qPrintable(options.sample));
     return 1;
   }
-  std::vector<int> repeats = {1, 100};
-  if (argc > 2) repeats = {std::atoi(argv[2])};
-  for (int n : repeats) {
+  for (int n : options.repeats) {
     QString input = home.filePath(QString("input-%1.txt").arg(n));
     QByteArray all;
     for (int i = 0; i < n; ++i) all += text;
     lw::uitest::WriteFile(input, all);
     double batch = 1e18, window = 1e18;
-    for (int round = 0; round < 3; ++round) {  // best of three
-      batch = std::min(batch, BatchRun(input));
-      window = std::min(window, WindowRun(input));
+    for (int round = 0; round < options.rounds; ++round) {
+      if (!options.window_only) batch = std::min(batch, BatchRun(input));
+      std::optional<double> ms = WindowRun(input, options.output);
+      if (!ms) return 1;
+      window = std::min(window, *ms);
     }
-    std::printf("%8d bytes: batch %8.1f ms, window %8.1f ms, window/batch %.2f\n",
-                static_cast<int>(all.size()), batch, window, window / batch);
+    if (options.window_only)
+      std::printf("%8d bytes: window %8.1f ms\n", static_cast<int>(all.size()), window);
+    else
+      std::printf("%8d bytes: batch %8.1f ms, window %8.1f ms, window/batch %.2f\n",
+                  static_cast<int>(all.size()), batch, window, window / batch);
   }
   return 0;
 }
