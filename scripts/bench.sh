@@ -16,9 +16,11 @@
 #                        Meal-Master examples, varied; converted twice: unpacked
 #                        (EditMealMaster=1) and copied through (EditMealMaster=0)
 #   mealmaster-R.txt     the same with exactly R recipes (--recipes 0: none)
-# Every run has a new database and settings folder in a temporary folder
-# (HOME and XDG_CONFIG_HOME point there), so the user's settings are never
-# read or written. Inputs and outputs are deleted at the end unless --keep
+# Every run has a new settings folder in a temporary folder (HOME and
+# XDG_CONFIG_HOME point there), so the user's settings are never read or
+# written, and a fresh copy of one database file made by a first start before
+# the table: a user converts with the database in place every time but the
+# first, so the one-off cost of creating it is timed on a line of its own. Inputs and outputs are deleted at the end unless --keep
 # (inputs) or --outputs (each run's .mmf, its review list of --review,
 # .review, and its standard error, .log) names a folder to keep them in. The sha256 of every input and
 # output closes the table, so two builds can be checked for the same bytes.
@@ -69,8 +71,12 @@ results="$(cd "$results" && pwd)"
 sums="$work/sha256"
 : >"$sums"
 
-# A new, empty settings folder; the database of a run lives in it too.
-fresh_home() { rm -rf "${work:?}/home" && mkdir -p "$work/home/.config"; }
+# A new, empty settings folder; the database of a run lives in it too, as a
+# copy of the first start's (when there is one yet).
+fresh_home() {
+  rm -rf "${work:?}/home" && mkdir -p "$work/home/.config"
+  if [ -f "$work/first-start.mdb" ]; then cp "$work/first-start.mdb" "$work/home/Ladlewix.mdb"; fi
+}
 
 # Seconds since an $EPOCHREALTIME reading. The wall time comes from the
 # shell's microsecond clock around the /usr/bin/time call: its %e counts
@@ -78,7 +84,7 @@ fresh_home() { rm -rf "${work:?}/home" && mkdir -p "$work/home/.config"; }
 since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }'; }
 
 # Best of N: runs the command N times, each with a new settings folder and
-# database, its standard error in $work/log, and sets best_seconds and
+# a copy of the first start's database, its standard error in $work/log, and sets best_seconds and
 # peak_kb (the largest peak of the runs).
 best_of() {
   best_seconds=""
@@ -129,6 +135,13 @@ generate() {
 
 echo "LadleWix converter benchmark: $(git -C "$top" describe --always --dirty 2>/dev/null || echo '?'), best of $runs runs, $(nproc) cores"
 echo "load before: $(uptime)"
+# The first start: creates the database (tables and shipped rows) while it
+# converts a one-line input; best of N, each from nothing.
+printf 'x\r\n' >"$work/one-line.txt"
+best_of "$converter" --quiet --overwrite --database "$work/home/Ladlewix.mdb" \
+  "$work/one-line.txt" "$work/one-line.mmf"
+echo "first start (creates the database): $best_seconds s"
+cp "$work/home/Ladlewix.mdb" "$work/first-start.mdb"
 printf '%-20s %-13s %8s %9s %8s %8s %9s\n' input run MB seconds MB/s "peak MB" "wc -l s"
 
 IFS=, read -r -a size_list <<<"$sizes"
