@@ -116,27 +116,29 @@ int ConsolePort::ShowMessage(const std::string& prompt, int buttons, const std::
 }
 
 std::string ConsolePort::GetFieldText(Field field) {
-  auto it = fields_.find(field);
-  return it == fields_.end() ? std::string() : it->second;
+  return fields_[static_cast<size_t>(field)];
 }
 
 void ConsolePort::SetFieldText(Field field, const std::string& text) {
-  fields_[field] = text;
+  fields_[static_cast<size_t>(field)] = text;
 }
 
 void ConsolePort::AppendFieldText(Field field, std::string_view text) {
-  fields_[field].append(text);
+  fields_[static_cast<size_t>(field)].append(text);
 }
 
 bool ConsolePort::OptionOn(std::string_view key) {
   auto is = [&key](const TableSwitch& s) {
     return s.key.data() == key.data() && s.key.size() == key.size();
   };
-  if (last_switch_ < table_switches_.size() && is(table_switches_[last_switch_]))
-    return table_switches_[last_switch_].on;
+  for (const size_t i : recent_switches_) {
+    if (i < table_switches_.size() && is(table_switches_[i])) return table_switches_[i].on;
+  }
   for (size_t i = 0; i < table_switches_.size(); ++i) {
     if (is(table_switches_[i])) {
-      last_switch_ = i;
+      std::copy_backward(recent_switches_.begin(), recent_switches_.end() - 1,
+                         recent_switches_.end());
+      recent_switches_[0] = i;
       return table_switches_[i].on;
     }
   }

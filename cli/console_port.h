@@ -4,6 +4,7 @@
 // review list (cli/review_list.h).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -97,10 +98,12 @@ class ConsolePort : public MainWindowPort {
     bool on;
   };
   std::vector<TableSwitch> table_switches_;
-  // The switch asked for last: a loop over lines asks for the same one again
-  // and again.
-  size_t last_switch_ = 0;  // an index of table_switches_
-  std::map<Field, std::string> fields_;
+  // The switches asked for last, newest first: a loop over lines asks for
+  // the same few again and again, taking turns.
+  static constexpr size_t kRecentSwitches = 4;
+  std::array<size_t, kRecentSwitches> recent_switches_{};  // indexes of table_switches_
+  // The text boxes' texts, by Field (DirectionBox is the last).
+  std::array<std::string, static_cast<size_t>(Field::DirectionBox) + 1> fields_;
   std::vector<std::string> pending_reasons_;
   int drawn_percent_ = -1;
 };
