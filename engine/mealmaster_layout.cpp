@@ -1,5 +1,7 @@
 #include "engine/mealmaster_layout.h"
 
+#include <cstring>
+
 #include "engine/text_helpers.h"
 
 namespace lw {
@@ -215,16 +217,31 @@ std::string FormatMealMasterEntry(const MealMasterEntry& entry) {
 }
 
 void FormatMealMasterEntryInto(const MealMasterEntryView& entry, std::string& line) {
-  line.clear();
-  if (entry.amount.size() < kMealMasterAmountWidth)
-    line.assign(kMealMasterAmountWidth - entry.amount.size(), ' ');
-  line += entry.amount;
-  line.push_back(' ');
-  line += entry.unit;
-  if (entry.unit.size() < kMealMasterUnitWidth)
-    line.append(kMealMasterUnitWidth - entry.unit.size(), ' ');
-  line.push_back(' ');
-  line += entry.text;
+  // Sized once and filled in place: every ingredient line of an unpacked
+  // recipe comes through here. An amount or unit too long for its field
+  // pushes what follows to the right.
+  const size_t amount_pad = entry.amount.size() < kMealMasterAmountWidth
+                                ? kMealMasterAmountWidth - entry.amount.size()
+                                : 0;
+  const size_t unit_pad =
+      entry.unit.size() < kMealMasterUnitWidth ? kMealMasterUnitWidth - entry.unit.size() : 0;
+  line.resize(amount_pad + entry.amount.size() + 1 + entry.unit.size() + unit_pad + 1 +
+              entry.text.size());
+  char* out = line.data();
+  auto put = [&out](std::string_view text) {
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    out += text.size();
+  };
+  auto blanks = [&out](size_t count) {
+    std::memset(out, ' ', count);
+    out += count;
+  };
+  blanks(amount_pad);
+  put(entry.amount);
+  blanks(1);
+  put(entry.unit);
+  blanks(unit_pad + 1);
+  put(entry.text);
 }
 
 }  // namespace lw
