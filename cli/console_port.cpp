@@ -1,6 +1,7 @@
 #include "cli/console_port.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -128,18 +129,16 @@ void ConsolePort::AppendFieldText(Field field, std::string_view text) {
 }
 
 bool ConsolePort::OptionOn(std::string_view key) {
-  auto is = [&key](const TableSwitch& s) {
-    return s.key.data() == key.data() && s.key.size() == key.size();
-  };
-  for (const size_t i : recent_switches_) {
-    if (i < table_switches_.size() && is(table_switches_[i])) return table_switches_[i].on;
-  }
-  for (size_t i = 0; i < table_switches_.size(); ++i) {
-    if (is(table_switches_[i])) {
-      std::copy_backward(recent_switches_.begin(), recent_switches_.end() - 1,
-                         recent_switches_.end());
-      recent_switches_[0] = i;
-      return table_switches_[i].on;
+  // The key's address above its lowest bits picks the slot: keys are texts
+  // of several bytes each, so those bits spread them. Two keys that meet in
+  // one slot take turns in it.
+  CachedSwitch& cached =
+      switch_cache_[(reinterpret_cast<uintptr_t>(key.data()) >> 3) % kSwitchCacheSize];
+  if (cached.key == key.data() && cached.size == key.size()) return cached.on;
+  for (const TableSwitch& s : table_switches_) {
+    if (s.key.data() == key.data() && s.key.size() == key.size()) {
+      cached = {key.data(), key.size(), s.on};
+      return s.on;
     }
   }
   return SwitchListed(key);

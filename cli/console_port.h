@@ -98,10 +98,18 @@ class ConsolePort : public MainWindowPort {
     bool on;
   };
   std::vector<TableSwitch> table_switches_;
-  // The switches asked for last, newest first: a loop over lines asks for
-  // the same few again and again, taking turns.
-  static constexpr size_t kRecentSwitches = 4;
-  std::array<size_t, kRecentSwitches> recent_switches_{};  // indexes of table_switches_
+  // The table's switches found so far, by where their key's text lies: the
+  // engine asks for a few of them for every line, always with the table's
+  // own constants, so the text's address finds the answer without a search.
+  // Only the table's constants go in (their text lives as long as the
+  // program); a slot two keys share holds the last one found.
+  struct CachedSwitch {
+    const char* key = nullptr;
+    size_t size = 0;
+    bool on = false;
+  };
+  static constexpr size_t kSwitchCacheSize = 64;
+  std::array<CachedSwitch, kSwitchCacheSize> switch_cache_{};
   // The text boxes' texts, by Field (DirectionBox is the last).
   std::array<std::string, static_cast<size_t>(Field::DirectionBox) + 1> fields_;
   std::vector<std::string> pending_reasons_;
