@@ -1,6 +1,7 @@
 #include "cli/console_port.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <utility>
@@ -116,28 +117,28 @@ int ConsolePort::ShowMessage(const std::string& prompt, int buttons, const std::
 }
 
 std::string ConsolePort::GetFieldText(Field field) {
-  auto it = fields_.find(field);
-  return it == fields_.end() ? std::string() : it->second;
+  return fields_[static_cast<size_t>(field)];
 }
 
 void ConsolePort::SetFieldText(Field field, const std::string& text) {
-  fields_[field] = text;
+  fields_[static_cast<size_t>(field)] = text;
 }
 
 void ConsolePort::AppendFieldText(Field field, std::string_view text) {
-  fields_[field].append(text);
+  fields_[static_cast<size_t>(field)].append(text);
 }
 
 bool ConsolePort::OptionOn(std::string_view key) {
-  auto is = [&key](const TableSwitch& s) {
-    return s.key.data() == key.data() && s.key.size() == key.size();
-  };
-  if (last_switch_ < table_switches_.size() && is(table_switches_[last_switch_]))
-    return table_switches_[last_switch_].on;
-  for (size_t i = 0; i < table_switches_.size(); ++i) {
-    if (is(table_switches_[i])) {
-      last_switch_ = i;
-      return table_switches_[i].on;
+  // The key's address above its lowest bits picks the slot: keys are texts
+  // of several bytes each, so those bits spread them. Two keys that meet in
+  // one slot take turns in it.
+  CachedSwitch& cached =
+      switch_cache_[(reinterpret_cast<uintptr_t>(key.data()) >> 3) % kSwitchCacheSize];
+  if (cached.key == key.data() && cached.size == key.size()) return cached.on;
+  for (const TableSwitch& s : table_switches_) {
+    if (s.key.data() == key.data() && s.key.size() == key.size()) {
+      cached = {key.data(), key.size(), s.on};
+      return s.on;
     }
   }
   return SwitchListed(key);

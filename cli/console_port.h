@@ -4,6 +4,7 @@
 // review list (cli/review_list.h).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -97,10 +98,20 @@ class ConsolePort : public MainWindowPort {
     bool on;
   };
   std::vector<TableSwitch> table_switches_;
-  // The switch asked for last: a loop over lines asks for the same one again
-  // and again.
-  size_t last_switch_ = 0;  // an index of table_switches_
-  std::map<Field, std::string> fields_;
+  // The table's switches found so far, by where their key's text lies: the
+  // engine asks for a few of them for every line, always with the table's
+  // own constants, so the text's address finds the answer without a search.
+  // Only the table's constants go in (their text lives as long as the
+  // program); a slot two keys share holds the last one found.
+  struct CachedSwitch {
+    const char* key = nullptr;
+    size_t size = 0;
+    bool on = false;
+  };
+  static constexpr size_t kSwitchCacheSize = 64;
+  std::array<CachedSwitch, kSwitchCacheSize> switch_cache_{};
+  // The text boxes' texts, by Field (DirectionBox is the last).
+  std::array<std::string, static_cast<size_t>(Field::DirectionBox) + 1> fields_;
   std::vector<std::string> pending_reasons_;
   int drawn_percent_ = -1;
 };

@@ -1,5 +1,9 @@
 #include "engine/mealmaster_layout.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 #include "engine/text_helpers.h"
 
 namespace lw {
@@ -21,7 +25,13 @@ inline char UpperAscii(char c) {
 // What an amount field may hold: blanks, digits, '.', '/' and the '-' of a
 // range.
 inline bool IsAmountFieldChar(char c) {
-  return c == ' ' || c == '.' || c == '/' || c == '-' || IsDigit(c);
+  // All of them lie in ' ' .. '9': one bit each above ' ', tested at once
+  // (every ingredient line is tested here, seven bytes of it).
+  constexpr uint32_t kAmountChars = (1u << (' ' - ' ')) | (1u << ('-' - ' ')) |
+                                    (1u << ('.' - ' ')) | (1u << ('/' - ' ')) |
+                                    (((1u << 10) - 1) << ('0' - ' '));
+  const unsigned offset = static_cast<unsigned char>(c) - static_cast<unsigned>(' ');
+  return offset <= static_cast<unsigned>('9' - ' ') && ((kAmountChars >> offset) & 1u) != 0;
 }
 
 // The text without the blanks at either end, in place.
@@ -156,12 +166,21 @@ bool IsMealMasterEntry(std::string_view entry) {
 
 std::optional<MealMasterEntryView> ReadMealMasterEntry(std::string_view entry) {
   if (!IsMealMasterEntry(entry)) return std::nullopt;
+  // Every ingredient line of an unpacked recipe is read here twice: the
+  // fields are trimmed between pointers, as TrimmedView would trim them.
+  const char* const data = entry.data();
+  const size_t size = entry.size();
+  auto trimmed = [data](size_t from, size_t to) {
+    while (from < to && data[from] == ' ') ++from;
+    while (to > from && data[to - 1] == ' ') --to;
+    return std::string_view(data + from, to - from);
+  };
   MealMasterEntryView out;
-  out.amount = TrimmedView(entry.substr(0, kMealMasterAmountWidth));
-  if (entry.size() > kMealMasterUnitStart)
-    out.unit = TrimmedView(entry.substr(kMealMasterUnitStart, kMealMasterUnitWidth));
-  if (entry.size() > kMealMasterTextStart)
-    out.text = TrimmedView(entry.substr(kMealMasterTextStart));
+  out.amount = trimmed(0, std::min(size, kMealMasterAmountWidth));
+  if (size > kMealMasterUnitStart)
+    out.unit =
+        trimmed(kMealMasterUnitStart, std::min(size, kMealMasterUnitStart + kMealMasterUnitWidth));
+  if (size > kMealMasterTextStart) out.text = trimmed(kMealMasterTextStart, size);
   return out;
 }
 
@@ -215,16 +234,31 @@ std::string FormatMealMasterEntry(const MealMasterEntry& entry) {
 }
 
 void FormatMealMasterEntryInto(const MealMasterEntryView& entry, std::string& line) {
-  line.clear();
-  if (entry.amount.size() < kMealMasterAmountWidth)
-    line.assign(kMealMasterAmountWidth - entry.amount.size(), ' ');
-  line += entry.amount;
-  line.push_back(' ');
-  line += entry.unit;
-  if (entry.unit.size() < kMealMasterUnitWidth)
-    line.append(kMealMasterUnitWidth - entry.unit.size(), ' ');
-  line.push_back(' ');
-  line += entry.text;
+  // Sized once and filled in place: every ingredient line of an unpacked
+  // recipe comes through here. An amount or unit too long for its field
+  // pushes what follows to the right.
+  const size_t amount_pad = entry.amount.size() < kMealMasterAmountWidth
+                                ? kMealMasterAmountWidth - entry.amount.size()
+                                : 0;
+  const size_t unit_pad =
+      entry.unit.size() < kMealMasterUnitWidth ? kMealMasterUnitWidth - entry.unit.size() : 0;
+  line.resize(amount_pad + entry.amount.size() + 1 + entry.unit.size() + unit_pad + 1 +
+              entry.text.size());
+  char* out = line.data();
+  auto put = [&out](std::string_view text) {
+    if (!text.empty()) std::memcpy(out, text.data(), text.size());
+    out += text.size();
+  };
+  auto blanks = [&out](size_t count) {
+    std::memset(out, ' ', count);
+    out += count;
+  };
+  blanks(amount_pad);
+  put(entry.amount);
+  blanks(1);
+  put(entry.unit);
+  blanks(unit_pad + 1);
+  put(entry.text);
 }
 
 }  // namespace lw

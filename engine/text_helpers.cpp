@@ -190,7 +190,36 @@ float CapitalRatio(std::string_view text, TextCode code) {
   int words = 0;
   int capitals = 0;
   // Only the blank separates words, and no byte of a UTF-8 character is one.
-  for (size_t i = 0; i < text.size(); ++i) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time (asked of every line the classifier reads): a
+  // word's first byte is one other than a blank with a blank or the text's
+  // start before it. Below 128 it is a capital's unless in 'a' .. 'z'; above
+  // 127 its character's class decides, as in the loop below.
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i before_a = _mm_set1_epi8('a' - 1);
+  const __m128i after_z = _mm_set1_epi8('z' + 1);
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const unsigned others =
+        ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, blank))) & 0xFFFFu;
+    const unsigned starts = others & ~((others << 1) | (inside_word ? 1u : 0u));
+    inside_word = (others & 0x8000u) != 0;
+    if (starts == 0) continue;
+    // Signed compares: bytes above 127 are negative, below 'a'.
+    const unsigned lower_ascii = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_and_si128(_mm_cmpgt_epi8(chunk, before_a), _mm_cmplt_epi8(chunk, after_z))));
+    const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+    words += __builtin_popcount(starts);
+    capitals += __builtin_popcount(starts & ~lower_ascii & ~high);
+    for (unsigned beyond = starts & high; beyond != 0; beyond &= beyond - 1) {
+      size_t size;
+      const size_t at = i + static_cast<size_t>(__builtin_ctz(beyond));
+      if ((CharClassAt(text, at, code, &size) & kLowerCase) == 0) ++capitals;
+    }
+  }
+#endif
+  for (; i < text.size(); ++i) {
     if (text[i] == ' ') {
       inside_word = false;
     } else if (!inside_word) {

@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -212,8 +213,17 @@ void SetupForm::ShowSwitches(const ConversionOptions& options) {
 }
 
 bool SetupForm::OptionOn(std::string_view key) const {
-  for (size_t i = 0; i < keys_.size(); ++i)
-    if (key == keys_[i]) return boxes_[i]->isChecked();
+  // The key's address above its lowest bits picks the slot; two keys that
+  // meet in one slot take turns in it.
+  CachedKey& cached = key_cache_[(reinterpret_cast<uintptr_t>(key.data()) >> 3) % kKeyCacheSize];
+  if (cached.key == key.data() && cached.size == key.size())
+    return boxes_[cached.index]->isChecked();
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    if (key == keys_[i]) {
+      if (key.data() == keys_[i].data()) cached = {key.data(), key.size(), i};
+      return boxes_[i]->isChecked();
+    }
+  }
   return false;
 }
 

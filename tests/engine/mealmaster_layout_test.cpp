@@ -50,6 +50,13 @@ TEST(MealMasterLayout, EntriesAreReadByTheirColumns) {
   }
   EXPECT_EQ(FormatMealMasterEntry({"1-1 1/2", "c", "Flour"}), "1-1 1/2 c  Flour");
   EXPECT_EQ(FormatMealMasterEntry({"", "", "Salt"}), "           Salt");
+  // A field too long for its columns pushes the rest on instead of losing it.
+  EXPECT_EQ(FormatMealMasterEntry({"12 1/2-13", "lbs", "Beef"}), "12 1/2-13 lbs Beef");
+  EXPECT_EQ(FormatMealMasterEntry({"1", "", ""}), "      1    ");
+  // Into a buffer holding a longer line: nothing of the old line is left.
+  std::string line = "1234567890123456789012345678901234567890";
+  FormatMealMasterEntryInto(MealMasterEntryView{"2", "T", "Sugar"}, line);
+  EXPECT_EQ(line, "      2 T  Sugar");
 }
 
 TEST(MealMasterLayout, ContinuationsHaveTheirDashInTheTextColumn) {

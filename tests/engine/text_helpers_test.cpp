@@ -6,6 +6,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "tests/support/scripted_port.h"
 
@@ -292,6 +293,29 @@ TEST(CapitalRatio, LettersBeyondAsciiCountByTheirCase) {
   EXPECT_FLOAT_EQ(CapitalRatio("\xc3\x89t\xc3\xa9 \xc3\xa9t\xc3\xa9 \xe2\x80\x93", kU),
                   2.0f / 3.0f);
   EXPECT_FLOAT_EQ(CapitalRatio("\xc3\xa9t\xc3\xa9", kW), 1.0f);  // Ã is a capital
+}
+
+// Long lines are read sixteen bytes at a time: words that start at, before
+// or across every place a block can begin, after runs of blanks of any
+// length, must count as in a short line.
+TEST(CapitalRatio, LongLinesCountEveryWordWhereverItStarts) {
+  const std::pair<std::string, TextCode> lines[] = {
+      {"Apple pie \xc9"
+       "clair \xe9t\xe9 with 2 Cream and  SUGAR on   top",
+       kW},
+      {"Apple pie \xc3\x89"
+       "clair \xc3\xa9t\xc3\xa9 with 2 Cream and  SUGAR on   top",
+       kU},
+  };
+  for (const auto& [line, code] : lines) {
+    for (size_t pad = 0; pad <= 33; ++pad) {
+      const std::string padded = std::string(pad, ' ') + line;
+      EXPECT_FLOAT_EQ(CapitalRatio(padded, code), 5.0f / 11.0f) << pad << ": " << padded;
+      // The same words glued to a lower-case one: one word more, no capital.
+      EXPECT_FLOAT_EQ(CapitalRatio("a" + padded, code), pad == 0 ? 4.0f / 11.0f : 5.0f / 12.0f)
+          << pad << ": a" << padded;
+    }
+  }
 }
 
 TEST(CaseMapping, UpperAndLowerKeepTheLengthInBytes) {
