@@ -28,10 +28,6 @@ constexpr int kLongestList = 100;
 constexpr size_t kTitleLength = 60;
 constexpr int kTitleWords = 10;
 
-bool Has(const ConversionRun& run, int line, int flag) {
-  return (run.Posting.Flags(line) & flag) != 0;
-}
-
 std::string Normalized(const ConversionRun& run, int line) {
   return SqueezeSpaces(run.Posting.Line(line));
 }
@@ -39,7 +35,7 @@ std::string Normalized(const ConversionRun& run, int line) {
 // A title line that can start a recipe: flagged, no piece of running text,
 // and no line that names no recipe (a date, a poster's name ...).
 bool IsTitleAt(const ConversionRun& run, int line) {
-  return Has(run, line, TitleLine) && !IsTitleInRunningText(run.Posting, line) &&
+  return run.Posting.Has(line, TitleLine) && !IsTitleInRunningText(run.Posting, line) &&
          !NamesNoRecipe(Normalized(run, line));
 }
 
@@ -61,12 +57,13 @@ bool IsAmountLine(const ConversionRun& run, const std::string& text) {
 }
 
 bool IsAmountLineAt(const ConversionRun& run, int line) {
-  if (line < 1 || line >= run.LineCount || Has(run, line, BlankLine | PostingEnd)) return false;
+  if (line < 1 || line >= run.LineCount || run.Posting.Has(line, BlankLine | PostingEnd))
+    return false;
   return IsAmountLine(run, Normalized(run, line));
 }
 
 bool IsBlankAt(const ConversionRun& run, int line) {
-  return line >= 1 && line < run.LineCount && Has(run, line, BlankLine);
+  return line >= 1 && line < run.LineCount && run.Posting.Has(line, BlankLine);
 }
 
 // A line that continues the one above it: it starts in lower case, with "("
@@ -99,11 +96,11 @@ bool IsShortListLine(const ConversionRun& run, const std::string& text) {
 // ingredient.
 bool AmountLineNear(const ConversionRun& run, int line, int step) {
   if (IsBlankAt(run, line + step))
-    return IsAmountLineAt(run, line + 2 * step) || Has(run, line + 2 * step, IngredientLine);
+    return IsAmountLineAt(run, line + 2 * step) || run.Posting.Has(line + 2 * step, IngredientLine);
   for (int i = 1; i <= kBridgedGap + 1; ++i) {
     const int at = line + i * step;
-    if (at < 1 || at >= run.LineCount || Has(run, at, BlankLine | PostingEnd)) return false;
-    if (IsAmountLineAt(run, at) || Has(run, at, IngredientLine)) return true;
+    if (at < 1 || at >= run.LineCount || run.Posting.Has(at, BlankLine | PostingEnd)) return false;
+    if (IsAmountLineAt(run, at) || run.Posting.Has(at, IngredientLine)) return true;
     if (!IsShortListLine(run, Normalized(run, at))) return false;
   }
   return false;
@@ -114,10 +111,11 @@ bool AmountLineNear(const ConversionRun& run, int line, int step) {
 // ("Half a chopped onion", "A good dollop of Bovril", "Salt").
 bool InShortLineParagraph(const ConversionRun& run, int line) {
   int first = line, last = line;
-  while (first > 1 && line - first < kLongestList && !Has(run, first - 1, BlankLine | PostingEnd))
+  while (first > 1 && line - first < kLongestList &&
+         !run.Posting.Has(first - 1, BlankLine | PostingEnd))
     --first;
   while (last + 1 < run.LineCount && last - line < kLongestList &&
-         !Has(run, last + 1, BlankLine | PostingEnd))
+         !run.Posting.Has(last + 1, BlankLine | PostingEnd))
     ++last;
   if (last - first + 1 < kListParagraph) return false;
   // A paragraph longer than any list is text, whatever its lines.
@@ -137,7 +135,7 @@ bool InSpacedList(const ConversionRun& run, const std::string& text) {
   const int line = run.Cursor;
   if (StartsWithAmount(text) || !IsShortListLine(run, text) || IsListLabel(run, text)) return false;
   if (!IsBlankAt(run, line - 1) || !IsBlankAt(run, line + 1)) return false;
-  return Has(run, line - 2, IngredientLine) && IsAmountLineAt(run, line + 2);
+  return run.Posting.Has(line - 2, IngredientLine) && IsAmountLineAt(run, line + 2);
 }
 
 // Whether the line at Cursor opens a list: an amount line that is no running
@@ -148,7 +146,8 @@ bool OpensList(const ConversionRun& run, const std::string& text) {
   if (HasKnownUnit(run.Measures, text)) return !IsWordyProse(text);
   if (IsProse(text)) return false;
   const int line = run.Cursor;
-  if (line > 1 && !Has(run, line - 1, BlankLine) && IsListLabel(run, Normalized(run, line - 1)))
+  if (line > 1 && !run.Posting.Has(line - 1, BlankLine) &&
+      IsListLabel(run, Normalized(run, line - 1)))
     return true;
   return AmountLineNear(run, line, -1) || AmountLineNear(run, line, +1) ||
          InShortLineParagraph(run, line);
@@ -206,15 +205,16 @@ bool ReadsAsTitle(const ConversionRun& run, const std::string& text) {
 int TitleAbove(const ConversionRun& run, int first) {
   const int above = first - 1;
   if (above < 1) return 0;
-  if (Has(run, above, BlankLine)) {
+  if (run.Posting.Has(above, BlankLine)) {
     const int alone = above - 1;
-    if (alone < 1 || Has(run, alone, BlankLine | IngredientLine)) return 0;
-    if (alone > 1 && !Has(run, alone - 1, BlankLine)) return 0;
+    if (alone < 1 || run.Posting.Has(alone, BlankLine | IngredientLine)) return 0;
+    if (alone > 1 && !run.Posting.Has(alone - 1, BlankLine)) return 0;
     return ReadsAsTitle(run, Normalized(run, alone)) ? alone : 0;
   }
   const std::string text = Normalized(run, above);
   if (ReadsAsTitle(run, text)) return above;
-  if (IsProse(text) || above < 2 || Has(run, above - 1, BlankLine | IngredientLine)) return 0;
+  if (IsProse(text) || above < 2 || run.Posting.Has(above - 1, BlankLine | IngredientLine))
+    return 0;
   return ReadsAsTitle(run, Normalized(run, above - 1)) ? above - 1 : 0;
 }
 
@@ -224,9 +224,9 @@ int TitleAbove(const ConversionRun& run, int first) {
 // with only blank lines around it between two blocks heads a part of one
 // list ("MARINADE").
 bool StartsRecipe(const ConversionRun& run, int from, int line) {
-  if (Has(run, line + 1, IngredientLine)) return true;
+  if (run.Posting.Has(line + 1, IngredientLine)) return true;
   for (int i = from; i < line; ++i)
-    if (!Has(run, i, BlankLine) && !IsTitleAt(run, i)) return true;
+    if (!run.Posting.Has(i, BlankLine) && !IsTitleAt(run, i)) return true;
   return false;
 }
 
@@ -235,11 +235,12 @@ bool StartsRecipe(const ConversionRun& run, int from, int line) {
 // gap's first line.
 void SkipRecipeBlock(ConversionRun& run) {
   for (;;) {
-    while (Has(run, run.Cursor, IngredientLine) && !Has(run, run.Cursor, PostingEnd)) ++run.Cursor;
+    while (run.Posting.Has(run.Cursor, IngredientLine) && !run.Posting.Has(run.Cursor, PostingEnd))
+      ++run.Cursor;
     int next = 0;
     for (int ahead = 0; ahead <= kBridgedGap; ++ahead) {
       const int line = run.Cursor + ahead;
-      if (ahead > 0 && Has(run, line, IngredientLine)) {
+      if (ahead > 0 && run.Posting.Has(line, IngredientLine)) {
         next = line;
         break;
       }
@@ -263,7 +264,7 @@ void MarkIngredientList(ConversionRun& run, const std::string& normalized) {
   // Upwards: amount lines with the lines that continue them, and one label
   // over them.
   int first = opening;
-  for (int line = opening - 1; line >= 1 && !Has(run, line, BlankLine); --line) {
+  for (int line = opening - 1; line >= 1 && !run.Posting.Has(line, BlankLine); --line) {
     const std::string text = Normalized(run, line);
     if (IsAmountLine(run, text) ||
         (StartsAsContinuation(text) && !IsProse(text) && IsAmountLineAt(run, line - 1))) {
@@ -275,7 +276,7 @@ void MarkIngredientList(ConversionRun& run, const std::string& normalized) {
   }
   // Downwards, up to the first line that is no list line.
   int end = opening + 1;
-  while (end < run.LineCount && !Has(run, end, BlankLine | PostingEnd) &&
+  while (end < run.LineCount && !run.Posting.Has(end, BlankLine | PostingEnd) &&
          IsListLineBelow(run, end, Normalized(run, end)))
     ++end;
 
@@ -306,11 +307,11 @@ void FindRecipeEndByTitles(ConversionRun& run) {
     bool text = false;
     for (int line = block_end; line < next; ++line) {
       if (IsTitleAt(run, line)) {
-        if (text || Has(run, line + 1, IngredientLine)) {
+        if (text || run.Posting.Has(line + 1, IngredientLine)) {
           run.Cursor = line - 1;
           return;
         }
-      } else if (!Has(run, line, BlankLine)) {
+      } else if (!run.Posting.Has(line, BlankLine)) {
         text = true;
       }
     }

@@ -30,10 +30,6 @@ constexpr size_t kSignatureWidth = 72;
 // Initials before a quote mark ("JD> ") have at most this many letters.
 constexpr size_t kInitials = 3;
 
-bool Has(const ConversionRun& run, int line, int flag) {
-  return (run.Posting.Flags(line) & flag) != 0;
-}
-
 bool IsAlnum(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
@@ -132,7 +128,7 @@ HeaderBlock FindHeaderBlock(const ConversionRun& run) {
     const bool indented = raw[0] == ' ' || raw[0] == '\t';
     const bool is_first = first;
     first = false;
-    if (Has(run, line, IngredientLine)) break;
+    if (run.Posting.Has(line, IngredientLine)) break;
     if (continues && indented && !IsHeaderLine(text) && !IsProse(text)) {
       block.lines.push_back(line);  // a header's continuation line
       continue;
@@ -168,7 +164,7 @@ HeaderBlock FindHeaderBlock(const ConversionRun& run) {
 }
 
 void Hide(ConversionRun& run, int line) {
-  if (!Has(run, line, IngredientLine | PostingEnd)) run.Posting.SetFlags(line, BlankLine);
+  if (!run.Posting.Has(line, IngredientLine | PostingEnd)) run.Posting.SetFlags(line, BlankLine);
 }
 
 // Re-posted header blocks: two or more header lines in a row, indented or
@@ -224,16 +220,16 @@ bool IsOriginLine(std::string_view text) {
 // source ("Source: www...") stays.
 void HideSignatureParagraphs(ConversionRun& run) {
   for (int first = 1; first < run.LineCount;) {
-    if (Has(run, first, BlankLine)) {
+    if (run.Posting.Has(first, BlankLine)) {
       ++first;
       continue;
     }
     int last = first;
-    while (last + 1 < run.LineCount && !Has(run, last + 1, BlankLine | PostingEnd)) ++last;
+    while (last + 1 < run.LineCount && !run.Posting.Has(last + 1, BlankLine | PostingEnd)) ++last;
     bool address = false, signature = last - first < kSignatureParagraph;
     for (int line = first; line <= last && signature; ++line) {
       const std::string text = SqueezeSpaces(run.Posting.Line(line));
-      if (Has(run, line, IngredientLine) || IsProse(text) ||
+      if (run.Posting.Has(line, IngredientLine) || IsProse(text) ||
           CharCount(text, run.PostingCode) > kSignatureWidth ||
           StartsWithNotTitleWord(run.Words, ToUpper(text, run.PostingCode)))
         signature = false;
@@ -254,7 +250,7 @@ void HideDashSignatures(ConversionRun& run) {
     int shown = 0;
     for (int i = line + 1; i < run.LineCount && shown < kSignatureLines; ++i) {
       const std::string text = SqueezeSpaces(run.Posting.Line(i));
-      if (Has(run, i, IngredientLine) || text.rfind("---", 0) == 0) break;
+      if (run.Posting.Has(i, IngredientLine) || text.rfind("---", 0) == 0) break;
       if (!text.empty()) ++shown;
       Hide(run, i);
     }
@@ -269,7 +265,7 @@ void HideTrailingSignature(ConversionRun& run) {
   for (int line = last, lines = 0; line >= 1 && lines <= kTrailingSignatureLines; --line) {
     const std::string text = SqueezeSpaces(run.Posting.Line(line));
     if (text.empty()) continue;
-    if (Has(run, line, IngredientLine)) return;
+    if (run.Posting.Has(line, IngredientLine)) return;
     if (!IsRuleLine(text)) {
       ++lines;
       continue;

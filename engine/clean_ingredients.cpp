@@ -28,10 +28,6 @@ constexpr std::array<std::string_view, 18> kJoiningWords = {
     "AND", "OR",   "WITH", "OF", "IN",      "TO",   "FOR",   "THE", "A",
     "AN",  "PLUS", "INTO", "ON", "BETWEEN", "FROM", "ABOUT", "BY",  "AT"};
 
-bool Has(const ConversionRun& run, int line, int flag) {
-  return (run.Posting.Flags(line) & flag) != 0;
-}
-
 // The length of the bullet or number (with its blank) that opens the line,
 // and the bullet itself in *bullet ("" for a number); 0 when none.
 size_t MarkerSize(std::string_view text, std::string_view* bullet) {
@@ -114,7 +110,7 @@ bool IsCapitalHeading(const ConversionRun& run, int line, const std::string& tex
   }
   if (letters < kHeadingLetters || words > kHeadingWords) return false;
   auto lower_case = [&](int at) {
-    if (!Has(run, at, IngredientLine)) return false;
+    if (!run.Posting.Has(at, IngredientLine)) return false;
     for (char c : run.Posting.Line(at))
       if (c >= 'a' && c <= 'z') return true;
     return false;
@@ -125,7 +121,7 @@ bool IsCapitalHeading(const ConversionRun& run, int line, const std::string& tex
 void TidyIngredientLists(ConversionRun& run) {
   int joined_to = 0;  // the ingredient line the previous line joined, or it
   for (int line = 1; line < run.LineCount; ++line) {
-    if (!Has(run, line, IngredientLine) || Has(run, line, PostingEnd)) {
+    if (!run.Posting.Has(line, IngredientLine) || run.Posting.Has(line, PostingEnd)) {
       joined_to = 0;
       continue;
     }

@@ -46,10 +46,6 @@ constexpr char kEmDash1252 = '\x97';
 constexpr std::string_view kApostropheUtf8 = "\xE2\x80\x99";
 constexpr char kApostrophe1252 = '\x92';
 
-bool Has(const ConversionRun& run, int line, int flag) {
-  return (run.Recipe.Flags(line) & flag) != 0;
-}
-
 bool IsWordChar(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
@@ -281,11 +277,12 @@ void ExtractSubjectTitle(ConversionRun& run) {
   MainWindowPort& port = run.Port;
 
   int first_ingredient = 1;
-  while (first_ingredient < run.RecipeLineCount && !Has(run, first_ingredient, IngredientLine))
+  while (first_ingredient < run.RecipeLineCount &&
+         !run.Recipe.Has(first_ingredient, IngredientLine))
     ++first_ingredient;
   int title_line = 0;
   for (int line = first_ingredient; line >= 1; --line) {
-    if (!Has(run, line, TitleLine)) continue;
+    if (!run.Recipe.Has(line, TitleLine)) continue;
     const std::string text = SqueezeSpaces(run.Recipe.Line(line));
     if (NamesNoRecipe(text) || IsTitleInRunningText(run.Recipe, line)) continue;
     title_line = line;

@@ -45,10 +45,6 @@ std::string_view TrimmedText(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-bool Has(const ConversionRun& run, int line, int flag) {
-  return (run.Recipe.Flags(line) & flag) != 0;
-}
-
 // The text after the keyword of `kind` in the line: the whole line when no
 // keyword was accepted, nothing when the keyword stands at the very end. The
 // character right after the keyword (its colon or blank) is left out.
@@ -177,7 +173,7 @@ void ExtractYield(ConversionRun& run) {
     return;
   }
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
-    if (!Has(run, line, YieldLine)) continue;
+    if (!run.Recipe.Has(line, YieldLine)) continue;
     const std::string text =
         StripSymbols(TextAfterKeyword(run, YieldKeyword, run.Recipe.Line(line)), run.PostingCode);
     if (!(LeadingNumber(text) > 0)) continue;  // "about 4" is no yield
@@ -196,7 +192,7 @@ void ExtractCategories(ConversionRun& run) {
     return;
   }
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
-    if (!Has(run, line, CategoryLine)) continue;
+    if (!run.Recipe.Has(line, CategoryLine)) continue;
     const std::string after = TextAfterKeyword(run, CategoryKeyword, run.Recipe.Line(line));
     std::string text = SqueezeSpaces(run.Port.OptionOn(option::kTitleFromSubject)
                                          ? StripSymbolsKeepApostrophes(after, run.PostingCode)
@@ -225,7 +221,7 @@ void ExtractTitle(ConversionRun& run) {
 
   bool any_title = false;
   for (int line = 1; line <= run.RecipeLineCount && !any_title; ++line)
-    any_title = Has(run, line, TitleLine);
+    any_title = run.Recipe.Has(line, TitleLine);
   if (!any_title) {
     run.Fields.Title = kNone;
     if (port.OptionOn(option::kNoTitle)) run.StopForEdit = -1;
@@ -234,13 +230,14 @@ void ExtractTitle(ConversionRun& run) {
 
   // The nearest title line at or above the first ingredient line; line 1 when
   // there is none there.
-  while (run.Cursor <= run.RecipeLineCount && !Has(run, run.Cursor, IngredientLine)) ++run.Cursor;
-  while (run.Cursor > 1 && !Has(run, run.Cursor, TitleLine)) --run.Cursor;
+  while (run.Cursor <= run.RecipeLineCount && !run.Recipe.Has(run.Cursor, IngredientLine))
+    ++run.Cursor;
+  while (run.Cursor > 1 && !run.Recipe.Has(run.Cursor, TitleLine)) --run.Cursor;
   const int title_line = run.Cursor;
 
   const TextCode code = run.PostingCode;
   std::string candidate = run.Recipe.Line(title_line);
-  if (Has(run, title_line, YieldLine))
+  if (run.Recipe.Has(title_line, YieldLine))
     candidate.resize(CharOffset(candidate, kTitleLineLimit, code));
   // The label is cut wherever the line's indent puts it: an indented
   // "   Title: Apple Pie" must not become "Title Apple Pie".
@@ -271,7 +268,7 @@ void GatherLines(ConversionRun& run) {
   // no blank line stands between the two recipes. A recipe that runs to the
   // posting's end stops at the end line, as the test below says.
   while (run.Cursor <= run.RecipeLineCount) {
-    if (Has(run, run.Cursor, IngredientLine)) {
+    if (run.Recipe.Has(run.Cursor, IngredientLine)) {
       if (IsUnpackedMealMaster(run)) {
         StoreMealMasterIngredient(run, run.Recipe.Line(run.Cursor));
       } else {
@@ -279,9 +276,9 @@ void GatherLines(ConversionRun& run) {
       }
     }
     skip_notice();
-    if (!Has(run, run.Cursor, IngredientLine | BlankLine)) {
+    if (!run.Recipe.Has(run.Cursor, IngredientLine | BlankLine)) {
       skip_notice();
-      if (Has(run, run.Cursor, PostingEnd)) return;
+      if (run.Recipe.Has(run.Cursor, PostingEnd)) return;
       SqueezeSpacesInto(run.Recipe.Line(run.Cursor), line);
       line.append("\r\n");
       port.AppendFieldText(Field::DirectionBox, line);

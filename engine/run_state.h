@@ -50,6 +50,8 @@ class FlaggedLines {
   // The accessors are inline: every stage reads and flags every line.
   const std::string& Line(int i) const { return InUse(i) ? slots_[i].line : Empty(); }
   int Flags(int i) const { return InUse(i) ? slots_[i].flags : 0; }
+  // True when line i carries any of the bits of `flag`.
+  bool Has(int i, int flag) const { return (Flags(i) & flag) != 0; }
   void SetLine(int i, std::string_view text);  // grows as needed; i >= 1
   // Slot i's text to fill in place (grows as needed; i >= 1).
   std::string& LineToWrite(int i) {
