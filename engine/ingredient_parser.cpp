@@ -118,15 +118,8 @@ int UnitRow(const MeasureList& measures, std::string_view word) {
   word = Trimmed(word);
   if (word == "t") word = "ts";
   constexpr size_t kShortWord = 64;
-  char short_copy[kShortWord];
-  std::string long_copy;
-  char* upper = short_copy;
-  if (word.size() > kShortWord) {
-    long_copy.resize(word.size());
-    upper = long_copy.data();
-  }
-  MapCaseInto(word, LetterCase::Upper, TextCode::Windows1252, upper);
-  return measures.FirstRowOf(std::string_view(upper, word.size()));
+  const CaseMappedCopy<kShortWord> upper(word, LetterCase::Upper, TextCode::Windows1252);
+  return measures.FirstRowOf(upper.View());
 }
 
 }  // namespace

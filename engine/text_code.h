@@ -81,6 +81,29 @@ bool MapAsciiCaseInto(std::string_view text, LetterCase to, char* dst);
 inline void MapCaseInto(std::string_view text, LetterCase to, TextCode code, char* dst) {
   if (!MapAsciiCaseInto(text, to, dst)) MapCaseBeyondAscii(text, to, code, dst);
 }
+// `text` in the given case, for a test that runs on every line and must not
+// allocate: on the stack up to kShort bytes, in a string of its own beyond.
+template <size_t kShort>
+class CaseMappedCopy {
+ public:
+  CaseMappedCopy(std::string_view text, LetterCase to, TextCode code) : size_(text.size()) {
+    if (size_ > kShort) {
+      long_.resize(size_);
+      data_ = long_.data();
+    }
+    MapCaseInto(text, to, code, data_);
+  }
+  CaseMappedCopy(const CaseMappedCopy&) = delete;
+  CaseMappedCopy& operator=(const CaseMappedCopy&) = delete;
+  std::string_view View() const { return std::string_view(data_, size_); }
+
+ private:
+  char short_[kShort];
+  std::string long_;
+  char* data_ = short_;
+  size_t size_;
+};
+
 // Appends `text` in the given case to out.
 void AppendInCase(std::string& out, std::string_view text, LetterCase to, TextCode code);
 

@@ -237,15 +237,8 @@ int FindKeyword(const WordList& words, int kind, std::string_view text, TextCode
   if (words.MatcherOf(kind) == nullptr) return 0;
   // The upper-cased copy: on the stack for ordinary lines.
   constexpr size_t kShortLine = 256;
-  char short_copy[kShortLine];
-  std::string long_copy;
-  char* upper = short_copy;
-  if (text.size() > kShortLine) {
-    long_copy.resize(text.size());
-    upper = long_copy.data();
-  }
-  MapCaseInto(text, LetterCase::Upper, code, upper);
-  return FindKeywordInUpper(words, kind, std::string_view(upper, text.size()));
+  const CaseMappedCopy<kShortLine> upper(text, LetterCase::Upper, code);
+  return FindKeywordInUpper(words, kind, upper.View());
 }
 
 int FindKeywordInUpper(const WordList& words, int kind, std::string_view upper) {
