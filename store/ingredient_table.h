@@ -9,22 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/recipe.h"
+
 namespace lw {
-
-// One row of INGREDIENT. A field without a value (nullopt) is distinct from an
-// empty text all the way to the writer (the database file keeps NULL apart
-// from ''), which writes both as empty columns, so the text of the row still
-// starts in column 12.
-struct IngredientRow {
-  std::optional<std::string> amount;
-  std::optional<std::string> measure;
-  std::optional<std::string> ingredient;
-  // The order key. Rows the engine stores are numbered 0, 1, 2 ... and keep
-  // counting past 255, so a long recipe never loses an ingredient.
-  std::optional<int> ix;
-
-  bool operator==(const IngredientRow&) const = default;
-};
 
 class IngredientTable {
  public:
