@@ -307,7 +307,9 @@ InputOutcome ConvertInput(const BatchOptions& options, size_t index,
     Say(err, msg::RestNotConverted(input));
   if (leftover_saved && !options.quiet) Say(err, msg::RestSaved(*options.leftover));
 
-  if (!run.WriteError.empty() || leftover_failed)
+  if (port.RunEndFailed())
+    outcome.status = kExitInternal;
+  else if (!run.WriteError.empty() || leftover_failed)
     outcome.status = kExitWriteFailed;
   else if (run.Aborted == 1)
     outcome.status = kExitUnreadable;

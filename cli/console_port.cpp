@@ -100,6 +100,7 @@ int ConsolePort::ShowMessage(const std::string& prompt, int buttons, const std::
       return kAnswerOk;
     }
   }
+  if (title == msg::kRunEndErrorTitle) run_end_failed_ = true;
   if (prompt == msg::kLeftoverQuestion) {
     leftover_offered_ = true;
     if (on_leftover_offer) on_leftover_offer();

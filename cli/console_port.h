@@ -42,6 +42,8 @@ class ConsolePort : public MainWindowPort {
   std::function<void()> on_leftover_offer;
 
   bool LeftoverOffered() const { return leftover_offered_; }
+  // A run ended by a fault of the program (reported with kRunEndErrorTitle).
+  bool RunEndFailed() const { return run_end_failed_; }
   // Reasons the current recipe would pause for, gathered from the check
   // messages since the last recipe was written.
   const std::vector<std::string>& PendingReasons() const { return pending_reasons_; }
@@ -86,6 +88,7 @@ class ConsolePort : public MainWindowPort {
   bool input_given_ = false;
   bool output_given_ = false;
   bool leftover_offered_ = false;
+  bool run_end_failed_ = false;
   bool skip_enabled_ = false;
   // The switches as a short list, for keys that are not the table's own.
   std::vector<std::pair<std::string, bool>> switch_list_;

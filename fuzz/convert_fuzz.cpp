@@ -3,14 +3,19 @@
 //
 // The input layout (switches, separator, input file) is fuzz/fuzz_input.h's.
 //
-// The scripted port answers Yes to every question, gives in.txt, out.txt and
-// leftover.txt from the dialogs, and every pause is answered with Enter until
-// the run ends. Whatever the input, the run must end (completed == -1) with
-// one of its closing messages, close both files, leave an output file that
-// ends with a whole line, and never report success for an input that cannot
-// be read to its end. Every amount in the recipes it wrote must be one that a
+// The scripted port gives in.txt, out.txt and leftover.txt from the dialogs,
+// meets no out.txt or an old one that it appends to or overwrites, answers
+// Yes to every other question, and every pause with Enter, with Skip, or
+// with Stop at the first (the input's run options). Whatever the input, the
+// run must end (completed == -1) with one of its closing messages, close both
+// files, leave an output file that ends with a whole line (an appended one
+// beginning with every byte of the old one, an overwritten one either whole
+// or, when nothing was written, the old one), leave no file of its own
+// beside it, and never report success for an input that cannot be read to
+// its end. Every amount in the recipes it wrote must be one that a
 // Meal-Master reader takes (read back with the tests' own reader).
 #include <QCoreApplication>
+#include <QDir>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cstdint>
@@ -25,6 +30,7 @@
 #include "fuzz/fuzz_input.h"
 #include "run/file_choice.h"
 #include "run/run_driver.h"
+#include "run/run_end.h"
 #include "store/database.h"
 #include "tests/support/files.h"
 #include "tests/support/mealmaster_reader.h"
@@ -35,6 +41,9 @@ namespace {
 // Far more pauses than an input of libFuzzer's sizes can hold recipes: a run
 // that pauses this often is going round in circles.
 constexpr int kPauseLimit = 100000;
+
+// What out.txt holds before a run that appends to it or overwrites it.
+const std::string kOldOutput = "MMMMM----- an older file, which no run may lose\r\n\r\nMMMMM\r\n";
 
 struct Process {
   std::unique_ptr<QCoreApplication> app;
@@ -150,12 +159,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::remove(p.out_path.c_str());
   std::remove(p.leftover_path.c_str());
+  const lw::fuzz::OutputForm form = fuzz_case->output;
+  if (form != lw::fuzz::OutputForm::kNew) lw::test::WriteBytes(p.out_path, kOldOutput);
 
   lw::test::ScriptedPort port;
   port.options = fuzz_case->switches;
   port.default_answer = lw::kAnswerYes;
   port.seperator = separator;
   port.dialog_paths = {p.in_path, p.out_path, p.leftover_path};
+  // "... already exists! Do you want to append ...?", then "Do you want to
+  // overwrite it?".
+  if (form == lw::fuzz::OutputForm::kOverwrite) port.answers = {lw::kAnswerNo, lw::kAnswerYes};
+  if (fuzz_case->pauses == lw::fuzz::PauseForm::kEnterShortPostings)
+    port.numbers[lw::option::kMaxPostingLines] = lw::kLeastMaxPostingLines;
 
   lw::ConversionRun run(port, p.db.Ingredients());
   run.Words = p.reference.words;
@@ -165,13 +181,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (separator.empty()) {
     // Refused before any file is chosen.
     if (!run.Cancelled || port.messages.empty()) Fail("empty separator not refused");
-    if (lw::FileExists(p.out_path)) Fail("a refused run created the output file");
+    if (form == lw::fuzz::OutputForm::kNew ? lw::FileExists(p.out_path)
+                                           : lw::test::ReadBytes(p.out_path) != kOldOutput)
+      Fail("a refused run changed the output file");
     return 0;
   }
   if (run.Cancelled) Fail("the run did not start on a readable input");
   for (int pauses = 0; port.completed != -1; ++pauses) {
     if (pauses > kPauseLimit) Fail("the run never ends");
-    lw::ContinueAfterEdit(run);
+    switch (fuzz_case->pauses) {
+      case lw::fuzz::PauseForm::kSkip:
+        lw::SkipRecipe(run);
+        break;
+      case lw::fuzz::PauseForm::kStop:
+        lw::FinishConversion(run);
+        break;
+      default:
+        lw::ContinueAfterEdit(run);
+    }
   }
 
   if (run.InFile.IsOpen() || run.OutFile.IsOpen()) Fail("a file of the run is still open");
@@ -182,12 +209,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool refused = Shown(port, lw::msg::kLeftoverQuestion);
   if (complete + unreadable + refused != 1) Fail("the run did not end with exactly one ending");
   if (unreadable != (run.Aborted == 1)) Fail("Aborted and the message disagree");
-  if (WholeLines(input) == unreadable) Fail("readable and unreadable input mixed up");
+  // A run that ended early (refused posting, Stop) need not have met the
+  // unreadable end; one that reports it must be right, and success is never
+  // reported for an input that cannot be read to its end.
+  if (unreadable && WholeLines(input)) Fail("a readable input reported unreadable");
+  if (complete && !WholeLines(input)) Fail("success reported for an unreadable input");
 
-  if (!lw::FileExists(p.out_path)) Fail("no output file");
-  const std::string out = lw::test::ReadBytes(p.out_path);
-  if (out.size() < 2 || out.compare(out.size() - 2, 2, "\r\n") != 0)
+  for (const QString& name : QDir(p.dir->path()).entryList(QDir::Files | QDir::Hidden))
+    if (name.startsWith(QLatin1String(".out.txt")))
+      Fail("a file of the run is left beside the output");
+  // A run that could not read its input before it wrote anything leaves the
+  // old file (or none) as it was.
+  const bool kept = unreadable && (form == lw::fuzz::OutputForm::kNew
+                                       ? !lw::FileExists(p.out_path)
+                                       : lw::test::ReadBytes(p.out_path) == kOldOutput);
+  if (!kept && !lw::FileExists(p.out_path)) Fail("no output file");
+  const std::string out = kept ? std::string() : lw::test::ReadBytes(p.out_path);
+  if (!out.empty() && out.compare(out.size() - 2, 2, "\r\n") != 0)
     Fail("the output does not end with a whole line");
+  if (form == lw::fuzz::OutputForm::kAppend && out.compare(0, kOldOutput.size(), kOldOutput) != 0)
+    Fail("appending lost bytes of the old output");
+  if (form == lw::fuzz::OutputForm::kOverwrite && !kept && !unreadable && out == kOldOutput)
+    Fail("the old output was not overwritten");
   if (refused && !lw::FileExists(p.leftover_path)) Fail("the leftover file was not saved");
   if (WroteBadAmount(out)) Fail("a written amount is not a Meal-Master amount");
   return 0;

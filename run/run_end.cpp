@@ -32,6 +32,9 @@ void EndRun(ConversionRun& run) {
   port.PumpEvents();
 
   // The output buffer is not written; what the file already holds is flushed.
+  // A run that could not read its input before anything was written leaves
+  // the old file as it was.
+  if (run.Aborted == 1 && run.OutFile.NothingWritten()) run.OutFile.Discard();
   bool was_open = run.OutFile.IsOpen();
   if (!CloseOutput(run) && was_open && run.WriteError.empty())
     run.WriteError = run.OutFile.ErrorText();
@@ -54,8 +57,9 @@ void EndRun(ConversionRun& run) {
   }
 }
 
-// Step 7: nothing of the run stays open.
-void CloseRun(ConversionRun& run) {
+// Step 7: nothing of the run stays open. A failure of the window's part
+// is given back as its text (empty: none).
+std::string CloseRun(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   run.InFile.Close();
   bool was_open = run.OutFile.IsOpen();
@@ -65,9 +69,21 @@ void CloseRun(ConversionRun& run) {
     port.SetScreenPointer(PointerKind::Default);
     port.EnableFileCommands();
     port.PumpEvents();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The files are closed and the run has ended; the window catches up at
-    // its next event.
+    // its next event, and the user learns what went wrong.
+    return e.what();
+  }
+  return {};
+}
+
+// Tells the user of a failure while the run was ended. Showing it must not
+// fail in turn: the run has ended either way.
+void ReportEndFailure(MainWindowPort& port, const std::string& what) {
+  if (what.empty()) return;
+  try {
+    port.ShowMessage(msg::RunNotEndedCleanly(what), kButtonsOkExclamation, msg::kRunEndErrorTitle);
+  } catch (const std::exception&) {
   }
 }
 
@@ -75,12 +91,14 @@ void CloseRun(ConversionRun& run) {
 
 void FinishConversion(ConversionRun& run) {
   MainWindowPort& port = run.Port;
+  std::string failure;
   try {
     EndRun(run);
-  } catch (const std::exception&) {
-    // A failure while ending skips to closing the files, without a message.
-    // The run counts as ended all the same, so no loop goes on with closed
-    // files.
+  } catch (const std::exception& e) {
+    // A failure while ending skips to closing the files. The run counts as
+    // ended all the same, so no loop goes on with closed files, and the
+    // failure is reported once they are closed.
+    failure = e.what();
     port.completed = -1;
   } catch (...) {
     // Anything else unwinds on to its own handler (the window interrupting a
@@ -90,7 +108,8 @@ void FinishConversion(ConversionRun& run) {
     throw;
   }
   port.completed = -1;
-  CloseRun(run);
+  const std::string closing = CloseRun(run);
+  ReportEndFailure(port, failure.empty() ? closing : failure);
 }
 
 void AbortUnreadableFile(ConversionRun& run) {

@@ -29,6 +29,6 @@ top=$(pwd)
 grep -E '^#[0-9]+[[:space:]]+DONE' "$fuzz_dir/log" || true
 
 # Every test, last, so that its summary closes the output.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j"$jobs"

@@ -6,7 +6,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <charconv>
 #include <cstdio>
+#include <optional>
 
 #include "store/sql_text.h"
 #include "ui/port/main_window_port.h"
@@ -63,6 +65,15 @@ QSqlDatabase AddConnection(const QString& name, const std::string& path) {
   db.setDatabaseName(QPath(path));
   db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
   return db;
+}
+
+// A whole number and nothing else ("2x", " 2" and "" are none).
+std::optional<int> WholeNumber(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || at != end) return std::nullopt;
+  return value;
 }
 
 bool HasSqliteHeader(const QString& path) {
@@ -184,7 +195,7 @@ bool ParseShippedRows(const std::string& text, ShippedRows& out, std::string* er
           return bad(msg::kRowBeforeSection);
         case Section::Words: {
           if (f.size() != 2 || f[0].empty()) return bad(msg::kWordRowExpected);
-          const int kind = std::atoi(f[1].c_str());
+          const int kind = WholeNumber(f[1]).value_or(0);
           if (kind != NotTitlePrefix && kind != CategoryKeyword && kind != YieldKeyword &&
               kind != TitleKeyword)
             return bad(msg::kKindExpected);
@@ -316,21 +327,34 @@ bool Database::LoadReferenceData(ReferenceData& out, MainWindowPort* port, std::
 
   // Every row is kept: a table of more than 199 rows makes a longer list
   // rather than losing keywords.
+  // Columns are named, so a table whose columns were reordered or extended
+  // still reads right.
   std::vector<WordRow> words;
-  if (!q.exec(QStringLiteral("SELECT * FROM WORDLIST"))) return failed("WORDLIST");
+  if (!q.exec(QStringLiteral("SELECT word, kind FROM WORDLIST"))) return failed("WORDLIST");
   while (q.next()) {
-    words.push_back(WordRow{sqltext::FromSql(q.value(0).toString()), q.value(1).toInt()});
+    const std::string word = sqltext::FromSql(q.value(0).toString());
+    // A kind that is no whole number would silently never match; the user
+    // learns which row to mend. An empty kind (NULL) is no kind at all.
+    int kind = 0;
+    if (!q.value(1).isNull()) {
+      const std::optional<int> number = WholeNumber(q.value(1).toString().toStdString());
+      if (!number)
+        return Fail(error, msg::TableNotRead("WORDLIST", path_,
+                                             msg::BadKind(word, Text(q.value(1).toString()))));
+      kind = *number;
+    }
+    words.push_back(WordRow{word, kind});
     if (port) port->PumpEvents();
   }
   std::vector<MeasureRow> measures;
-  if (!q.exec(QStringLiteral("SELECT * FROM MEASURE"))) return failed("MEASURE");
+  if (!q.exec(QStringLiteral("SELECT unit, code FROM MEASURE"))) return failed("MEASURE");
   while (q.next()) {
     measures.push_back(MeasureRow{sqltext::FromSql(q.value(0).toString()),
                                   sqltext::FromSql(q.value(1).toString())});
     if (port) port->PumpEvents();
   }
   std::vector<std::string> categories;
-  if (!q.exec(QStringLiteral("SELECT * FROM CATEGORIES"))) return failed("CATEGORIES");
+  if (!q.exec(QStringLiteral("SELECT name FROM CATEGORIES"))) return failed("CATEGORIES");
   while (q.next()) categories.push_back(sqltext::FromSql(q.value(0).toString()));
 
   out.words = WordList(words);

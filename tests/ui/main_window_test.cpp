@@ -197,7 +197,8 @@ class MainWindowTest : public QObject {
 
   // Recipes that convert on their own, then one that pauses: at the pause
   // the grid shows that recipe's rows with its last row current, and the file
-  // holds them; after Enter ends the run, both are empty again.
+  // holds them; the new output takes its path only when the run ends, with
+  // every recipe. After Enter ends the run, both are empty again.
   void pauseAfterRecipesThatConvertedOnTheirOwn() {
     Program p;
     MainForm& w = *p.window;
@@ -219,13 +220,14 @@ class MainWindowTest : public QObject {
     const std::vector<IngredientRow> rows = RowsInFile(p.DatabasePath());
     QCOMPARE(rows.size(), size_t(3));
     QVERIFY(rows == w.Data1().Ingredients().ListIngredientRows());
-    QVERIFY(ReadFile(p.Path("out.mmf")).contains("Title: Peach Pie"));
+    QVERIFY(!QFileInfo::exists(p.Path("out.mmf")));
 
     answers.Box(QMessageBox::Ok);  // "Conversion Complete!"
     w.Button("EnterButton")->trigger();
     QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
     QCOMPARE(w.IngredientsBox()->GridModel().TableRows(), 0);
     QVERIFY(RowsInFile(p.DatabasePath()).empty());
+    QVERIFY(ReadFile(p.Path("out.mmf")).contains("Title: Peach Pie"));
     QVERIFY(ReadFile(p.Path("out.mmf")).contains("Flour"));
   }
 

@@ -137,6 +137,12 @@ inline constexpr const char* kLeftoverOffer =
 inline constexpr const char* kLeftoverOfferTitle = "Save Remaining Unconverted Recipes";
 inline constexpr const char* kLeftoverSameFile = "You can not use the same file!";
 inline constexpr const char* kSaveErrorTitle = "Save Error";
+// A fault while a run was being ended: the run is closed all the same.
+inline constexpr const char* kRunEndErrorTitle = "Run Error";
+inline std::string RunNotEndedCleanly(const std::string& what) {
+  return "The conversion was ended, but not cleanly: " + what +
+         ". Please check the output file and report this.";
+}
 inline std::string LeftoverIsInput(const std::string& path) {
   return "The remaining posts can not be saved to " + path + ": it is the file being converted.";
 }
@@ -273,6 +279,9 @@ inline constexpr const char* kIngredientTableNotOpen = "The ingredient table is 
 // --- the shipped reference rows (data/reference-rows.txt)
 inline constexpr const char* kShippedRowsMissing =
     "The reference rows are missing from the program.";
+inline std::string BadKind(const std::string& word, const std::string& kind) {
+  return "the kind '" + kind + "' of the keyword '" + word + "' is not a whole number";
+}
 inline std::string ShippedRowsLine(int number, const std::string& why) {
   return "Reference rows, line " + std::to_string(number) + ": " + why;
 }
