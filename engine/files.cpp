@@ -224,7 +224,6 @@ bool OutputFile::Open(const std::string& path, bool append) {
   failed_ = false;
   error_.clear();
   used_ = 0;
-  written_ = 0;
   whole_length_ = 0;
   replacing_ = false;
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
@@ -248,7 +247,6 @@ bool OutputFile::OpenReplacing(const std::string& path) {
   failed_ = false;
   error_.clear();
   used_ = 0;
-  written_ = 0;
   whole_length_ = 0;
   appending_ = false;
   if (exists) {
@@ -336,7 +334,6 @@ bool OutputFile::Flush() {
       error_ = n < 0 ? ErrorNumberText(errno) : msg::kNothingWritten;
     }
   }
-  written_ += static_cast<int64_t>(done);
   if (!failed_) {
     whole_length_ += static_cast<int64_t>(done);
   } else if (appending_ && !was_failed) {

@@ -100,8 +100,6 @@ class OutputFile {
   bool IsOpen() const { return fd_ >= 0; }
   // True while the file is a new one waiting to take its path's place.
   bool Replacing() const { return replacing_; }
-  // True when nothing has been written since Open (nor waits in the buffer).
-  bool NothingWritten() const { return written_ == 0 && used_ == 0; }
 
   // Buffers the bytes; the buffer goes to the file when Flush is called, or
   // by itself once it holds a megabyte.
@@ -123,7 +121,6 @@ class OutputFile {
   std::string target_;        // the path a replacing file takes at Close
   std::string temp_path_;     // its name beside it, when it could not be made nameless
   int64_t whole_length_ = 0;  // the file's length after the last whole Flush
-  int64_t written_ = 0;       // bytes written since Open
   bool PutInPlace();
   void DropReplacement();
   // Bytes [0, used_) of buf_ wait for the file; buf_ grows for a text longer

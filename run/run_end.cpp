@@ -32,9 +32,11 @@ void EndRun(ConversionRun& run) {
   port.PumpEvents();
 
   // The output buffer is not written; what the file already holds is flushed.
-  // A run that could not read its input before anything was written leaves
-  // the old file as it was.
-  if (run.Aborted == 1 && run.OutFile.NothingWritten()) run.OutFile.Discard();
+  // A run that could not read its input before it converted anything
+  // leaves the old file as it was (what it wrote is no more than the empty
+  // line that starts every output).
+  if (run.Aborted == 1 && run.Stats.RecipesWritten == 0 && run.Stats.MealMasterCopied == 0)
+    run.OutFile.Discard();
   bool was_open = run.OutFile.IsOpen();
   if (!CloseOutput(run) && was_open && run.WriteError.empty())
     run.WriteError = run.OutFile.ErrorText();

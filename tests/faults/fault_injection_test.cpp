@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <functional>
 #include <string>
 #include <vector>
@@ -97,9 +98,109 @@ TEST_F(OutputFaultTest, FullDiskLosesNoPostingOfAnUnwrittenBlock) {
   EachTitleKept({"FIRSTPIE", "LASTPIE"}, "", leftover);
 }
 
+// 'CAKEAB' and so on: titles that convert to "Cakeab".
+std::vector<std::string> CakeTitles(int count) {
+  std::vector<std::string> titles;
+  for (int i = 0; i < count; ++i)
+    titles.push_back(std::string("CAKE") + static_cast<char>('A' + i / 676 % 26) +
+                     static_cast<char>('A' + i / 26 % 26) + static_cast<char>('A' + i % 26));
+  return titles;
+}
+
+std::string Converted(const std::string& title) {
+  std::string converted = title.substr(0, 1);
+  for (size_t i = 1; i < title.size(); ++i) converted += static_cast<char>(title[i] - 'A' + 'a');
+  return converted;
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const QString& n : QDir(QString::fromStdString(folder))
+                              .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+    names.push_back(n.toStdString());
+  return names;
+}
+
+// Overwriting: the old output stays as it was until the new one is whole. A
+// run that cannot read its input before it wrote anything, and a run whose
+// output does not fit on the disk (a file size limit on the converter), leave
+// the old file byte for byte and nothing of theirs beside it.
+TEST_F(OutputFaultTest, OverwritingKeepsTheOldFileUntilTheNewOneIsWhole) {
+  const std::string old_output = CrLf({"MMMMM----- the recipes of last year", "", "MMMMM", ""});
+  WriteBytes(Path("seed.txt"), RecipePosting("SEEDCAKE"));
+  ASSERT_EQ(Convert({Path("seed.txt"), Path("seed.mmf")}).status, 0);  // the database
+
+  struct Case {
+    const char* name;
+    std::string input;
+    long long limit;
+    int status;
+    const char* says;
+  };
+  std::string many;
+  for (const std::string& t : CakeTitles(400)) many += RecipePosting(t) + kSeparatorLine;
+  const Case cases[] = {
+      {"unreadable before anything was written", RecipePosting("ONLYCAKE") + "no line end", -1, 3,
+       "This file is can not be converted!"},
+      {"full disk", many, 30'000, 5, "File too large"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("out.mmf"), old_output);
+    WriteBytes(Path("in.txt"), c.input);
+    ConvertLaunch launch;
+    launch.file_size_limit = c.limit;
+    const ConvertResult r = Convert({"--overwrite", Path("in.txt"), Path("out.mmf")}, true, launch);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(ReadBytes(Path("out.mmf")), old_output);
+    for (const std::string& name : NamesIn(dir_.path().toStdString()))
+      EXPECT_EQ(name.find(".out.mmf"), std::string::npos) << name << " left beside the output";
+  }
+}
+
+// Appending to a file when the disk fills up: every byte the file held
+// stays, the file ends on a whole recipe (the block that did not fit is cut
+// off again), and each recipe is either in it or in the leftover file, once.
+TEST_F(OutputFaultTest, AppendingToAFullDiskKeepsEveryEarlierByteAndEndsOnAWholeRecipe) {
+  WriteBytes(Path("seed.txt"), RecipePosting("SEEDCAKE"));
+  ASSERT_EQ(Convert({Path("seed.txt"), Path("seed.mmf")}).status, 0);  // the database
+  std::string old_output;
+  while (old_output.size() < 200'000) old_output += ReadBytes(Path("seed.mmf"));
+  WriteBytes(Path("out.mmf"), old_output);
+  const std::vector<std::string> titles = CakeTitles(1000);
+  std::string in;
+  for (const std::string& t : titles) in += RecipePosting(t) + kSeparatorLine;
+  WriteBytes(Path("in.txt"), in);
+
+  ConvertLaunch launch;
+  // Room for a block of output and a half, and for the whole input as the
+  // leftover.
+  launch.file_size_limit = static_cast<long long>(old_output.size()) + 96 * 1024;
+  ASSERT_LT(in.size() + 1000, static_cast<size_t>(launch.file_size_limit));
+  const ConvertResult r = Convert(
+      {"--append", "--leftover", Path("left.txt"), Path("in.txt"), Path("out.mmf")}, true, launch);
+  EXPECT_EQ(r.status, 5) << r.err;
+  const std::string out = ReadBytes(Path("out.mmf"));
+  ASSERT_GE(out.size(), old_output.size());
+  EXPECT_EQ(out.compare(0, old_output.size(), old_output), 0) << "earlier bytes changed";
+  const std::string appended = out.substr(old_output.size());
+  EXPECT_GT(appended.size(), 0u) << "a first block fits";
+  EXPECT_TRUE(appended.size() >= 9 &&
+              appended.compare(appended.size() - 9, 9, "MMMMM\r\n\r\n") == 0)
+      << "ends inside a recipe: ..."
+      << appended.substr(appended.size() - std::min<size_t>(200, appended.size()));
+  const std::string leftover = ReadBytes(Path("left.txt"));
+  for (const std::string& t : titles) {
+    const size_t kept = CountOf(appended, "Title: " + Converted(t) + "\r\n") +
+                        CountOf(leftover, "\r\n" + t + "\r\n");
+    EXPECT_EQ(kept, 1u) << t;
+  }
+}
+
 struct UnwritableOutput {
   const char* name;
-  bool needs_permissions;  // root writes anywhere: such a case cannot fail for root
+  bool needs_permissions;  // root writes anywhere: such a case runs without root's rights
   // Prepares the fault in `dir` and returns the output path.
   std::function<std::string(const std::string& dir)> prepare;
 };
@@ -111,15 +212,57 @@ void PrintTo(const UnwritableOutput& c, std::ostream* os) {
 class UnwritableOutputTest : public ConverterTest,
                              public ::testing::WithParamInterface<UnwritableOutput> {};
 
+// True when `command` runs and ends well.
+bool Runs(const QStringList& command) {
+  QProcess p;
+  p.start(command.front(), command.mid(1));
+  return p.waitForFinished(10'000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Root writes anywhere; so that a folder without write permission refuses it
+// too, the converter runs as a user without root's rights: as uid 1000 of a
+// user namespace of its own, or, where the system allows no user namespaces,
+// with the folder mounted read-only in a mount namespace of its own. Empty
+// `why` when one of them can be had; otherwise what the system refused.
+ConvertLaunch WithoutRootsRights(const std::string& folder, std::string* why) {
+  ConvertLaunch launch;
+  why->clear();
+  if (!RunningAsRoot()) return launch;
+  if (Runs({"unshare", "--user", "--map-user=1000", "--map-group=1000", "true"})) {
+    launch.through = {"unshare", "--user", "--map-user=1000", "--map-group=1000"};
+    return launch;
+  }
+  if (Runs({"unshare", "--mount", "--propagation", "private", "true"})) {
+    launch.through = {"unshare",
+                      "--mount",
+                      "--propagation",
+                      "private",
+                      "sh",
+                      "-c",
+                      "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" \"$0\" && "
+                      "exec \"$@\"",
+                      folder};
+    return launch;
+  }
+  *why =
+      "running as root, and this system gives neither a user namespace nor a mount namespace "
+      "(unshare --user and unshare --mount both fail), so no folder can refuse root a write";
+  return launch;
+}
+
 TEST_P(UnwritableOutputTest, RefusesTheRunWithoutTouchingTheInput) {
   const UnwritableOutput& c = GetParam();
-  if (c.needs_permissions && RunningAsRoot())
-    GTEST_SKIP() << "root ignores file permissions; the folder-is-a-file case covers root";
   const std::string in = RecipePosting("ONLYCAKE") + kSeparatorLine;
   WriteBytes(Path("in.txt"), in);
   const std::string out = c.prepare(dir_.path().toStdString());
+  ConvertLaunch launch;
+  if (c.needs_permissions) {
+    std::string why;
+    launch = WithoutRootsRights(QFileInfo(QString::fromStdString(out)).path().toStdString(), &why);
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
 
-  const ConvertResult r = Convert({Path("in.txt"), out});
+  const ConvertResult r = Convert({Path("in.txt"), out}, true, launch);
   EXPECT_EQ(r.status, 5) << r.err;
   EXPECT_NE(r.err.find("cannot open " + out + " for writing"), std::string::npos) << r.err;
   EXPECT_EQ(ReadBytes(Path("in.txt")), in);
