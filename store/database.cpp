@@ -1,15 +1,23 @@
 #include "store/database.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
+#include "engine/files.h"
 #include "store/sql_text.h"
 #include "ui/port/main_window_port.h"
 #include "ui/port/messages.h"
@@ -392,23 +400,63 @@ void Database::CloseDatabase() {
 
 // ---------------------------------------------------------------- compaction
 
+namespace {
+
+// The compacted copy is written beside the file under a name of its own,
+// "Ladlewix.mdb.compact-XXXXXX": a window on another database of the same
+// folder never meets it, and no file of anyone else is removed to make room.
+constexpr const char* kCompactCopyInfix = ".compact-";
+const char* const kSideFileSuffixes[] = {"", "-journal", "-wal", "-shm"};
+
+void RemoveWithSideFiles(const QString& file) {
+  for (const char* suffix : kSideFileSuffixes) QFile::remove(file + QString::fromLatin1(suffix));
+}
+
+// Copies that a compaction of this very file left when the program was
+// killed. The window holds the file's lock (database_lock.h) while it
+// compacts, so no other compaction of it can be under way.
+void RemoveStaleCopies(const QFileInfo& database) {
+  const QString pattern = database.fileName() + QString::fromLatin1(kCompactCopyInfix) + "??????";
+  for (const QFileInfo& stale :
+       QDir(database.absolutePath()).entryInfoList({pattern}, QDir::Files | QDir::Hidden))
+    RemoveWithSideFiles(stale.absoluteFilePath());
+}
+
+// Forces the file's bytes (or a folder's entries) to the disk, so that a
+// power cut after the rename cannot leave the name without its contents.
+bool SyncToDisk(const QString& path, bool folder) {
+  const int fd = ::open(QFile::encodeName(path).constData(),
+                        (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return synced;
+}
+
+}  // namespace
+
 bool CompactDatabaseFile(const std::string& path, std::string* error) {
   const QString qpath = QPath(path);
-  if (!QFileInfo::exists(qpath)) return true;
-  const QString folder = QFileInfo(qpath).absolutePath();
-  const QString temp = folder + QLatin1Char('/') + QString::fromLatin1(kCompactTempFileName);
+  const QFileInfo info(qpath);
+  if (!info.exists()) return true;
+  if (!HasSqliteHeader(qpath)) return Fail(error, msg::NotCompacted(path, msg::kNotADatabase));
+  RemoveStaleCopies(info);
+
+  // An empty file of a unique name, made here: VACUUM INTO writes into it.
+  QByteArray name_template = QFile::encodeName(info.absoluteFilePath() +
+                                               QString::fromLatin1(kCompactCopyInfix) + "XXXXXX");
+  const int fd = ::mkstemp(name_template.data());
+  if (fd < 0) return Fail(error, msg::NotCompacted(path, msg::NoCopyMade(ErrorNumberText(errno))));
+  // The copy that takes the file's place keeps its permissions.
+  struct stat st {};
+  if (::stat(QFile::encodeName(qpath).constData(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  ::close(fd);
+  const QString copy = QFile::decodeName(name_template);
+  // Every way out but success removes the copy again.
   auto fail = [&](const std::string& why) {
-    QFile::remove(temp);
+    RemoveWithSideFiles(copy);
     return Fail(error, msg::NotCompacted(path, why));
   };
-  // A temp.mdb left over from an earlier run is no database of ours in use:
-  // it is removed so that the compaction can go through it again.
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-    const QString name = temp + QString::fromLatin1(suffix);
-    if (QFileInfo::exists(name) && !QFile::remove(name))
-      return Fail(error, msg::NotCompacted(path, msg::kOldTempInTheWay));
-  }
-  if (!HasSqliteHeader(qpath)) return fail(msg::kNotADatabase);
 
   const QString name = QStringLiteral("lw-compact-%1").arg(next_connection++);
   std::string why;
@@ -419,7 +467,7 @@ bool CompactDatabaseFile(const std::string& path, std::string* error) {
     } else {
       QSqlQuery q(db);
       q.prepare(QStringLiteral("VACUUM INTO ?"));
-      q.bindValue(0, temp);
+      q.bindValue(0, copy);
       if (!q.exec()) why = Text(q.lastError().text());
     }
   }
@@ -430,7 +478,7 @@ bool CompactDatabaseFile(const std::string& path, std::string* error) {
   const QFileInfo wal(qpath + QStringLiteral("-wal"));
   if (wal.exists() && wal.size() > 0) return fail(msg::kStillInUse);
   {
-    QSqlDatabase check = AddConnection(name, Text(temp));
+    QSqlDatabase check = AddConnection(name, Text(copy));
     bool good = check.open();
     if (good) {
       QSqlQuery q(check);
@@ -441,10 +489,13 @@ bool CompactDatabaseFile(const std::string& path, std::string* error) {
   }
   DropConnection(name);
   if (!why.empty()) return fail(why);
+  if (!SyncToDisk(copy, false)) return fail(msg::kCopyDidNotCheck);
   // rename() replaces the old file in one step, so there is never a moment
-  // without a database file.
-  if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(qpath).constData()) != 0)
-    return fail(msg::kTempNotRenamed);
+  // without a whole database file, even when the program is killed.
+  if (std::rename(name_template.constData(), QFile::encodeName(qpath).constData()) != 0)
+    return fail(msg::kCopyNotRenamed);
+  SyncToDisk(info.absolutePath(), true);
+  RemoveWithSideFiles(copy);  // the side files the check may have left
   QFile::remove(qpath + QStringLiteral("-shm"));
   return true;
 }

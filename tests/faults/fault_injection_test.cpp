@@ -12,6 +12,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +25,7 @@
 #include "store/database.h"
 #include "tests/faults/converter_run.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/killed_process.h"
 #include "tests/support/scripted_port.h"
 
 namespace lw::test {
@@ -539,10 +544,11 @@ class CompactionTest : public ::testing::Test {
   void SetUp() override {
     EnsureApplication();
     ASSERT_TRUE(dir_.isValid());
-    db_ = dir_.filePath("Ladlewix.mdb").toStdString();
-    temp_ = dir_.filePath(kCompactTempFileName).toStdString();
+    db_ = Path("Ladlewix.mdb");
     MakeDatabase(db_);
   }
+
+  std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
 
   std::vector<std::string> Categories() {
     Database db;
@@ -554,26 +560,98 @@ class CompactionTest : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
-  std::string db_, temp_;
+  std::string db_;
 };
 
-TEST_F(CompactionTest, LeftoverTempFileIsReplacedAndTheDatabaseKeepsItsRows) {
+// Two databases in one folder, each compacted by a window of its own: the
+// compaction of one touches no file of the other (nor a temp.mdb of anyone
+// else), removes the copy that a killed compaction of its own file left, and
+// leaves no copy of its own behind, whether it succeeds or fails.
+TEST_F(CompactionTest, ACompactionTouchesNoFileButItsOwn) {
+  MakeDatabase(Path("Other.mdb"));
+  const std::string others_copy = "the other window's copy, being written\r\n";
+  WriteBytes(Path("Other.mdb.compact-Ab12Cd"), others_copy);
+  WriteBytes(Path("temp.mdb"), "someone else's file\r\n");
+  WriteBytes(Path("Ladlewix.mdb.compact-Zz99Yy"), "left by a killed compaction\r\n");
   const std::vector<std::string> before = Categories();
-  WriteBytes(temp_, "left over from a run that crashed\r\n");
+  const std::vector<std::string> untouched = {"Ladlewix.mdb", "Other.mdb",
+                                              "Other.mdb.compact-Ab12Cd", "temp.mdb"};
+
   std::string error;
   EXPECT_TRUE(CompactDatabaseFile(db_, &error)) << error;
-  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(temp_)));
+  EXPECT_EQ(NamesIn(dir_.path().toStdString()), untouched);
+  EXPECT_EQ(ReadBytes(Path("Other.mdb.compact-Ab12Cd")), others_copy);
+  EXPECT_EQ(ReadBytes(Path("temp.mdb")), "someone else's file\r\n");
   EXPECT_EQ(Categories(), before);
+
+  // A failure (the file is in use: its write-ahead log holds rows) removes
+  // the copy too, and the file keeps its bytes.
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "lw-holder");
+    db.setDatabaseName(QString::fromStdString(db_));
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("PRAGMA journal_mode=WAL"));
+    ASSERT_TRUE(q.exec("PRAGMA wal_autocheckpoint=0"));
+    ASSERT_TRUE(q.exec("INSERT INTO CATEGORIES (name) VALUES ('Held')"));
+    const std::string bytes = ReadBytes(db_);
+    EXPECT_FALSE(CompactDatabaseFile(db_, &error));
+    EXPECT_NE(error.find("was not compacted"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(db_), bytes);
+    std::vector<std::string> names = NamesIn(dir_.path().toStdString());
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::string& n) {
+                                 return n == "Ladlewix.mdb-wal" || n == "Ladlewix.mdb-shm";
+                               }),
+                names.end());
+    EXPECT_EQ(names, untouched);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("lw-holder");
 }
 
-TEST_F(CompactionTest, TempNameTakenByAFolderLeavesTheDatabaseUntouched) {
-  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(temp_ + "/inside")));
-  const std::string before = ReadBytes(db_);
+// The program killed at any moment of a compaction (kill -9 of a child
+// process, at a spread of moments across it): the database file opens and
+// passes SQLite's integrity check, with every row, and the next compaction
+// goes through and removes what the killed one left.
+TEST_F(CompactionTest, AKilledCompactionLeavesAWholeDatabase) {
+  {
+    Database db;
+    std::string error;
+    ASSERT_TRUE(db.Open(db_, &error)) << error;
+    std::vector<std::string> names;
+    for (int i = 0; i < 20000; ++i)
+      names.push_back("Category " + std::to_string(i) + std::string(200, 'x'));
+    ASSERT_TRUE(db.SaveCategories(names, &error)) << error;
+    db.CloseDatabase();
+  }
+  const size_t rows = Categories().size();
+  // How long one compaction takes here, to spread the kills across it.
+  const auto start = std::chrono::steady_clock::now();
   std::string error;
-  EXPECT_FALSE(CompactDatabaseFile(db_, &error));
-  EXPECT_NE(error.find("was not compacted"), std::string::npos) << error;
-  EXPECT_EQ(ReadBytes(db_), before);
-  EXPECT_TRUE(QFileInfo(QString::fromStdString(temp_)).isDir());
+  ASSERT_TRUE(CompactDatabaseFile(db_, &error)) << error;
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+  constexpr int kKills = 12;
+  for (int k = 0; k < kKills; ++k) {
+    SCOPED_TRACE("kill " + std::to_string(k));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) CompactDatabaseFile(db_, nullptr);  // until killed
+    }
+    ::usleep(static_cast<useconds_t>(took * (k + 1) / kKills + k * 37));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(IntegrityCheck(db_), "ok");
+    EXPECT_EQ(Categories().size(), rows);
+  }
+  EXPECT_TRUE(CompactDatabaseFile(db_, &error)) << error;
+  EXPECT_EQ(NamesIn(dir_.path().toStdString()), std::vector<std::string>{"Ladlewix.mdb"});
+  EXPECT_EQ(IntegrityCheck(db_), "ok");
 }
 
 }  // namespace

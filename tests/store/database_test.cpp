@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -228,13 +229,14 @@ TEST_F(DatabaseTest, CompactionKeepsTheContents) {
     db.CloseDatabase();
   }
   const qint64 before = QFileInfo(qpath_).size();
-  // A temp.mdb left over from an earlier run does not stop the compaction.
+  // A temp.mdb in the folder is someone else's: it neither stops the
+  // compaction nor is it touched.
   const QString temp = dir_.filePath("temp.mdb");
   test::WriteBytes(test::Bytes(temp), "left over");
 
   std::string error;
   ASSERT_TRUE(CompactDatabaseFile(path_, &error)) << error;
-  EXPECT_FALSE(QFileInfo::exists(temp));
+  EXPECT_EQ(test::ReadBytes(test::Bytes(temp)), "left over");
   EXPECT_LT(QFileInfo(qpath_).size(), before);
 
   Database db;
@@ -248,14 +250,14 @@ TEST_F(DatabaseTest, CompactionLeavesAMissingOrForeignFileAlone) {
   std::string error;
   EXPECT_TRUE(CompactDatabaseFile(path_, &error)) << error;
   EXPECT_FALSE(QFileInfo::exists(qpath_));
-  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("temp.mdb")));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
   const std::string text = "not a database at all";
   test::WriteBytes(path_, text);
   EXPECT_FALSE(CompactDatabaseFile(path_, &error));
   EXPECT_NE(error.find("not compacted"), std::string::npos) << error;
   EXPECT_EQ(test::ReadBytes(path_), text);
-  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("temp.mdb")));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Ladlewix.mdb"});
 }
 
 TEST(ShippedRowsFormat, MalformedLinesAreNamed) {

@@ -266,11 +266,14 @@ inline std::string NotCompacted(const std::string& path, const std::string& why)
   return DatabaseFile(path) + " was not compacted: " + why;
 }
 // Reasons of NotCompacted.
-inline constexpr const char* kOldTempInTheWay = "the old temp.mdb cannot be removed.";
+inline std::string NoCopyMade(const std::string& why) {
+  return "no copy can be made beside it: " + why + ".";
+}
 inline constexpr const char* kNotADatabase = "it is not a database.";
 inline constexpr const char* kStillInUse = "it is still in use.";
 inline constexpr const char* kCopyDidNotCheck = "the compacted copy did not check out.";
-inline constexpr const char* kTempNotRenamed = "temp.mdb cannot take the old file's place.";
+inline constexpr const char* kCopyNotRenamed =
+    "the compacted copy cannot take the old file's place.";
 inline std::string IngredientTableUnusable(const std::string& path, const std::string& why) {
   return "The ingredient table in " + path + " cannot be used: " + why;
 }
