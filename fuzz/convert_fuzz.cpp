@@ -7,13 +7,14 @@
 // meets no out.txt or an old one that it appends to or overwrites, answers
 // Yes to every other question, and every pause with Enter, with Skip, or
 // with Stop at the first (the input's run options). Whatever the input, the
-// run must end (completed == -1) with one of its closing messages, close both
-// files, leave an output file that ends with a whole line (an appended one
-// beginning with every byte of the old one, an overwritten one either whole
-// or, when nothing was written, the old one), leave no file of its own
-// beside it, and never report success for an input that cannot be read to
-// its end. Every amount in the recipes it wrote must be one that a
-// Meal-Master reader takes (read back with the tests' own reader).
+// run must end (completed == -1) as converted, unreadable, refused or (with
+// Stop) stopped, close both files, leave an output file that ends with a
+// whole line (an appended one beginning with every byte of the old one, an
+// overwritten one either whole or, when nothing was converted, the old one),
+// leave no file of its own beside it, and never report success for an input
+// that cannot be read to its end. Every amount in the recipes it wrote must
+// be one that a Meal-Master reader takes (read back with the tests' own
+// reader).
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -106,19 +107,6 @@ bool WroteBadAmount(const std::string& output) {
   return false;
 }
 
-bool Shown(const lw::test::ScriptedPort& port, const std::string& prompt) {
-  for (const auto& m : port.messages)
-    if (m.prompt == prompt) return true;
-  return false;
-}
-
-// A message that begins with `start` (and may say more on further lines).
-bool ShownBeginning(const lw::test::ScriptedPort& port, const std::string& start) {
-  for (const auto& m : port.messages)
-    if (m.prompt.compare(0, start.size(), start) == 0) return true;
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -177,43 +165,48 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.Words = p.reference.words;
   run.Measures = p.reference.measures;
 
-  lw::StartConversion(run);
+  lw::RunOutcome outcome = lw::StartConversion(run);
   if (separator.empty()) {
     // Refused before any file is chosen.
-    if (!run.Cancelled || port.messages.empty()) Fail("empty separator not refused");
+    if (outcome != lw::RunOutcome::NotStarted || port.messages.empty())
+      Fail("empty separator not refused");
     if (form == lw::fuzz::OutputForm::kNew ? lw::FileExists(p.out_path)
                                            : lw::test::ReadBytes(p.out_path) != kOldOutput)
       Fail("a refused run changed the output file");
     return 0;
   }
-  if (run.Cancelled) Fail("the run did not start on a readable input");
-  for (int pauses = 0; port.completed != -1; ++pauses) {
+  if (outcome == lw::RunOutcome::NotStarted) Fail("the run did not start on a readable input");
+  for (int pauses = 0; outcome == lw::RunOutcome::Paused; ++pauses) {
     if (pauses > kPauseLimit) Fail("the run never ends");
     switch (fuzz_case->pauses) {
       case lw::fuzz::PauseForm::kSkip:
-        lw::SkipRecipe(run);
+        outcome = lw::SkipRecipe(run);
         break;
       case lw::fuzz::PauseForm::kStop:
-        lw::FinishConversion(run);
+        outcome = lw::FinishConversion(run);
         break;
       default:
-        lw::ContinueAfterEdit(run);
+        outcome = lw::ContinueAfterEdit(run);
     }
   }
+  if (port.completed != -1) Fail("the run ended but does not count as ended");
 
   if (run.InFile.IsOpen() || run.OutFile.IsOpen()) Fail("a file of the run is still open");
   if (!run.WriteError.empty()) Fail("a write failed on a healthy disk");
 
-  const bool complete = Shown(port, lw::msg::kConversionComplete);
-  const bool unreadable = ShownBeginning(port, lw::msg::kUnreadableFile);
-  const bool refused = Shown(port, lw::msg::kLeftoverQuestion);
-  if (complete + unreadable + refused != 1) Fail("the run did not end with exactly one ending");
-  if (unreadable != (run.Aborted == 1)) Fail("Aborted and the message disagree");
+  const bool unreadable = outcome == lw::RunOutcome::Unreadable;
+  const bool refused = outcome == lw::RunOutcome::Refused;
+  const bool stopped = outcome == lw::RunOutcome::Stopped;
+  if (outcome != lw::RunOutcome::Converted && !unreadable && !refused &&
+      !(stopped && fuzz_case->pauses == lw::fuzz::PauseForm::kStop))
+    Fail("the run did not end as converted, unreadable, refused or stopped by the user");
+  if (unreadable != (run.Aborted == 1)) Fail("Aborted and the outcome disagree");
   // A run that ended early (refused posting, Stop) need not have met the
   // unreadable end; one that reports it must be right, and success is never
   // reported for an input that cannot be read to its end.
   if (unreadable && WholeLines(input)) Fail("a readable input reported unreadable");
-  if (complete && !WholeLines(input)) Fail("success reported for an unreadable input");
+  if (outcome == lw::RunOutcome::Converted && !WholeLines(input))
+    Fail("success reported for an unreadable input");
 
   for (const QString& name : QDir(p.dir->path()).entryList(QDir::Files | QDir::Hidden))
     if (name.startsWith(QLatin1String(".out.txt")))
@@ -231,7 +224,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fail("appending lost bytes of the old output");
   if (form == lw::fuzz::OutputForm::kOverwrite && !kept && !unreadable && out == kOldOutput)
     Fail("the old output was not overwritten");
-  if (refused && !lw::FileExists(p.leftover_path)) Fail("the leftover file was not saved");
+  if ((refused || stopped) && !lw::FileExists(p.leftover_path))
+    Fail("the leftover file was not saved");
   if (WroteBadAmount(out)) Fail("a written amount is not a Meal-Master amount");
   return 0;
 }
