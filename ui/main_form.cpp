@@ -628,6 +628,10 @@ void MainForm::ProcessPending() {
 }
 
 void MainForm::PumpEvents() {
+  if (on_pump && on_pump()) {
+    pump_countdown_ = 1;
+    next_input_ = {};
+  }
   // Most calls of a busy run end here (see ProcessPending). A close of the
   // window is seen at the next call, which then throws.
   if (--pump_countdown_ > 0) return;

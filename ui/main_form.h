@@ -57,6 +57,13 @@ class MainForm : public QMainWindow, public MainWindowPort {
            QWidget* parent = nullptr);
   ~MainForm() override;
 
+  // Called at every event pump of the engine and the run control, before
+  // the window looks at the clock; when it returns true, the pending events
+  // are taken at this very pump. Tests act here at a chosen pump (close the
+  // window in the middle of a run) instead of waiting for a moment that
+  // depends on the machine's speed. The program leaves it empty.
+  std::function<bool()> on_pump;
+
   // The load: database, reference tables, category list, settings. False
   // when the database could not be opened; the message has been shown.
   bool Load();

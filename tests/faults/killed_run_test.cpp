@@ -20,6 +20,8 @@ namespace {
 
 // The input is far larger than the part converted before the kill.
 constexpr size_t kLargeInput = 50 * 1024 * 1024;
+// Killed well into the run, when it has written many blocks of its output.
+constexpr int64_t kKillAfter = 1024 * 1024;
 
 class KilledRunTest : public ConverterTest {
  protected:
@@ -73,12 +75,14 @@ TEST_F(KilledRunTest, AKilledRunLosesNothingAndTheNextRunConvertsNormally) {
     const pid_t pid = Start({mode, Path("large.txt"), Path("out.mmf")});
     ASSERT_GT(pid, 0);
     if (std::string(mode) == "--append") {
-      ASSERT_TRUE(WaitUntilLonger(Path("out.mmf"), static_cast<int64_t>(old_output.size()), pid))
-          << "the converter never wrote a block";
+      ASSERT_TRUE(WaitUntilLonger(Path("out.mmf"),
+                                  static_cast<int64_t>(old_output.size()) + kKillAfter, pid))
+          << "the converter never wrote its first blocks";
     } else {
       // The new file has no name until the run ends: the converter is given
       // the time to write a few blocks of it.
-      ASSERT_TRUE(WaitUntilWritten(pid, 4 * 64 * 1024)) << "the converter never wrote a block";
+      ASSERT_TRUE(WaitUntilWritten(pid, kKillAfter))
+          << "the converter never wrote its first blocks";
     }
     KillBetweenSystemCalls(pid);
 

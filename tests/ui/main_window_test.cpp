@@ -540,38 +540,46 @@ class MainWindowTest : public QObject {
   }
 
   // Closing the window while a run is busy: the exit sequence runs, the run
-  // never resumes and the program ends.
+  // never resumes and the program ends. The close comes as a user's would,
+  // among the pending events, at a chosen pump deep inside the run, so the
+  // input need not outlast any clock.
   void closeDuringBusyRun() {
     Program p;
-    // Long enough that the run is still busy when it next takes events (a
-    // busy run takes them every few dozen milliseconds).
-    QByteArray big;
-    for (int i = 0; i < 20000; ++i)
-      big += "CAKE NUMBER " + QByteArray::number(i) +
-             "\r\n\r\nCategories: Cakes\r\nYield: 4\r\n\r\n1 c flour\r\n2 c sugar\r\n\r\n"
-             "Bake it.\r\n========\r\n";
+    QByteArray postings;
+    constexpr int kRecipes = 100;
+    for (int i = 0; i < kRecipes; ++i)
+      postings += "CAKE NUMBER " + QByteArray::number(i) +
+                  "\r\n\r\nCategories: Cakes\r\nYield: 4\r\n\r\n1 c flour\r\n2 c sugar\r\n\r\n"
+                  "Bake it.\r\n========\r\n";
+    WriteFile(p.Path("in.txt"), postings);
     ModalAnswerer answers;
-    // The close comes at one of the run's pumps once the files are open.
-    QTimer closer;
-    closer.setInterval(1);
-    connect(&closer, &QTimer::timeout, [&] {
-      if (p.window->Run().InFile.IsOpen() && !QApplication::activeModalWidget()) {
-        closer.stop();
-        p.window->close();
-      }
-    });
-    closer.start();
-    WriteFile(p.Path("in.txt"), big);
     answers.File(p.Path("in.txt"));
     answers.File(p.Path("out.mmf"));
     answers.Box(QMessageBox::No);  // the offer to save the rest
+    int pumps_while_converting = 0;
+    bool closed = false;
+    p.window->on_pump = [&] {
+      if (closed || !p.window->Run().InFile.IsOpen() || QApplication::activeModalWidget())
+        return false;
+      if (++pumps_while_converting < 400) return false;
+      closed = true;
+      QMetaObject::invokeMethod(p.window.get(), &QWidget::close, Qt::QueuedConnection);
+      return true;
+    };
     p.window->Button("OpenButton")->trigger();
     QVERIFY2(answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    QVERIFY(closed);
     QVERIFY(p.ended);
     QVERIFY(answers.Done());
+    QCOMPARE(answers.boxes.back().text, QString("Would you like to save the remaining\r\n"
+                                                "unconverted recipes to a different file?"));
     QCOMPARE(p.window->completed, int16_t(-1));
     QVERIFY(!p.window->Run().InFile.IsOpen());
     QVERIFY(!p.window->Data1().IsOpen());
+    // The recipes converted before the close are kept; the rest never were.
+    const QByteArray out = ReadFile(p.Path("out.mmf"));
+    const qsizetype written = out.count("Title: Cake Number");
+    QVERIFY2(written > 0 && written < kRecipes, qPrintable(QString::number(written)));
   }
 
   // Button sets and answers of the message boxes.
@@ -605,6 +613,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(p.window->ShowMessage("Question?", buttons), answer);
     QCOMPARE(answers.boxes.front().title, QString("LadleWix Converter"));
     QCOMPARE(seen_default, defaultButton);
+  }
+
+  // The answerer of these tests, asked for a button that the box does not
+  // have, fails the test (the box is noted as unexpected and closed) instead
+  // of crashing the test binary.
+  void answererFailsOnABoxWithoutTheButton() {
+    Program p;
+    ModalAnswerer answers;
+    answers.Box(QMessageBox::Ok);
+    p.window->ShowMessage("Question?", kButtonsYesNo);
+    QVERIFY(answers.Done());
+    QCOMPARE(answers.unexpected.size(), size_t(1));
+    QVERIFY(answers.unexpected.front().contains("Question?"));
+    QVERIFY(!QApplication::activeModalWidget());
   }
 
   // The two file dialogs are one: a dialog without a title keeps the last.
