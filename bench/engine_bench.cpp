@@ -19,8 +19,8 @@
 #include "engine/line_classifier.h"
 #include "engine/posting_reader.h"
 #include "engine/run_state.h"
-#include "store/ingredient_table.h"
-#include "ui/port/main_window_port.h"
+#include "engine/port/ingredient_table.h"
+#include "engine/port/main_window_port.h"
 
 namespace lw {
 namespace {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ui/port/messages.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 

@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/port/main_window_port.h"
+#include "engine/port/main_window_port.h"
 
 namespace lw {
 

@@ -4,8 +4,8 @@
 
 #include "engine/run_state.h"
 #include "engine/text_code.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/port/main_window_port.h"
+#include "engine/port/main_window_port.h"
 
 namespace lw {
 

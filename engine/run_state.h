@@ -16,8 +16,8 @@
 #include "engine/recipe_writer.h"
 #include "engine/text_code.h"
 #include "engine/word_tables.h"
-#include "store/ingredient_table.h"
-#include "ui/port/switches.h"
+#include "engine/port/ingredient_table.h"
+#include "engine/port/switches.h"
 
 namespace lw {
 

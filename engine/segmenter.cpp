@@ -12,8 +12,8 @@
 #include "engine/posting_reader.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 

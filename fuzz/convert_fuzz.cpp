@@ -1,7 +1,7 @@
 // libFuzzer harness: one whole conversion run per input, on real files and a
 // real database file.
 //
-// The input layout (switches, separator, input file) is fuzz/fuzz_input.h's.
+// The input layout (switches, separator, input file) is tests/support/fuzz_input.h's.
 //
 // The scripted port answers Yes to every question, gives in.txt, out.txt and
 // leftover.txt from the dialogs, and every pause is answered with Enter until
@@ -22,7 +22,7 @@
 
 #include "engine/files.h"
 #include "engine/run_state.h"
-#include "fuzz/fuzz_input.h"
+#include "tests/support/fuzz_input.h"
 #include "run/file_choice.h"
 #include "run/run_driver.h"
 #include "store/database.h"

@@ -6,9 +6,9 @@
 
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
-#include "store/ingredient_table.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
+#include "engine/port/ingredient_table.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 

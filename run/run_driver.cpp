@@ -8,9 +8,9 @@
 #include "engine/segmenter.h"
 #include "run/file_choice.h"
 #include "run/run_end.h"
-#include "store/ingredient_table.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
+#include "engine/port/ingredient_table.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 

@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "ui/display_text.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
-#include "ui/settings.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
+#include "store/settings.h"
 #include "ui/twips.h"
 
 namespace lw {

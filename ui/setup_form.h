@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/port/switches.h"
+#include "engine/port/switches.h"
 
 class QCheckBox;
 class QLabel;

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "engine/recipe.h"
-#include "ui/port/messages.h"
-#include "ui/port/switches.h"
+#include "engine/port/messages.h"
+#include "engine/port/switches.h"
 
 namespace lw {
 
@@ -52,7 +52,7 @@ enum class Notice {
 enum class Control { TitleBox, CategoriesBox, YieldBox, DirectionBox, IngredientsBox };
 
 // The option switches asked through OptionOn are the keys of the switch
-// table (ui/port/switches.h).
+// table (engine/port/switches.h).
 
 class MainWindowPort {
  public:
@@ -66,7 +66,7 @@ class MainWindowPort {
   virtual void SetLineSeeText(const std::string& text) = 0;  // panel "LineSee"
   virtual void SetProgress(int percent) = 0;                 // 0..100
   // Modal box; an empty title shows kAppTitle. Returns an Answer. Every
-  // prompt and title is a text of ui/port/messages.h.
+  // prompt and title is a text of engine/port/messages.h.
   virtual int ShowMessage(const std::string& prompt, int buttons,
                           const std::string& title = std::string()) = 0;
   // Lets the user interface handle its pending events, then returns. The main
