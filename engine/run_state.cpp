@@ -20,6 +20,10 @@ void NothingUnwritten(ConversionRun& run) {
 }
 }  // namespace
 
+void SwitchValues::Read(MainWindowPort& port) {
+  for (size_t i = 0; i < kSwitchCount; ++i) on_[i] = port.OptionOn(kSwitches[i].key);
+}
+
 const std::string& FlaggedLines::Empty() {
   return kEmpty;
 }
