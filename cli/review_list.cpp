@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "engine/files.h"
-#include "ui/port/messages.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 

@@ -17,7 +17,7 @@
 #include <cstring>
 #include <random>
 
-#include "ui/port/messages.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 

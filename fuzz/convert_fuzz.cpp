@@ -1,13 +1,13 @@
 // libFuzzer harness: one whole conversion run per input, on real files and a
 // real database file.
 //
-// The input layout (switches, separator, input file) is fuzz/fuzz_input.h's.
+// The input layout (switches, separator, input file) is tests/support/fuzz_input.h's.
 //
 // The scripted port gives in.txt, out.txt and leftover.txt from the dialogs,
 // meets no out.txt or an old one that it appends to or overwrites, answers
 // Yes to every other question, and every pause with Enter, with Skip, or
 // with Stop at the first (the input's run options). Whatever the input, the
-// run must end (completed == -1) as converted, unreadable, refused or (with
+// run must end (completed) as converted, unreadable, refused or (with
 // Stop) stopped, close both files, leave an output file that ends with a
 // whole line (an appended one beginning with every byte of the old one, an
 // overwritten one either whole or, when nothing was converted, the old one),
@@ -28,12 +28,12 @@
 
 #include "engine/files.h"
 #include "engine/run_state.h"
-#include "fuzz/fuzz_input.h"
 #include "run/file_choice.h"
 #include "run/run_driver.h"
 #include "run/run_end.h"
 #include "store/database.h"
 #include "tests/support/files.h"
+#include "tests/support/fuzz_input.h"
 #include "tests/support/mealmaster_reader.h"
 #include "tests/support/scripted_port.h"
 
@@ -189,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         outcome = lw::ContinueAfterEdit(run);
     }
   }
-  if (port.completed != -1) Fail("the run ended but does not count as ended");
+  if (!port.completed) Fail("the run ended but does not count as ended");
 
   if (run.InFile.IsOpen() || run.OutFile.IsOpen()) Fail("a file of the run is still open");
   if (!run.WriteError.empty()) Fail("a write failed on a healthy disk");
@@ -200,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (outcome != lw::RunOutcome::Converted && !unreadable && !refused &&
       !(stopped && fuzz_case->pauses == lw::fuzz::PauseForm::kStop))
     Fail("the run did not end as converted, unreadable, refused or stopped by the user");
-  if (unreadable != (run.Aborted == 1)) Fail("Aborted and the outcome disagree");
+  if (unreadable != run.Aborted) Fail("Aborted and the outcome disagree");
   // A run that ended early (refused posting, Stop) need not have met the
   // unreadable end; one that reports it must be right, and success is never
   // reported for an input that cannot be read to its end.

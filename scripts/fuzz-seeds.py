@@ -4,7 +4,7 @@
 Each example's postings (cut to the first 3500 bytes at a line end) become
 two seeds, one with CR LF and one with LF line ends, with the switches of its
 .options file (--clean: every cleaning switch) and the separator ========;
-the output file and the answers to pauses (fuzz/fuzz_input.h) differ from
+the output file and the answers to pauses (tests/support/fuzz_input.h) differ from
 seed to seed, so that every form meets every kind of posting. A seed is
 named by the SHA-1 of its bytes, as libFuzzer names what it finds."""
 import hashlib
@@ -20,11 +20,11 @@ LIMIT = 3500
 def switch_table():
     rows = []
     group = {}
-    for line in open(os.path.join(TOP, "ui/port/switches.h"), encoding="utf-8"):
+    for line in open(os.path.join(TOP, "engine/port/switches.h"), encoding="utf-8"):
         m = re.match(r"\s*\{option::k(\w+), (true|false),", line)
         if m:
             rows.append([m.group(1), m.group(2) == "true"])
-    text = open(os.path.join(TOP, "ui/port/switches.h"), encoding="utf-8").read()
+    text = open(os.path.join(TOP, "engine/port/switches.h"), encoding="utf-8").read()
     for key, _ in rows:
         m = re.search(r"\{option::k" + key + r",.*?\},", text, re.S)
         group[key] = "kCleaningGroup" in m.group(0)

@@ -12,9 +12,9 @@
 
 #include <QCoreApplication>
 
+#include "store/settings.h"
 #include "tests/support/killed_process.h"
 #include "tests/ui/ui_support.h"
-#include "ui/settings.h"
 
 extern char** environ;
 

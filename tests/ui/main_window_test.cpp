@@ -573,7 +573,7 @@ class MainWindowTest : public QObject {
     QVERIFY(answers.Done());
     QCOMPARE(answers.boxes.back().text, QString("Would you like to save the remaining\r\n"
                                                 "unconverted recipes to a different file?"));
-    QCOMPARE(p.window->completed, int16_t(-1));
+    QVERIFY(p.window->completed);
     QVERIFY(!p.window->Run().InFile.IsOpen());
     QVERIFY(!p.window->Data1().IsOpen());
     // The recipes converted before the close are kept; the rest never were.
