@@ -127,9 +127,11 @@ std::vector<std::string> NamesIn(const std::string& folder) {
 }
 
 // Overwriting: the old output stays as it was until the new one is whole. A
-// run that cannot read its input before it wrote anything, and a run whose
-// output does not fit on the disk (a file size limit on the converter), leave
-// the old file byte for byte and nothing of theirs beside it.
+// run that cannot read its input before it converted anything, and a run
+// whose output does not fit on the disk (a file size limit on the
+// converter), leave the old file byte for byte; a run that ends early on a
+// refused posting puts in its place what it converted. None leaves anything
+// of its own beside it.
 TEST_F(OutputFaultTest, OverwritingKeepsTheOldFileUntilTheNewOneIsWhole) {
   const std::string old_output = CrLf({"MMMMM----- the recipes of last year", "", "MMMMM", ""});
   WriteBytes(Path("seed.txt"), RecipePosting("SEEDCAKE"));
@@ -141,13 +143,17 @@ TEST_F(OutputFaultTest, OverwritingKeepsTheOldFileUntilTheNewOneIsWhole) {
     long long limit;
     int status;
     const char* says;
+    const char* holds;  // nullptr: the old file, byte for byte
   };
   std::string many;
   for (const std::string& t : CakeTitles(400)) many += RecipePosting(t) + kSeparatorLine;
+  std::string too_long = RecipePosting("FIRSTCAKE") + kSeparatorLine;
+  for (int i = 0; i < 600; ++i) too_long += "a line of a posting far too long\r\n";
   const Case cases[] = {
-      {"unreadable before anything was written", RecipePosting("ONLYCAKE") + "no line end", -1, 3,
-       "This file is can not be converted!"},
-      {"full disk", many, 30'000, 5, "File too large"},
+      {"unreadable before anything was converted", RecipePosting("ONLYCAKE") + "no line end", -1, 3,
+       "This file is can not be converted!", nullptr},
+      {"full disk", many, 30'000, 5, "File too large", nullptr},
+      {"refused posting", too_long, -1, 4, "Check your seperator string", "Title: Firstcake\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -158,7 +164,13 @@ TEST_F(OutputFaultTest, OverwritingKeepsTheOldFileUntilTheNewOneIsWhole) {
     const ConvertResult r = Convert({"--overwrite", Path("in.txt"), Path("out.mmf")}, true, launch);
     EXPECT_EQ(r.status, c.status) << r.err;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
-    EXPECT_EQ(ReadBytes(Path("out.mmf")), old_output);
+    const std::string out = ReadBytes(Path("out.mmf"));
+    if (c.holds) {
+      EXPECT_EQ(CountOf(out, c.holds), 1u) << out;
+      EXPECT_EQ(out.find("the recipes of last year"), std::string::npos);
+    } else {
+      EXPECT_EQ(out, old_output);
+    }
     for (const std::string& name : NamesIn(dir_.path().toStdString()))
       EXPECT_EQ(name.find(".out.mmf"), std::string::npos) << name << " left beside the output";
   }
