@@ -53,7 +53,8 @@ class Convert : public ::testing::Test {
 
 TEST_F(Convert, ExitStatusNamesWhatWentWrong) {
   WriteBytes(Path("in.txt"), TwoRecipes());
-  WriteBytes(Path("truncated.txt"), TwoRecipes() + "no line end");
+  // Ends right after a CR, as a file of CR-only line ends does.
+  WriteBytes(Path("truncated.txt"), TwoRecipes() + "ends after a CR\r");
   WriteBytes(Path("overlong.txt"), Overlong());
   WriteBytes(Path("existing.mmf"), "OLD\r\n");
   ASSERT_EQ(::symlink(Path("in.txt").c_str(), Path("link.txt").c_str()), 0);
@@ -109,7 +110,7 @@ TEST_F(Convert, ExitStatusNamesWhatWentWrong) {
        kExitUsage,
        "separator"},
       {"missing input", {Path("missing.txt"), Path("out.mmf")}, kExitUnreadable, "missing.txt"},
-      {"unreadable last line",
+      {"unreadable end after a CR",
        {Path("truncated.txt"), Path("out.mmf")},
        kExitUnreadable,
        "This file is can not be converted!"},

@@ -179,6 +179,21 @@ TEST_F(RunDriver, ReconvertTextWithLfAloneConvertsLikeCrLf) {
   EXPECT_FALSE(Has(out, "\n\n"));
 }
 
+// An edited text need not end in a line end: its last line is a line of the
+// posting like the others, not taken for its end line.
+TEST_F(RunDriver, ReconvertKeepsALastLineWithoutLineEnd) {
+  port.edit_recipe_checked = true;
+  PrepareRun(ThreePostings());
+  StartConversion(run);
+
+  port.edit_recipe_checked = false;
+  port.posting_view = RecipePosting("PEAR CRUMBLE", "1/2 c oats") + "Enjoy.";
+  ReconvertPosting(run);
+
+  EXPECT_EQ(port.completed, -1);
+  EXPECT_TRUE(Has(Output(), "Enjoy."));
+}
+
 TEST_F(RunDriver, ReconvertOfAnOverlongTextKeepsTheRunPaused) {
   port.edit_recipe_checked = true;
   PrepareRun(ThreePostings());
@@ -200,20 +215,19 @@ TEST_F(RunDriver, ReconvertOfAnOverlongTextKeepsTheRunPaused) {
   }
 }
 
-TEST_F(RunDriver, UnreadableLastLineKeepsTheEarlierPostingsAndAsksNothing) {
+TEST_F(RunDriver, ALastLineWithoutLineEndIsReadAndTheRunCompletes) {
   PrepareRun(RecipePosting("APPLE CRUMBLE") + "========\r\n" + RecipePosting("BERRY TART") +
-             "no line end here");
+             "Unended.");
   StartConversion(run);
 
-  EXPECT_EQ(run.Aborted, 1);
+  EXPECT_EQ(run.Aborted, 0);
   EXPECT_EQ(port.completed, -1);
-  EXPECT_EQ(port.MessagePrompts(),
-            Strings{"This file is can not be converted!\r\nThe last line of " + Path("in.txt") +
-                    " has no line end."});
+  EXPECT_EQ(port.MessagePrompts(), Strings{"Conversion Complete!"});
   EXPECT_FALSE(run.InFile.IsOpen());
   const std::string out = Output();
   EXPECT_TRUE(Has(out, "Title: Apple Crumble"));
-  EXPECT_FALSE(Has(out, "Berry Tart"));
+  EXPECT_TRUE(Has(out, "Title: Berry Tart"));
+  EXPECT_TRUE(Has(out, "Unended."));
 }
 
 TEST_F(RunDriver, SecondRunAfterStopStartsWithAnEmptyOutputBuffer) {
