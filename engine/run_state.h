@@ -214,6 +214,14 @@ struct ConversionRun {
   // ended at the end of the input or at the line limit, not at a separator
   // line), so the posting counts one line fewer against the limit.
   bool EndLineAdded = false;
+  // The posting ended where a Meal-Master header with no separator line
+  // before it starts the next one (EndedAtHeader), or it starts at such a
+  // header (StartedAtHeader): the two are parts of one posting of the input.
+  // A part that ends at a header owes the empty line that closes a
+  // posting's output to the part after it (PostingEndOwed).
+  bool EndedAtHeader = false;
+  bool StartedAtHeader = false;
+  bool PostingEndOwed = false;
   int32_t OutputLineCount = 1;  // next free slot of Output
 
   PostingBuffer Posting;

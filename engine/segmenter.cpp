@@ -129,8 +129,12 @@ void StepBackToTitle(ConversionRun& run) {
 }
 
 void WritePostingOutput(ConversionRun& run) {
-  for (int slot = 1; slot <= run.OutputLineCount; ++slot)
-    run.OutFile.WriteLine(run.Output.Line(slot));
+  // The empty next slot closes a posting's output; a part of a posting that
+  // ends at a header leaves it to the part after it, so that the parts write
+  // what the whole posting would.
+  const int last = run.EndedAtHeader ? run.OutputLineCount - 1 : run.OutputLineCount;
+  for (int slot = 1; slot <= last; ++slot) run.OutFile.WriteLine(run.Output.Line(slot));
+  run.PostingEndOwed = run.EndedAtHeader;
   if (!PassPostingOutput(run)) run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());
 }
 
@@ -151,6 +155,12 @@ void NextRecipe(ConversionRun& run) {
   for (;;) {
     if (posting_used_up && !WriteOutputOrEnd(run)) return;
     posting_used_up = false;
+    if (run.PostingEndOwed && !run.EndedAtHeader) {
+      // The last part of a posting wrote nothing of its own: the empty line
+      // an earlier part owes closes the posting's output here.
+      ClearOutputBuffer(run);
+      if (!WriteOutputOrEnd(run)) return;
+    }
 
     ReadNextPosting(run);
     if (run.Aborted == 1) {
@@ -158,7 +168,10 @@ void NextRecipe(ConversionRun& run) {
       return;
     }
     run.Reconverting = 0;
-    if (run.LineCount < kShortPosting && !run.InFile.AtEnd()) continue;
+    // A posting that starts at a Meal-Master header is a part of a longer
+    // one: however short, it is a recipe.
+    const bool part = run.StartedAtHeader;
+    if (run.LineCount < kShortPosting && !run.InFile.AtEnd() && !part) continue;
     // The reader stopped at its limit: a posting too long to be one posting.
     // An end line the reader added after the last line does not count.
     const int limit = PostingLineLimit(run);
@@ -184,7 +197,7 @@ void NextRecipe(ConversionRun& run) {
       }
       continue;
     }
-    if (run.LineCount < kMinimumPosting) {
+    if (run.LineCount < kMinimumPosting && !part) {
       FinishConversion(run);
       return;
     }

@@ -80,6 +80,9 @@ void StartConversion(ConversionRun& run) {
   if (run.Cancelled) return;
 
   run.CarryOver.clear();
+  run.EndedAtHeader = false;
+  run.StartedAtHeader = false;
+  run.PostingEndOwed = false;
   run.PostingStart = 0;
   run.NextPostingStart = 0;
   run.PostingRebuilt = false;
