@@ -132,7 +132,7 @@ void WritePostingOutput(ConversionRun& run) {
   // The empty next slot closes a posting's output; a part of a posting that
   // ends at a header leaves it to the part after it, so that the parts write
   // what the whole posting would.
-  const int last = run.EndedAtHeader ? run.OutputLineCount - 1 : run.OutputLineCount;
+  const int last = run.EndedAtHeader ? run.Output.NextLine() - 1 : run.Output.NextLine();
   for (int slot = 1; slot <= last; ++slot) run.OutFile.WriteLine(run.Output.Line(slot));
   run.PostingEndOwed = run.EndedAtHeader;
   if (!PassPostingOutput(run)) run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());
@@ -149,7 +149,7 @@ void NextRecipe(ConversionRun& run) {
     // No ingredient line left. The recipe writer only ever stores recipes of
     // ranges found before, so this output is normally empty; should it hold
     // anything, it is written rather than dropped with the posting.
-    if (run.OutputLineCount > 1 && !WriteOutputOrEnd(run)) return;
+    if (run.Output.NextLine() > 1 && !WriteOutputOrEnd(run)) return;
   }
 
   for (;;) {
