@@ -44,7 +44,7 @@ void EndRun(ConversionRun& run) {
                        kButtonsOkExclamation, msg::kWriteErrorTitle);
       SaveLeftoverInput(run);
     } else if (run.InFile.AtEnd()) {
-      port.ShowMessage(msg::kConversionComplete, kButtonsOk);
+      port.Tell(Notice::ConversionComplete);
     } else {
       SaveLeftoverInput(run);
     }
@@ -72,8 +72,19 @@ void CloseRun(ConversionRun& run) {
 
 }  // namespace
 
-void FinishConversion(ConversionRun& run) {
+namespace {
+
+RunOutcome Outcome(const ConversionRun& run, bool at_end, RunOutcome early) {
+  if (!run.WriteError.empty()) return RunOutcome::WriteFailed;
+  if (run.Aborted == 1) return RunOutcome::Unreadable;
+  return at_end ? RunOutcome::Converted : early;
+}
+
+}  // namespace
+
+RunOutcome FinishConversion(ConversionRun& run, RunOutcome early) {
   MainWindowPort& port = run.Port;
+  const bool at_end = run.InFile.IsOpen() && run.InFile.AtEnd();
   try {
     EndRun(run);
   } catch (const std::exception&) {
@@ -90,17 +101,19 @@ void FinishConversion(ConversionRun& run) {
   }
   port.completed = -1;
   CloseRun(run);
+  return Outcome(run, at_end, early);
 }
 
-void AbortUnreadableFile(ConversionRun& run) {
+RunOutcome AbortUnreadableFile(ConversionRun& run) {
   run.Aborted = 1;
   run.Port.completed = -1;
-  FinishConversion(run);
+  const RunOutcome outcome = FinishConversion(run);
   run.Port.ShowMessage(msg::kUnreadableFile, kButtonsOk);
   // The output may have failed as well (closing it flushes the last bytes).
   if (!run.WriteError.empty())
     run.Port.ShowMessage(msg::RecipesNotWritten(run.OutputPath, run.WriteError),
                          kButtonsOkExclamation, msg::kWriteErrorTitle);
+  return outcome;
 }
 
 }  // namespace lw
