@@ -261,7 +261,7 @@ TEST_F(RunDriver, ARunThatEndsEarlySaysHow) {
   too_long += "========\r\n" + RecipePosting("BERRY TART");
   std::vector<Case> cases = {
       {"a posting too long to be one", too_long, "", RunOutcome::Refused},
-      {"an input whose last line has no end", RecipePosting("APPLE CRUMBLE") + "no end", "",
+      {"an input that ends right after a CR", RecipePosting("APPLE CRUMBLE") + "cr end\r", "",
        RunOutcome::Unreadable},
   };
   if (FileExists("/dev/full"))
