@@ -188,6 +188,8 @@ TEST_P(MealMasterInput, RecipesComeThroughWhole) {
     std::string block;
     for (int line = want.first_line; line <= want.last_line; ++line) {
       std::string text = source.lines[line - 1];
+      // A header is copied from column 1, where readers look for it.
+      if (line == want.first_line && !text.empty() && text[0] == ' ') text.erase(0, 1);
       if (line == want.last_line && want.ended && text.size() > 5 &&
           text.find_first_not_of("- ") == std::string::npos) {
         text = "MMMMM";  // an end line of dashes in its Meal-Master form
