@@ -283,9 +283,15 @@ class Reader {
       return stop_at(i);
 
     r.yield_line = static_cast<int>(i);  // Labelled has passed it
-    // The ingredients, after any blank lines.
-    while (i < file_.lines.size() && Blank(file_.lines[i])) ++i;
-    for (; i < file_.lines.size(); ++i) {
+    // The ingredients, after any blank lines. A recipe without ingredients
+    // has two blank lines, where the list would begin and end, before its
+    // directions: text that is no ingredient line there starts them.
+    size_t blanks = 0;
+    while (i < file_.lines.size() && Blank(file_.lines[i])) ++i, ++blanks;
+    const bool no_list = blanks >= 2 && i < file_.lines.size() && !IsCell(file_.lines[i]) &&
+                         !HeadingName(file_.lines[i]) && !IsEndLine(file_.lines[i]) &&
+                         !IsHeaderLine(file_.lines[i]);
+    for (; i < file_.lines.size() && !no_list; ++i) {
       const std::string& line = file_.lines[i];
       if (IsEndLine(line) || IsHeaderLine(line)) {
         FlushSection(r);
