@@ -146,14 +146,16 @@ class Reader {
  public:
   explicit Reader(const std::string& bytes) : utf8_(IsUtf8WithLetters(bytes)) {
     size_t pos = 0;
+    // CR LF ends a line, and so does a lone LF.
     while (pos < bytes.size()) {
-      const size_t end = bytes.find("\r\n", pos);
+      const size_t end = bytes.find('\n', pos);
       if (end == std::string::npos) {
         file_.lines.push_back(bytes.substr(pos));
         break;
       }
-      file_.lines.push_back(bytes.substr(pos, end - pos));
-      pos = end + 2;
+      const size_t text_end = end > pos && bytes[end - 1] == '\r' ? end - 1 : end;
+      file_.lines.push_back(bytes.substr(pos, text_end - pos));
+      pos = end + 1;
     }
   }
 
