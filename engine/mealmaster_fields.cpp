@@ -4,9 +4,9 @@
 
 #include "engine/field_extraction.h"
 #include "engine/mealmaster_layout.h"
+#include "engine/port/main_window_port.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
-#include "ui/port/main_window_port.h"
 
 namespace lw {
 
@@ -55,7 +55,7 @@ int TitleLineOf(const ConversionRun& run) {
 }  // namespace
 
 bool IsUnpackedMealMaster(const ConversionRun& run) {
-  return run.IsMealMaster == -1;
+  return run.IsMealMaster;
 }
 
 void TakeMealMasterYield(ConversionRun& run) {
@@ -70,7 +70,7 @@ void TakeMealMasterCategories(ConversionRun& run) {
   const int line = FirstLineWithText(run, CategoryLine, categories);
   if (line == 0) {
     run.Current.categories = kNone;
-    if (run.Port.OptionOn(option::kNoCategories)) run.StopForEdit = -1;
+    if (run.SwitchOn(option::kNoCategories)) run.StopForEdit = true;
     return;
   }
   run.Current.categories = std::move(categories);
@@ -84,7 +84,7 @@ void TakeMealMasterTitle(ConversionRun& run) {
   if (line != 0) MarkTaken(run, line, TitleLine);
   if (title.empty()) {
     run.Current.title = kNone;
-    if (run.Port.OptionOn(option::kNoTitle)) run.StopForEdit = -1;
+    if (run.SwitchOn(option::kNoTitle)) run.StopForEdit = true;
     return;
   }
   run.Current.title = std::move(title);
