@@ -7,6 +7,7 @@
 // - no amount or unit of an input row is lost: each is on a row of the same
 //   recipe written again, or, where that row could not stay a row, in its
 //   text.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -67,19 +68,38 @@ class ArchiveRoundTrip : public RunTest {
   }
 };
 
+// The archives and the Meal-Master inputs of the examples that a strict
+// reader reads without a problem (the recipes of those are real archives'
+// too, see the examples' README), unpacked.
 TEST_F(ArchiveRoundTrip, RecipesComeBackWithEveryFieldAndRow) {
   int recipes = 0, equal = 0;
   std::string differences;
-  for (const std::string& path : ArchiveFiles()) {
+  std::vector<std::string> inputs = ArchiveFiles();
+  for (const Example& ex : FindExamples()) {
+    const bool copied =
+        std::find(ex.options.begin(), ex.options.end(), "EditMealMaster=0") != ex.options.end();
+    const MealMasterFile read = ReadMealMasterFile(ReadBytes(ExampleFile(ex.name, ".txt")));
+    if (!copied && !read.recipes.empty() && read.problems.empty())
+      inputs.push_back(ExampleFile(ex.name, ".txt"));
+  }
+  for (const std::string& path : inputs) {
     SCOPED_TRACE(path);
     const MealMasterFile source = ReadMealMasterFile(ReadBytes(path));
     const MealMasterFile ours = Convert(path);
     EXPECT_TRUE(ours.problems.empty()) << Describe(ours.problems);
-    ASSERT_EQ(ours.recipes.size(), source.recipes.size());
-    for (size_t i = 0; i < source.recipes.size(); ++i) {
-      const ReadRecipe& want = source.recipes[i];
-      const ReadRecipe& got = ours.recipes[i];
+    // Ours in the order of the source's (an input may hold recipes in free
+    // text too), found by their titles.
+    size_t next = 0;
+    for (const ReadRecipe& want : source.recipes) {
       ++recipes;
+      while (next < ours.recipes.size() && ours.recipes[next].title != want.title) ++next;
+      if (next == ours.recipes.size()) {
+        differences +=
+            fs::path(path).filename().string() + ": not written again: " + Describe(want) + "\n";
+        next = 0;
+        continue;
+      }
+      const ReadRecipe& got = ours.recipes[next++];
       if (got.title == want.title && got.categories == want.categories && got.yield == want.yield &&
           got.ingredients == want.ingredients) {
         ++equal;
