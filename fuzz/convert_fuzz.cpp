@@ -61,13 +61,15 @@ Process* g_process = nullptr;
   std::abort();
 }
 
-// True when the bytes split into whole lines: each ends with an LF, or with a
-// CR and one more byte, and the last one ends exactly at the end of the file.
-bool WholeLines(const std::string& bytes) {
+// True when the bytes can be read to their end: a line ends with an LF, or
+// with a CR and one more byte, and the last line may end at the end of the
+// file without a line end; only a CR as the very last byte (as a file of
+// CR-only line ends has) cannot be read.
+bool ReadableToTheEnd(const std::string& bytes) {
   size_t pos = 0;
   while (pos < bytes.size()) {
     size_t end = bytes.find_first_of("\r\n", pos);
-    if (end == std::string::npos) return false;
+    if (end == std::string::npos) return true;
     if (bytes[end] == '\n') {
       pos = end + 1;
       continue;
@@ -204,8 +206,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A run that ended early (refused posting, Stop) need not have met the
   // unreadable end; one that reports it must be right, and success is never
   // reported for an input that cannot be read to its end.
-  if (unreadable && WholeLines(input)) Fail("a readable input reported unreadable");
-  if (outcome == lw::RunOutcome::Converted && !WholeLines(input))
+  if (unreadable && ReadableToTheEnd(input)) Fail("a readable input reported unreadable");
+  if (outcome == lw::RunOutcome::Converted && !ReadableToTheEnd(input))
     Fail("success reported for an unreadable input");
 
   for (const QString& name : QDir(p.dir->path()).entryList(QDir::Files | QDir::Hidden))

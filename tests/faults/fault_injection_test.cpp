@@ -150,7 +150,7 @@ TEST_F(OutputFaultTest, OverwritingKeepsTheOldFileUntilTheNewOneIsWhole) {
   std::string too_long = RecipePosting("FIRSTCAKE") + kSeparatorLine;
   for (int i = 0; i < 600; ++i) too_long += "a line of a posting far too long\r\n";
   const Case cases[] = {
-      {"unreadable before anything was converted", RecipePosting("ONLYCAKE") + "no line end", -1, 3,
+      {"unreadable before anything was converted", RecipePosting("ONLYCAKE") + "a lone CR\r", -1, 3,
        "This file is can not be converted!", nullptr},
       {"full disk", many, 30'000, 5, "File too large", nullptr},
       {"refused posting", too_long, -1, 4, "Check your seperator string", "Title: Firstcake\r\n"},
