@@ -406,6 +406,32 @@ inline std::string Summary(long long postings, long long written, long long copi
          " written, " + count(copied, "Meal-Master recipe", "Meal-Master recipes") + " copied, " +
          count(review, "recipe", "recipes") + " to review";
 }
+// Output formats other than Meal-Master: a recipe book (a folder of pages)
+// and JSON Lines.
+inline std::string BookNotAFolder(const std::string& path) {
+  return "OUTPUT " + path + " is a file; a recipe book is written into a folder";
+}
+inline std::string BookExists(const std::string& path) {
+  return "OUTPUT " + path +
+         " is a folder that is not empty; give --overwrite to write the book again";
+}
+inline std::string BookFolderNotABook(const std::string& path) {
+  return "OUTPUT " + path +
+         " is a folder that holds no recipe book (no index.html of one); "
+         "choose an empty or a new folder";
+}
+inline std::string BookFileNotWritten(const std::string& path, const std::string& why) {
+  return "cannot write the book's page " + path + ": " + why;
+}
+inline std::string BookFileNotRemoved(const std::string& path, const std::string& why) {
+  return "cannot remove the earlier book's page " + path + ": " + why;
+}
+inline std::string BadFormat(const std::string& value) {
+  return "--format needs mealmaster, html or jsonld, not '" + value + "'";
+}
+inline constexpr const char* kAppendToBook =
+    "--append works with --format mealmaster and jsonld; a book is written whole "
+    "(give --overwrite to write it again)";
 // --help: this text, then a line for each switch of the table under
 // kUsageSwitches.
 inline constexpr const char* kUsage =

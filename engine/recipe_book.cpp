@@ -1,0 +1,237 @@
+#include "engine/recipe_book.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "engine/files.h"
+#include "engine/recipe_page.h"
+#include "engine/web_text.h"
+#include "ui/port/messages.h"
+
+namespace lw {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A page is written under this suffix and renamed when whole.
+constexpr const char* kPartSuffix = ".part";
+// How much of a page is read to tell whether it is one of a book's.
+constexpr size_t kGeneratorProbe = 2048;
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return (fs::path(folder) / name).string();
+}
+
+// True when the file is a page a book wrote: its head names the generator.
+bool IsBookPage(const fs::path& path) {
+  InputFile file;
+  if (!file.Open(path.string())) return false;
+  std::string head(kGeneratorProbe, '\0');
+  head.resize(file.Read(head.data(), head.size()));
+  const std::string mark = std::string("<meta name=\"generator\" content=\"") + kPageGenerator;
+  return head.find(mark) != std::string::npos;
+}
+
+// Titles sort without regard to case or a leading article's capital.
+std::string SortKey(std::string_view title) {
+  std::string key(title);
+  for (char& c : key)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return key;
+}
+
+void AppendEntry(std::string& out, const BookEntry& e) {
+  out.append("<li class=\"entry\"><a href=\"");
+  AppendHtml(out, e.file);
+  out.append("\">");
+  AppendHtml(out, e.title.empty() ? std::string_view("(untitled)") : std::string_view(e.title));
+  out.append("</a>");
+  if (!e.categories.empty()) {
+    out.append("<span class=\"cats\">");
+    for (size_t i = 0; i < e.categories.size(); ++i) {
+      if (i > 0) out.append(", ");
+      AppendHtml(out, e.categories[i]);
+    }
+    out.append("</span>");
+  }
+  out.append("</li>\n");
+}
+
+// Filters both lists as the user types: an entry stays when its title and
+// categories hold every word typed, in any case; a category whose entries
+// are all hidden goes too.
+constexpr const char* kSearchScript = R"js(
+(function () {
+  var box = document.getElementById('search');
+  var count = document.getElementById('count');
+  var entries = Array.prototype.slice.call(document.querySelectorAll('li.entry'));
+  var texts = entries.map(function (li) { return li.textContent.toLowerCase(); });
+  var titles = document.querySelectorAll('#by-title li.entry');
+  var groups = document.querySelectorAll('section.category');
+  function filter() {
+    var words = box.value.toLowerCase().split(/\s+/).filter(function (w) { return w; });
+    entries.forEach(function (li, i) {
+      li.hidden = !words.every(function (w) { return texts[i].indexOf(w) >= 0; });
+    });
+    var shown = 0;
+    titles.forEach(function (li) { if (!li.hidden) shown++; });
+    groups.forEach(function (g) { g.hidden = !g.querySelector('li.entry:not([hidden])'); });
+    count.textContent = words.length ? shown + ' of ' + titles.length + ' recipes'
+                                     : titles.length + ' recipes';
+  }
+  box.addEventListener('input', filter);
+  filter();
+})();
+)js";
+
+}  // namespace
+
+std::string BookIndexHtml(const std::vector<BookEntry>& entries) {
+  std::vector<const BookEntry*> by_title;
+  by_title.reserve(entries.size());
+  for (const BookEntry& e : entries) by_title.push_back(&e);
+  std::stable_sort(by_title.begin(), by_title.end(), [](const BookEntry* a, const BookEntry* b) {
+    return SortKey(a->title) < SortKey(b->title);
+  });
+  std::map<std::string, std::vector<const BookEntry*>> by_category;
+  for (const BookEntry* e : by_title) {
+    if (e->categories.empty()) by_category["(no category)"].push_back(e);
+    for (const std::string& c : e->categories) {
+      std::vector<const BookEntry*>& list = by_category[c];
+      if (list.empty() || list.back() != e) list.push_back(e);
+    }
+  }
+
+  std::string out;
+  out.reserve(256 * entries.size() + 8192);
+  AppendPageHead(out, "Recipes");
+  out.append(
+      "</head>\n<body>\n<main>\n<h1>Recipes</h1>\n"
+      "<input type=\"search\" id=\"search\" placeholder=\"Search titles and categories\" "
+      "aria-label=\"Search titles and categories\" autocomplete=\"off\">\n"
+      "<p class=\"meta\" id=\"count\">");
+  out.append(std::to_string(entries.size()));
+  out.append(
+      " recipes</p>\n<section id=\"by-title\">\n<h2>By title</h2>\n<ul class=\"recipes\">\n");
+  for (const BookEntry* e : by_title) AppendEntry(out, *e);
+  out.append("</ul>\n</section>\n<section id=\"by-category\">\n<h2>By category</h2>\n");
+  for (const auto& [category, list] : by_category) {
+    out.append("<section class=\"category\">\n<h3>");
+    AppendHtml(out, category);
+    out.append("</h3>\n<ul class=\"recipes\">\n");
+    for (const BookEntry* e : list) AppendEntry(out, *e);
+    out.append("</ul>\n</section>\n");
+  }
+  out.append("</section>\n</main>\n<script>");
+  out.append(kSearchScript);
+  out.append("</script>\n</body>\n</html>\n");
+  return out;
+}
+
+bool RecipeBook::CanHold(const std::string& folder, bool overwrite, std::string* error) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(folder, ec);
+  if (!fs::exists(status)) return true;
+  if (!fs::is_directory(status)) {
+    *error = msg::BookNotAFolder(folder);
+    return false;
+  }
+  if (fs::is_empty(folder, ec) && !ec) return true;
+  if (!overwrite) {
+    *error = msg::BookExists(folder);
+    return false;
+  }
+  if (!IsBookPage(fs::path(folder) / kBookIndexName)) {
+    *error = msg::BookFolderNotABook(folder);
+    return false;
+  }
+  return true;
+}
+
+bool RecipeBook::Fail(std::string text) {
+  if (!failed_) error_ = std::move(text);
+  failed_ = true;
+  return false;
+}
+
+bool RecipeBook::Open(const std::string& folder, bool overwrite) {
+  folder_ = folder;
+  overwrite_ = overwrite;
+  failed_ = false;
+  error_.clear();
+  entries_.clear();
+  used_names_ = {kBookIndexName};
+  std::string why;
+  if (!CanHold(folder, overwrite, &why)) return Fail(why);
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder)) return Fail(msg::CannotOpenForWriting(folder));
+  return true;
+}
+
+std::string RecipeBook::UniqueFileName(const std::string& title) {
+  const std::string stem = FileStemFromTitle(title);
+  std::string name = stem + ".html";
+  for (int n = 2; used_names_.count(name) != 0; ++n)
+    name = stem + "-" + std::to_string(n) + ".html";
+  used_names_.insert(name);
+  return name;
+}
+
+bool RecipeBook::WriteWhole(const std::string& name, std::string_view bytes) {
+  const std::string path = Join(folder_, name);
+  const std::string part = path + kPartSuffix;
+  OutputFile file;
+  if (!file.Open(part, false)) return Fail(msg::BookFileNotWritten(path, std::strerror(errno)));
+  file.Write(bytes);
+  if (!file.Close()) {
+    const std::string why = file.ErrorText();
+    std::remove(part.c_str());
+    return Fail(msg::BookFileNotWritten(path, why));
+  }
+  if (std::rename(part.c_str(), path.c_str()) != 0) {
+    const std::string why = std::strerror(errno);
+    std::remove(part.c_str());
+    return Fail(msg::BookFileNotWritten(path, why));
+  }
+  return true;
+}
+
+bool RecipeBook::Add(const Recipe& recipe, const UnitWords& units) {
+  if (failed_) return false;
+  const ReadableRecipe readable = MakeReadable(recipe, units);
+  const std::string name = UniqueFileName(readable.title);
+  if (!WriteWhole(name, RecipePageHtml(readable, kBookIndexName))) return false;
+  entries_.push_back(BookEntry{readable.title, readable.categories, name});
+  return true;
+}
+
+bool RecipeBook::Finish() {
+  if (folder_.empty()) return false;
+  // The index lists what was written, also after a failed page.
+  const bool was_failed = failed_;
+  failed_ = false;
+  const bool index_written = WriteWhole(kBookIndexName, BookIndexHtml(entries_));
+  failed_ = failed_ || was_failed;
+  if (!index_written) return false;
+  if (overwrite_) {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec)) {
+      const std::string name = e.path().filename().string();
+      if (used_names_.count(name) || e.path().extension() != ".html" || !IsBookPage(e.path()))
+        continue;
+      std::error_code removed;
+      fs::remove(e.path(), removed);
+      if (removed) return Fail(msg::BookFileNotRemoved(e.path().string(), removed.message()));
+    }
+  }
+  return !failed_;
+}
+
+}  // namespace lw

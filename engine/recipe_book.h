@@ -1,0 +1,65 @@
+// A recipe book: a folder with a page for every recipe and an index page that
+// lists them by title and by category, with a search box. Pages are written
+// as the recipes come, each one whole (written aside and then renamed), so a
+// run that ends early leaves whole pages; the index follows at Finish.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/recipe.h"
+#include "engine/unit_words.h"
+
+namespace lw {
+
+inline constexpr const char* kBookIndexName = "index.html";
+
+// The index page of the entries (title, categories, file), as RecipeBook
+// writes it.
+struct BookEntry {
+  std::string title;
+  std::vector<std::string> categories;
+  std::string file;
+};
+std::string BookIndexHtml(const std::vector<BookEntry>& entries);
+
+class RecipeBook {
+ public:
+  // A book in `folder`. A missing folder is created; an existing one must be
+  // empty, or hold a book (its index page is one of ours) when `overwrite`
+  // is set: the pages of that book that this one does not write again are
+  // removed at Finish, so the index and the folder agree. False with the
+  // reason in ErrorText().
+  bool Open(const std::string& folder, bool overwrite);
+  // Writes the recipe's page. False when it could not be written (the book
+  // then takes no more pages).
+  bool Add(const Recipe& recipe, const UnitWords& units);
+  // Writes the index of every page added so far (an empty book included).
+  // False when it could not be written or an old page not removed.
+  bool Finish();
+  bool Failed() const { return failed_; }
+  const std::string& ErrorText() const { return error_; }
+  int64_t PageCount() const { return static_cast<int64_t>(entries_.size()); }
+  const std::string& Folder() const { return folder_; }
+
+  // Whether a folder can take a book (see Open), without touching it; the
+  // reason in *error when not.
+  static bool CanHold(const std::string& folder, bool overwrite, std::string* error);
+
+ private:
+  std::string UniqueFileName(const std::string& title);
+  bool WriteWhole(const std::string& name, std::string_view bytes);
+  bool Fail(std::string text);
+
+  std::string folder_;
+  bool overwrite_ = false;
+  bool failed_ = false;
+  std::string error_;
+  std::vector<BookEntry> entries_;
+  std::set<std::string> used_names_;
+};
+
+}  // namespace lw
