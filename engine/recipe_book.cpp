@@ -21,6 +21,8 @@ namespace {
 
 // A page is written under this suffix and renamed when whole.
 constexpr const char* kPartSuffix = ".part";
+// How an entry without a title shows in the index.
+constexpr std::string_view kUntitled = "(untitled)";
 // How much of a page is read to tell whether it is one of a book's.
 constexpr size_t kGeneratorProbe = 2048;
 
@@ -50,7 +52,7 @@ void AppendEntry(std::string& out, const BookEntry& e) {
   out.append("<li class=\"entry\"><a href=\"");
   AppendHtml(out, e.file);
   out.append("\">");
-  AppendHtml(out, e.title.empty() ? std::string_view("(untitled)") : std::string_view(e.title));
+  AppendHtml(out, e.title.empty() ? std::string_view(kUntitled) : std::string_view(e.title));
   out.append("</a>");
   if (!e.categories.empty()) {
     out.append("<span class=\"cats\">");
@@ -134,7 +136,59 @@ std::string BookIndexHtml(const std::vector<BookEntry>& entries) {
   return out;
 }
 
-bool RecipeBook::CanHold(const std::string& folder, bool overwrite, std::string* error) {
+std::vector<BookEntry> ReadBookIndex(std::string_view html) {
+  constexpr std::string_view kEntry = "<li class=\"entry\"><a href=\"";
+  constexpr std::string_view kCats = "<span class=\"cats\">";
+  auto unescape = [](std::string_view text) {
+    static constexpr std::pair<std::string_view, char> kReferences[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&#39;", '\''}};
+    std::string out;
+    for (size_t at = 0; at < text.size();) {
+      bool replaced = false;
+      for (const auto& [ref, c] : kReferences) {
+        if (text.substr(at, ref.size()) == ref) {
+          out.push_back(c);
+          at += ref.size();
+          replaced = true;
+          break;
+        }
+      }
+      if (!replaced) out.push_back(text[at++]);
+    }
+    return out;
+  };
+  std::vector<BookEntry> entries;
+  const size_t begin = html.find("id=\"by-title\"");
+  const size_t end = html.find("id=\"by-category\"");
+  if (begin == std::string_view::npos || end == std::string_view::npos) return entries;
+  for (size_t at = html.find(kEntry, begin); at < end; at = html.find(kEntry, at)) {
+    at += kEntry.size();
+    const size_t line_end = html.find('\n', at);
+    const std::string_view line = html.substr(at, line_end - at);
+    const size_t href_end = line.find("\">");
+    const size_t title_end = line.find("</a>");
+    if (href_end == std::string_view::npos || title_end == std::string_view::npos) continue;
+    BookEntry e;
+    e.file = unescape(line.substr(0, href_end));
+    e.title = unescape(line.substr(href_end + 2, title_end - href_end - 2));
+    if (e.title == kUntitled) e.title.clear();
+    const size_t cats = line.find(kCats, title_end);
+    if (cats != std::string_view::npos) {
+      const size_t cats_end = line.find("</span>", cats);
+      const std::string all = unescape(line.substr(cats + kCats.size(), cats_end - cats - kCats.size()));
+      for (size_t from = 0; from <= all.size();) {
+        size_t comma = all.find(", ", from);
+        if (comma == std::string::npos) comma = all.size();
+        e.categories.push_back(all.substr(from, comma - from));
+        from = comma + 2;
+      }
+    }
+    entries.push_back(std::move(e));
+  }
+  return entries;
+}
+
+bool RecipeBook::CanHold(const std::string& folder, BookMode mode, std::string* error) {
   std::error_code ec;
   const fs::file_status status = fs::status(folder, ec);
   if (!fs::exists(status)) return true;
@@ -143,7 +197,7 @@ bool RecipeBook::CanHold(const std::string& folder, bool overwrite, std::string*
     return false;
   }
   if (fs::is_empty(folder, ec) && !ec) return true;
-  if (!overwrite) {
+  if (mode == BookMode::New) {
     *error = msg::BookExists(folder);
     return false;
   }
@@ -160,19 +214,33 @@ bool RecipeBook::Fail(std::string text) {
   return false;
 }
 
-bool RecipeBook::Open(const std::string& folder, bool overwrite) {
+bool RecipeBook::Open(const std::string& folder, BookMode mode) {
   folder_ = folder;
-  overwrite_ = overwrite;
+  mode_ = mode;
   failed_ = false;
   error_.clear();
   entries_.clear();
   used_names_ = {kBookIndexName};
   std::string why;
-  if (!CanHold(folder, overwrite, &why)) return Fail(why);
+  if (!CanHold(folder, mode, &why)) return Fail(why);
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder)) return Fail(msg::CannotOpenForWriting(folder));
+  if (mode == BookMode::Append) ReadEarlierBook();
   return true;
+}
+
+void RecipeBook::ReadEarlierBook() {
+  InputFile index;
+  if (index.Open(Join(folder_, kBookIndexName))) {
+    std::string html(static_cast<size_t>(index.Length()), '\0');
+    html.resize(index.Read(html.data(), html.size()));
+    entries_ = ReadBookIndex(html);
+  }
+  // A new page never takes the name of a file that is there.
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec))
+    used_names_.insert(e.path().filename().string());
 }
 
 std::string RecipeBook::UniqueFileName(const std::string& title) {
@@ -220,7 +288,7 @@ bool RecipeBook::Finish() {
   const bool index_written = WriteWhole(kBookIndexName, BookIndexHtml(entries_));
   failed_ = failed_ || was_failed;
   if (!index_written) return false;
-  if (overwrite_) {
+  if (mode_ == BookMode::Overwrite) {
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec)) {
       const std::string name = e.path().filename().string();

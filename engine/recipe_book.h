@@ -25,15 +25,24 @@ struct BookEntry {
   std::string file;
 };
 std::string BookIndexHtml(const std::vector<BookEntry>& entries);
+// The entries of an index page that BookIndexHtml wrote.
+std::vector<BookEntry> ReadBookIndex(std::string_view html);
+
+// What becomes of a book that is in the folder already.
+enum class BookMode {
+  New,        // the folder must be missing or empty
+  Append,     // its pages stay, the new ones join them in the index
+  Overwrite,  // its pages that this book does not write again are removed
+};
 
 class RecipeBook {
  public:
   // A book in `folder`. A missing folder is created; an existing one must be
-  // empty, or hold a book (its index page is one of ours) when `overwrite`
-  // is set: the pages of that book that this one does not write again are
-  // removed at Finish, so the index and the folder agree. False with the
-  // reason in ErrorText().
-  bool Open(const std::string& folder, bool overwrite);
+  // empty, or hold a book (its index page is one of ours) to append to or to
+  // write again (the pages of the old book that the new one does not write
+  // are removed at Finish, so the index and the folder agree). False with
+  // the reason in ErrorText().
+  bool Open(const std::string& folder, BookMode mode);
   // Writes the recipe's page. False when it could not be written (the book
   // then takes no more pages).
   bool Add(const Recipe& recipe, const UnitWords& units);
@@ -47,15 +56,16 @@ class RecipeBook {
 
   // Whether a folder can take a book (see Open), without touching it; the
   // reason in *error when not.
-  static bool CanHold(const std::string& folder, bool overwrite, std::string* error);
+  static bool CanHold(const std::string& folder, BookMode mode, std::string* error);
 
  private:
   std::string UniqueFileName(const std::string& title);
+  void ReadEarlierBook();
   bool WriteWhole(const std::string& name, std::string_view bytes);
   bool Fail(std::string text);
 
   std::string folder_;
-  bool overwrite_ = false;
+  BookMode mode_ = BookMode::New;
   bool failed_ = false;
   std::string error_;
   std::vector<BookEntry> entries_;

@@ -44,7 +44,7 @@ class RecipeBookTest : public ::testing::Test {
 
 TEST_F(RecipeBookTest, PagesGetStableUniqueNamesAndTheIndexListsThemAll) {
   RecipeBook book;
-  ASSERT_TRUE(book.Open(book_, false)) << book.ErrorText();
+  ASSERT_TRUE(book.Open(book_, BookMode::New)) << book.ErrorText();
   for (const char* title : {"Chocolate Cake", "chocolate cake!", "Index", "", "Apple Pie"})
     ASSERT_TRUE(book.Add(Titled(title), units_)) << book.ErrorText();
   ASSERT_TRUE(book.Add(Titled("Soup", "NONE"), units_));
@@ -69,37 +69,60 @@ TEST_F(RecipeBookTest, AFolderInUseIsRefusedUnlessItHoldsABookToWriteAgain) {
   fs::create_directory(book_);
   test::WriteBytes(book_ + "/notes.txt", "mine");
   RecipeBook book;
-  EXPECT_FALSE(book.Open(book_, false));
+  EXPECT_FALSE(book.Open(book_, BookMode::New));
   EXPECT_NE(book.ErrorText().find("--overwrite"), std::string::npos) << book.ErrorText();
-  EXPECT_FALSE(book.Open(book_, true));  // no book in it: nothing of it is touched
+  EXPECT_FALSE(book.Open(book_, BookMode::Overwrite));  // no book in it: nothing of it is touched
   EXPECT_NE(book.ErrorText().find("holds no recipe book"), std::string::npos);
   EXPECT_EQ(Files(), (std::set<std::string>{"notes.txt"}));
 
   const std::string file = dir_ + "/plain";
   test::WriteBytes(file, "x");
-  EXPECT_FALSE(book.Open(file, true));
+  EXPECT_FALSE(book.Open(file, BookMode::Overwrite));
   EXPECT_NE(book.ErrorText().find("is a file"), std::string::npos);
 }
 
 TEST_F(RecipeBookTest, WritingABookAgainRemovesOnlyItsOwnOldPages) {
   {
     RecipeBook first;
-    ASSERT_TRUE(first.Open(book_, false));
+    ASSERT_TRUE(first.Open(book_, BookMode::New));
     ASSERT_TRUE(first.Add(Titled("Old Soup"), units_));
     ASSERT_TRUE(first.Add(Titled("Bread"), units_));
     ASSERT_TRUE(first.Finish());
   }
   test::WriteBytes(book_ + "/notes.html", "<p>my own page</p>");
   RecipeBook again;
-  ASSERT_TRUE(again.Open(book_, true)) << again.ErrorText();
+  ASSERT_TRUE(again.Open(book_, BookMode::Overwrite)) << again.ErrorText();
   ASSERT_TRUE(again.Add(Titled("Bread"), units_));
   ASSERT_TRUE(again.Finish()) << again.ErrorText();
   EXPECT_EQ(Files(), (std::set<std::string>{"bread.html", "index.html", "notes.html"}));
 }
 
+TEST_F(RecipeBookTest, AppendingKeepsTheEarlierPagesInTheIndex) {
+  {
+    RecipeBook first;
+    ASSERT_TRUE(first.Open(book_, BookMode::New));
+    ASSERT_TRUE(first.Add(Titled("Bread & <Butter>", "Breads, Snacks & Dips"), units_));
+    ASSERT_TRUE(first.Add(Titled("", "NONE"), units_));
+    ASSERT_TRUE(first.Finish());
+  }
+  const std::string before = test::ReadBytes(book_ + "/index.html");
+  RecipeBook more;
+  ASSERT_TRUE(more.Open(book_, BookMode::Append)) << more.ErrorText();
+  ASSERT_TRUE(more.Add(Titled("Bread & <Butter>", "Breads"), units_));
+  ASSERT_TRUE(more.Finish());
+  EXPECT_EQ(Files(), (std::set<std::string>{"bread-butter.html", "bread-butter-2.html",
+                                            "recipe.html", "index.html"}));
+  const std::vector<BookEntry> entries = ReadBookIndex(test::ReadBytes(book_ + "/index.html"));
+  ASSERT_EQ(entries.size(), 3u);
+  // The earlier entries read back as they were written.
+  const std::vector<BookEntry> earlier = ReadBookIndex(before);
+  ASSERT_EQ(earlier.size(), 2u);
+  EXPECT_EQ(BookIndexHtml(earlier), before);
+}
+
 TEST_F(RecipeBookTest, AFailedPageIsNoHalfPageAndTheIndexStillListsTheRest) {
   RecipeBook book;
-  ASSERT_TRUE(book.Open(book_, false));
+  ASSERT_TRUE(book.Open(book_, BookMode::New));
   ASSERT_TRUE(book.Add(Titled("Bread"), units_));
   // A folder where the next page's name would go: its page cannot be written.
   fs::create_directory(book_ + "/cake.html.part");
