@@ -342,7 +342,7 @@ void HandleMealMasterPosting(ConversionRun& run) {
     // the separator is one; a recipe cannot start there.
     if (run.Cursor < run.LineCount && IsMealMasterHeader(run.Posting.Line(run.Cursor))) {
       run.IsMealMaster = -1;
-      if (run.Port.OptionOn(option::kEditMealMaster)) {
+      if (run.Port.OptionOn(option::kEditMealMaster) || run.Format != OutputFormat::MealMaster) {
         UnpackRecipe(run);
       } else if (!CopyRecipeThrough(run)) {
         return;  // the run ends with run.WriteError

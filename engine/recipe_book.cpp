@@ -175,7 +175,8 @@ std::vector<BookEntry> ReadBookIndex(std::string_view html) {
     const size_t cats = line.find(kCats, title_end);
     if (cats != std::string_view::npos) {
       const size_t cats_end = line.find("</span>", cats);
-      const std::string all = unescape(line.substr(cats + kCats.size(), cats_end - cats - kCats.size()));
+      const std::string all =
+          unescape(line.substr(cats + kCats.size(), cats_end - cats - kCats.size()));
       for (size_t from = 0; from <= all.size();) {
         size_t comma = all.find(", ", from);
         if (comma == std::string::npos) comma = all.size();
@@ -272,8 +273,11 @@ bool RecipeBook::WriteWhole(const std::string& name, std::string_view bytes) {
 }
 
 bool RecipeBook::Add(const Recipe& recipe, const UnitWords& units) {
+  return Add(MakeReadable(recipe, units));
+}
+
+bool RecipeBook::Add(const ReadableRecipe& readable) {
   if (failed_) return false;
-  const ReadableRecipe readable = MakeReadable(recipe, units);
   const std::string name = UniqueFileName(readable.title);
   if (!WriteWhole(name, RecipePageHtml(readable, kBookIndexName))) return false;
   entries_.push_back(BookEntry{readable.title, readable.categories, name});

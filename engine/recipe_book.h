@@ -15,6 +15,8 @@
 
 namespace lw {
 
+struct ReadableRecipe;
+
 inline constexpr const char* kBookIndexName = "index.html";
 
 // The index page of the entries (title, categories, file), as RecipeBook
@@ -46,6 +48,7 @@ class RecipeBook {
   // Writes the recipe's page. False when it could not be written (the book
   // then takes no more pages).
   bool Add(const Recipe& recipe, const UnitWords& units);
+  bool Add(const ReadableRecipe& recipe);
   // Writes the index of every page added so far (an empty book included).
   // False when it could not be written or an old page not removed.
   bool Finish();

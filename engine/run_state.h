@@ -12,6 +12,7 @@
 #include "engine/ingredient_parser.h"
 #include "engine/mealmaster_handler.h"
 #include "engine/output_buffer.h"
+#include "engine/output_format.h"
 #include "engine/recipe.h"
 #include "engine/recipe_writer.h"
 #include "engine/text_code.h"
@@ -217,6 +218,11 @@ struct ConversionRun {
   // first. Another format's writer stands beside it in this list.
   MealMasterWriter MealMaster{Output};
   std::vector<RecipeWriter*> Writers{&MealMaster};
+  // Anything but Meal-Master: the posting's Meal-Master text is not written
+  // (Writers holds the format's writer instead), and Meal-Master recipes in
+  // the input are unpacked, since only a Meal-Master file can take them as
+  // they stand.
+  OutputFormat Format = OutputFormat::MealMaster;
   RunStats Stats;
 
   InputFile InFile;

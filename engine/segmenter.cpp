@@ -95,7 +95,7 @@ bool SearchRecipeRange(ConversionRun& run) {
 // False when it did.
 bool WriteOutputOrEnd(ConversionRun& run) {
   WritePostingOutput(run);
-  if (!run.OutFile.Failed()) return true;
+  if (!run.OutFile.Failed() && run.WriteError.empty()) return true;
   FinishConversion(run);
   return false;
 }
@@ -129,9 +129,16 @@ void StepBackToTitle(ConversionRun& run) {
 }
 
 void WritePostingOutput(ConversionRun& run) {
-  for (int slot = 1; slot <= run.Output.NextLine(); ++slot)
-    run.OutFile.WriteLine(run.Output.Line(slot));
-  if (!PassPostingOutput(run)) run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());
+  if (run.Format == OutputFormat::MealMaster) {
+    for (int slot = 1; slot <= run.Output.NextLine(); ++slot)
+      run.OutFile.WriteLine(run.Output.Line(slot));
+  }
+  for (RecipeWriter* writer : run.Writers) {
+    if (!writer->PostingUsedUp(run.OutFile) && run.WriteError.empty())
+      run.WriteError = msg::PostingNotWritten(writer->ErrorText());
+  }
+  if (!PassPostingOutput(run) && run.WriteError.empty())
+    run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());
 }
 
 void NextRecipe(ConversionRun& run) {

@@ -1,6 +1,5 @@
 #include "engine/unit_words.h"
 
-#include <unordered_set>
 #include <vector>
 
 #include "engine/web_text.h"
@@ -8,6 +7,13 @@
 namespace lw {
 
 namespace {
+
+std::string UpperAscii(std::string_view word) {
+  std::string out(word);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
 
 std::string LowerAscii(std::string_view word) {
   std::string out(word);
@@ -34,24 +40,35 @@ bool NumberBelow(std::string_view a, std::string_view b) {
   return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
 
+// Postings write "cl" for cloves of garlic as often as for centiliters, which
+// the table makes of it: the code is written as it stands.
+constexpr std::string_view kAmbiguousCode = "cl";
+// "CUPFUL" is made from "CUP": people write the word it is made from.
+constexpr std::string_view kFul = "FUL";
+
 }  // namespace
 
 UnitWords::UnitWords(const MeasureList& measures) {
   // The table's words by code, in table order, up to the list's end row.
   std::unordered_map<std::string, std::vector<std::string_view>> words;
-  std::unordered_set<std::string_view> all;
+  std::unordered_map<std::string_view, std::string_view> code_of;  // a word's first code
   for (const MeasureRow& row : measures.Rows()) {
     if (row.word == kListTerminator) break;
     if (row.word.empty() || row.code.empty()) continue;
     words[row.code].push_back(row.word);
-    all.insert(row.word);
+    code_of.emplace(row.word, row.code);
+    code_of_word_.emplace(row.word, row.code);
   }
   for (const auto& [code, list] : words) {
-    auto plural_of = [&all](std::string_view word) -> std::string {
+    if (code == kAmbiguousCode) continue;
+    // A plural counts when the table gives it the same code: "TS" is no
+    // plural of "T" (tablespoon) but a teaspoon.
+    auto plural_of = [&code_of, &code = code](std::string_view word) -> std::string {
       for (const char* ending : {"S", "ES"}) {
         std::string plural(word);
         plural += ending;
-        if (all.count(plural)) return plural;
+        const auto it = code_of.find(plural);
+        if (it != code_of.end() && it->second == code) return plural;
       }
       return {};
     };
@@ -63,7 +80,9 @@ UnitWords::UnitWords(const MeasureList& measures) {
     for (std::string_view word : with_plural) {
       bool derived = false;
       for (std::string_view base : with_plural)
-        if (base.size() < word.size() && word.substr(0, base.size()) == base) derived = true;
+        if (word.size() == base.size() + kFul.size() && word.substr(0, base.size()) == base &&
+            word.substr(base.size()) == kFul)
+          derived = true;
       if (derived || word.size() <= best.size()) continue;
       best = word;
       best_plural = plural_of(word);
@@ -83,7 +102,15 @@ UnitWords::UnitWords(const MeasureList& measures) {
 }
 
 std::string_view UnitWords::Word(std::string_view code, std::string_view amount) const {
-  const auto it = by_code_.find(std::string(code));
+  auto it = by_code_.find(std::string(code));
+  if (it == by_code_.end()) {
+    // Not a code of the table but one of its words, as Meal-Master files
+    // write "t" and "T": read as the ingredient lines read a unit word (a
+    // lone lower-case "t" is a teaspoon).
+    const std::string word = code == "t" ? std::string("TS") : UpperAscii(code);
+    const auto as_word = code_of_word_.find(word);
+    if (as_word != code_of_word_.end()) it = by_code_.find(as_word->second);
+  }
   if (it == by_code_.end()) return code;
   return IsSingularAmount(amount) ? it->second.singular : it->second.plural;
 }

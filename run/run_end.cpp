@@ -30,6 +30,11 @@ void EndRun(ConversionRun& run) {
   port.SetWindowPointer(PointerKind::Default);
   port.PumpEvents();
 
+  // What a writer writes once for the whole run (a book's index) comes
+  // first: its failure is the run's as much as the output file's.
+  for (RecipeWriter* writer : run.Writers)
+    if (!writer->RunEnded() && run.WriteError.empty()) run.WriteError = writer->ErrorText();
+
   // The output buffer is not written; what the file already holds is flushed.
   bool was_open = run.OutFile.IsOpen();
   if (!CloseOutput(run) && was_open && run.WriteError.empty())

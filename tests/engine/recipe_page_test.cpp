@@ -4,36 +4,30 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "engine/web_text.h"
+#include "tests/support/files.h"
 
 namespace lw {
 namespace {
 
-// Rows as the shipped MEASURE table has them for these codes.
+// The MEASURE rows a new database is built with.
 MeasureList Measures() {
-  return MeasureList({{"X", "x"},
-                      {"LG", "lg"},
-                      {"LARGE", "lg"},
-                      {"TS", "ts"},
-                      {"TSP", "ts"},
-                      {"TSPS", "ts"},
-                      {"TEASP", "ts"},
-                      {"TEASPOON", "ts"},
-                      {"TEASPOONS", "ts"},
-                      {"TEASPOONFUL", "ts"},
-                      {"TEASPOONFULS", "ts"},
-                      {"C", "c"},
-                      {"CUP", "c"},
-                      {"CUPS", "c"},
-                      {"CUPFUL", "c"},
-                      {"CUPFULS", "c"},
-                      {"PINCH", "pn"},
-                      {"PINCHES", "pn"},
-                      {"LB", "lb"},
-                      {"LBS", "lb"},
-                      {"POUND", "lb"},
-                      {"POUNDS", "lb"},
-                      {"#", "lb"}});
+  std::istringstream in(test::ReadBytes(LW_SOURCE_DIR "/data/reference-rows.txt"));
+  std::vector<MeasureRow> rows;
+  bool measures = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    if (line[0] == '[') {
+      measures = line == "[MEASURE]";
+      continue;
+    }
+    const size_t tab = line.find('\t');
+    if (measures && tab != std::string::npos)
+      rows.push_back({line.substr(0, tab), line.substr(tab + 1)});
+  }
+  return MeasureList(rows);
 }
 
 IngredientRow Row(std::optional<std::string> amount, std::optional<std::string> measure,
@@ -54,6 +48,10 @@ TEST(UnitWordsTest, IngredientsReadAsPeopleWriteThem) {
       {Row("1", "pn", "Nutmeg"), "1 pinch Nutmeg"},
       {Row("3", "pn", "Nutmeg"), "3 pinches Nutmeg"},
       {Row("2", "lb", "Beef"), "2 pounds Beef"},
+      {Row("3", "tb", "Butter"), "3 tablespoons Butter"},  // not "ts", T's plural
+      {Row("3", "cl", "Garlic"), "3 cl Garlic"},
+      {Row("1", "t", "Salt"), "1 teaspoon Salt"},   // Meal-Master's own "t" and "T"
+      {Row("2", "T", "Oil"), "2 tablespoons Oil"},  // cloves or centiliters: as written
       {Row("2", "lg", "Eggs"), "2 large Eggs"},
       {Row("1", "x", "Garnish"), "1 x Garnish"},
       {Row("4", "", "Apples"), "4 Apples"},
@@ -64,6 +62,29 @@ TEST(UnitWordsTest, IngredientsReadAsPeopleWriteThem) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(IngredientText(c.row, TextCode::Windows1252, units), c.text) << c.text;
+}
+
+TEST(UnitWordsTest, TheShippedTableGivesTheWordsPeopleWrite) {
+  const UnitWords units(Measures());
+  const struct {
+    const char* code;
+    const char* one;
+    const char* two;
+  } cases[] = {{"c", "cup", "cups"},
+               {"ts", "teaspoon", "teaspoons"},
+               {"tb", "tablespoon", "tablespoons"},
+               {"lb", "pound", "pounds"},
+               {"oz", "ounce", "ounces"},
+               {"pk", "package", "packages"},
+               {"pn", "pinch", "pinches"},
+               {"lg", "large", "large"},
+               {"cn", "can", "cans"},
+               {"qt", "quart", "quarts"},
+               {"cl", "cl", "cl"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(units.Word(c.code, "1"), c.one) << c.code;
+    EXPECT_EQ(units.Word(c.code, "2"), c.two) << c.code;
+  }
 }
 
 TEST(UnitWordsTest, SingularOnlyUpToOne) {

@@ -29,6 +29,7 @@ try:
     import html5lib
     from recipe_scrapers import scrape_html
     from recipe_scrapers._utils import get_yields, normalize_string
+    from recipe_scrapers.plugins.html_tags_stripper import stripper
 except ImportError as e:  # the test says which package to install
     print("missing package: %s (apt-get install python3-recipe-scrapers python3-html5lib)" % e)
     sys.exit(77)
@@ -86,7 +87,9 @@ def yields_of(text):
 
 
 def words(text):
-    return normalize_string(text)
+    """A text as recipe-scrapers gives it: what looks like a tag stripped
+    ("<jo@example.com>" goes), blanks squeezed."""
+    return normalize_string(stripper(text))
 
 
 def canonical_expected(r):
@@ -118,17 +121,32 @@ def read_scraper(scraper):
     }
 
 
+def code_of(unit, units):
+    """A unit as a Meal-Master reader takes it: a code, or ("t", "T") a word."""
+    if unit in units.values():
+        return unit
+    return units.get("TS" if unit == "t" else unit.upper(), unit)
+
+
 def ingredient_matches(expected, text, units):
     amount, unit, name = expected
-    parts = [p for p in (amount,) if p]
     if not unit:
-        return text == " ".join(parts + ([name] if name else []))
-    lead = (amount + " ") if amount else ""
-    if not text.startswith(lead):
-        return False
-    rest = text[len(lead):]
-    word, _, after = rest.partition(" ")
-    return units.get(word.upper()) == unit and after == name
+        return text == " ".join(p for p in (amount, name) if p)
+    # An amount that is no Meal-Master amount ("1 16" of "1 16-oz can") leads
+    # the text in Meal-Master; the book keeps it before the unit.
+    leads = [amount] if amount else [""] + [
+        " ".join(name.split(" ")[:n]) for n in range(1, len(name.split(" ")))]
+    for lead in leads:
+        rest_of_name = name[len(lead):].lstrip(" ") if not amount else name
+        start = (lead + " ") if lead else ""
+        if not text.startswith(start):
+            continue
+        word, _, after = text[len(start):].partition(" ")
+        if units.get(word.upper()) == code_of(unit, units) and after == rest_of_name:
+            return True
+        if word == unit and after == rest_of_name:  # a code the table has no word for
+            return True
+    return False
 
 
 def same_recipe(expected, actual, units):

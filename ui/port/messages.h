@@ -429,9 +429,6 @@ inline std::string BookFileNotRemoved(const std::string& path, const std::string
 inline std::string BadFormat(const std::string& value) {
   return "--format needs mealmaster, html or jsonld, not '" + value + "'";
 }
-inline constexpr const char* kAppendToBook =
-    "--append works with --format mealmaster and jsonld; a book is written whole "
-    "(give --overwrite to write it again)";
 // --help: this text, then a line for each switch of the table under
 // kUsageSwitches.
 inline constexpr const char* kUsage =
