@@ -10,9 +10,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/recipe_book.h"
 #include "engine/text_code.h"
 #include "engine/web_text.h"
 #include "tests/support/conversion_examples.h"
@@ -145,6 +147,133 @@ TEST(BookSearch, TheIndexInABrowserListsEveryRecipeAndFiltersAsYouType) {
       RunScript("check_book_search.py", {book, "chili", "BREAD", "garlic pasta", "zzqx"}, home);
   if (s.status == kScriptSkipped) GTEST_SKIP() << s.out;
   EXPECT_EQ(s.status, 0) << s.out;
+}
+
+// The converter's options with the other formats, on real files.
+class FormatOptions : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& name) const {
+    return dir_.filePath(QString::fromStdString(name)).toStdString();
+  }
+  ConvertResult Convert(std::vector<std::string> args) {
+    args.insert(args.begin(), {"--database", Path("Batch.mdb")});
+    return RunConvert(args, dir_.path().toStdString());
+  }
+  static size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+  std::set<std::string> Files(const std::string& folder) const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+      names.insert(e.path().filename().string());
+    return names;
+  }
+  QTemporaryDir dir_;
+  const std::string sample_ = ExampleFile("sample-postings", ".txt");
+  const std::string mealmaster_ = ExampleFile("mealmaster-two-columns", ".txt");
+};
+
+TEST_F(FormatOptions, AFolderOrFormatThatCannotTakeTheBookIsRefusedAndNothingChanges) {
+  std::filesystem::create_directory(Path("mine"));
+  WriteBytes(Path("mine/notes.txt"), "mine");
+  WriteBytes(Path("plain"), "x");
+  const struct {
+    std::vector<std::string> args;
+    const char* says;
+  } cases[] = {
+      {{"--format", "pdf", sample_, Path("out")}, "--format needs mealmaster, html or jsonld"},
+      {{"--format", "html", sample_, Path("mine")}, "give --overwrite"},
+      {{"--format", "html", "--overwrite", sample_, Path("mine")}, "holds no recipe book"},
+      {{"--format", "html", "--append", sample_, Path("mine")}, "holds no recipe book"},
+      {{"--format", "html", sample_, Path("plain")}, "is a file"},
+  };
+  for (const auto& c : cases) {
+    const ConvertResult r = Convert(c.args);
+    EXPECT_EQ(r.status, 2) << c.says << ": " << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Files(Path("mine")), (std::set<std::string>{"notes.txt"}));
+  EXPECT_EQ(ReadBytes(Path("plain")), "x");
+  EXPECT_FALSE(std::filesystem::exists(Path("out")));
+}
+
+TEST_F(FormatOptions, JsonLinesTakeSeveralInputsAndAppendLikeMealMaster) {
+  const std::string lines = Path("r.jsonl");
+  ConvertResult r = Convert({"--quiet", "--format", "jsonld", sample_, mealmaster_, lines});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");  // --quiet
+  const std::string first = ReadBytes(lines);
+  EXPECT_EQ(Count(first, "\r"), 0u);  // JSON Lines end in LF alone
+  EXPECT_EQ(Count(first, "\n"), Count(first, "{\"@context\""));
+  EXPECT_EQ(Count(first, "\n"), 6u);  // four recipes and two Meal-Master ones, unpacked
+  r = Convert({"--quiet", "--format", "jsonld", sample_, lines});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_EQ(ReadBytes(lines), first);
+  r = Convert({"--quiet", "--format", "jsonld", "--append", mealmaster_, lines});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string both = ReadBytes(lines);
+  EXPECT_EQ(both.substr(0, first.size()), first);
+  EXPECT_EQ(Count(both, "\n"), 8u);
+}
+
+TEST_F(FormatOptions, ABookGrowsByAppendAndIsWrittenAgainByOverwrite) {
+  const std::string book = Path("book");
+  ASSERT_EQ(Convert({"--quiet", "--format", "html", sample_, book}).status, 0);
+  const std::set<std::string> first = Files(book);
+  EXPECT_EQ(first.size(), 4u + 2u);  // the pages, the index and recipes.jsonl
+  ConvertResult r = Convert({"--quiet", "--format", "html", "--append", sample_, book});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // The same titles again: pages of their own, beside the first ones.
+  EXPECT_EQ(Files(book).size(), 4u + 4u + 2u);
+  EXPECT_EQ(ReadBookIndex(ReadBytes(book + "/index.html")).size(), 8u);
+  EXPECT_EQ(Count(ReadBytes(book + "/recipes.jsonl"), "\n"), 8u);
+  r = Convert({"--quiet", "--format", "html", "--overwrite", sample_, book});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Files(book), first);
+  EXPECT_EQ(Count(ReadBytes(book + "/recipes.jsonl"), "\n"), 4u);
+}
+
+TEST_F(FormatOptions, APageThatCannotBeWrittenEndsTheRunAsAFailedWrite) {
+  const std::string book = Path("book");
+  ASSERT_EQ(Convert({"--quiet", "--format", "html", mealmaster_, book}).status, 0);
+  // A folder where the page of the second recipe of the sample is written
+  // first (under its name and ".part").
+  std::filesystem::create_directory(book + "/two-bean-vegetarian-chili.html.part");
+  const ConvertResult r = Convert({"--quiet", "--format", "html", "--append", sample_, book});
+  EXPECT_EQ(r.status, 5) << r.err;
+  EXPECT_NE(r.err.find("cannot write the book's page " + book + "/two-bean-vegetarian-chili.html"),
+            std::string::npos)
+      << r.err;
+  // What was written before stays, whole and in the index.
+  const std::vector<BookEntry> entries = ReadBookIndex(ReadBytes(book + "/index.html"));
+  EXPECT_EQ(entries.size(), 3u);
+  EXPECT_TRUE(std::filesystem::exists(book + "/buttermilk-skillet-cornbread.html"));
+  EXPECT_FALSE(std::filesystem::exists(book + "/two-bean-vegetarian-chili.html"));
+}
+
+TEST_F(FormatOptions, TheReviewListAndTheSummaryAreTheSameForEveryFormat) {
+  // Two recipes of this file stop for review (no categories, no title).
+  const std::string input = ExampleFile("no-title", ".txt");
+  std::string reviews[3];
+  std::string summaries[3];
+  const char* formats[] = {"mealmaster", "html", "jsonld"};
+  for (int i = 0; i < 3; ++i) {
+    // The same review path each time, since the summary names it.
+    const std::string review = Path("review.txt");
+    const ConvertResult r = Convert({"--set", "NoTitle=1", "--review", review, "--format",
+                                     formats[i], input, Path(std::string("out-") + formats[i])});
+    std::filesystem::rename(review, Path(std::string("review-") + formats[i]));
+    reviews[i] = ReadBytes(Path(std::string("review-") + formats[i]));
+    ASSERT_EQ(r.status, 0) << r.err;
+    summaries[i] = r.err;
+  }
+  EXPECT_NE(reviews[0], "");
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_EQ(reviews[i], reviews[0]) << formats[i];
+    EXPECT_EQ(summaries[i], summaries[0]) << formats[i];
+  }
 }
 
 }  // namespace
