@@ -14,6 +14,7 @@
 #include "engine/output_buffer.h"
 #include "engine/output_format.h"
 #include "engine/recipe.h"
+#include "engine/recipe_book.h"
 #include "engine/recipe_writer.h"
 #include "engine/text_code.h"
 #include "engine/word_tables.h"
@@ -223,6 +224,10 @@ struct ConversionRun {
   // the input are unpacked, since only a Meal-Master file can take them as
   // they stand.
   OutputFormat Format = OutputFormat::MealMaster;
+  // The book of a Book run whose folder the file choice asks for (the
+  // window's); the file choice opens it, and the run's output file is its
+  // recipes.jsonl. Null when the front end opens the book itself.
+  RecipeBook* Book = nullptr;
   RunStats Stats;
 
   InputFile InFile;

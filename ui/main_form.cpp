@@ -172,7 +172,14 @@ void MainForm::BuildMenus() {
   QAction* open = mnu_file_->addAction(msg::kOpenItem);
   open->setObjectName("mnuOpen");
   connect(open, &QAction::triggered, this,
-          [this] { RunCommand([this] { StartConversion(run_); }, true); });
+          [this] { RunCommand([this] { StartRunWriting(OutputFormat::MealMaster); }, true); });
+  // A book is chosen per run, beside Open: Open's own dialogs and questions
+  // stay as they are, and nothing stored changes what a later Open (or the
+  // batch converter, which reads the same settings) writes.
+  QAction* open_book = mnu_file_->addAction(msg::kOpenBookItem);
+  open_book->setObjectName("mnuOpenBook");
+  connect(open_book, &QAction::triggered, this,
+          [this] { RunCommand([this] { StartRunWriting(OutputFormat::Book); }, true); });
   QAction* setup = mnu_file_->addAction(msg::kSetupItem);
   setup->setObjectName("mnuSetup");
   connect(setup, &QAction::triggered, this, [this] {
@@ -440,7 +447,7 @@ void MainForm::StartConversionOf(const std::string& input) {
 
 void MainForm::ToolbarClick(const QString& key) {
   if (key == "OpenButton") {
-    RunCommand([this] { StartConversion(run_); }, true);
+    RunCommand([this] { StartRunWriting(OutputFormat::MealMaster); }, true);
   } else if (key == "SetupButton") {
     setup_.exec();
   } else if (key == "StopButton") {
@@ -923,6 +930,30 @@ std::optional<std::string> MainForm::ShowOpenDialog(const std::optional<std::str
 
 std::optional<std::string> MainForm::ShowSaveDialog(const std::optional<std::string>& title) {
   return FileDialog(true, title);
+}
+
+std::optional<std::string> MainForm::ShowFolderDialog(const std::optional<std::string>& title) {
+  // The common dialog, for folders only while it asks (a new folder is made
+  // with its own button); its title carries over as for the files.
+  file_dialog_->setFileMode(QFileDialog::Directory);
+  file_dialog_->setOption(QFileDialog::ShowDirsOnly);
+  std::optional<std::string> folder = FileDialog(false, title);
+  file_dialog_->setOption(QFileDialog::ShowDirsOnly, false);
+  file_dialog_->setFileMode(QFileDialog::AnyFile);
+  return folder;
+}
+
+void MainForm::StartRunWriting(OutputFormat format) {
+  run_.Format = format;
+  if (format == OutputFormat::Book) {
+    book_writer_.emplace(book_, run_.Measures);
+    run_.Book = &book_;
+    run_.Writers = {&*book_writer_};
+  } else {
+    run_.Book = nullptr;
+    run_.Writers = {&run_.MealMaster};
+  }
+  StartConversion(run_);
 }
 
 void MainForm::ClearPostingView() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/run_state.h"
+#include "engine/web_writers.h"
 #include "store/database.h"
 #include "store/database_lock.h"
 #include "ui/name_only_icons.h"
@@ -100,6 +101,7 @@ class MainForm : public QMainWindow, public MainWindowPort {
   void SetCaption(const std::string& text) override;
   std::optional<std::string> ShowOpenDialog(const std::optional<std::string>& title) override;
   std::optional<std::string> ShowSaveDialog(const std::optional<std::string>& title) override;
+  std::optional<std::string> ShowFolderDialog(const std::optional<std::string>& title) override;
   void ClearPostingView() override;
   void AppendPostingView(const std::string& text) override;
   void AppendPostingViewLine(std::string_view line) override;
@@ -156,6 +158,8 @@ class MainForm : public QMainWindow, public MainWindowPort {
   void BuildToolbar();
   void BuildControls();
   void BuildFileDialog();
+  // Starts a run that writes `format` (Meal-Master or a book).
+  void StartRunWriting(OutputFormat format);
   // Runs a command that may start or resume engine work; one that converts
   // recipes holds the grid's model meanwhile.
   void RunCommand(const std::function<void()>& command, bool converts = false);
@@ -186,6 +190,10 @@ class MainForm : public QMainWindow, public MainWindowPort {
   DatabaseLock database_lock_;
   Database database_;
   ConversionRun run_;
+  // File, Open to Recipe Book: the book and its writer, for the run that
+  // writes one (a run started by Open writes Meal-Master).
+  RecipeBook book_;
+  std::optional<BookWriter> book_writer_;
 
   QHash<QString, QAction*> buttons_;  // the toolbar buttons by key
   // The enable sets' buttons, looked up once: a run switches them for every
