@@ -10,7 +10,7 @@ hold every typed word.
 Without WORDs it types the first word of a title of the book, then two words
 no title holds. With --screenshot FILE.png [--page NAME] it saves a picture
 of the index (or of the page NAME) instead, at a phone's width with
---phone. Exit status 0 when all is as it should be, 1 otherwise, 77 when
+--phone, after typing WORDS into the index's search box with --type WORDS. Exit status 0 when all is as it should be, 1 otherwise, 77 when
 chromium is missing.
 """
 import fcntl
@@ -165,11 +165,14 @@ def check(book, typed):
     return problems
 
 
-def screenshot(book, page, out, phone):
+def screenshot(book, page, out, phone, typed):
     width, height = (412, 915) if phone else (1000, 900)
     browser = Browser(width, height)
     try:
         browser.open("file://" + os.path.abspath(os.path.join(book, page)))
+        if typed:
+            browser.evaluate("document.getElementById('search').focus()")
+            browser.type(typed)
         browser.call("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": height, "deviceScaleFactor": 1, "mobile": phone})
         shot = browser.call("Page.captureScreenshot", {"format": "png"})
@@ -184,7 +187,8 @@ def main():
     if "--screenshot" in args:
         out = args[args.index("--screenshot") + 1]
         page = args[args.index("--page") + 1] if "--page" in args else "index.html"
-        screenshot(args[0], page, out, "--phone" in args)
+        typed = args[args.index("--type") + 1] if "--type" in args else ""
+        screenshot(args[0], page, out, "--phone" in args, typed)
         return 0
     problems = check(args[0], args[1:])
     for p in problems:
