@@ -3,7 +3,9 @@
 // Open afterwards that writes Meal-Master again.
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QListView>
 #include <QMenu>
 
 #include "engine/recipe_book.h"
@@ -21,6 +23,26 @@ const QByteArray kPostings =
     "========\r\n"
     "PEACH PIE\r\n\r\nCategories: Pies\r\nYield: 6 servings\r\n\r\n"
     "4 c peaches\r\n1 c sugar\r\n\r\nFill and bake.\r\n";
+
+// Answers the folder dialog as a person picks a folder: goes into it and
+// chooses it, with nothing typed (a typed path races with the dialog's own
+// listing, which may select an entry of its own meanwhile).
+void Folder(ModalAnswerer& answers, const QString& path) {
+  answers.Do([&answers, path](QWidget* w) {
+    auto* dialog = qobject_cast<QFileDialog*>(w);
+    if (!dialog) {
+      answers.unexpected.push_back(w->windowTitle() + " instead of the folder dialog");
+      if (auto* other = qobject_cast<QDialog*>(w)) other->reject();
+      return;
+    }
+    answers.dialog_titles.push_back(dialog->windowTitle());
+    dialog->setDirectory(path);
+    dialog->findChild<QLineEdit*>("fileNameEdit")->clear();
+    if (auto* list = dialog->findChild<QListView*>("listView"))
+      list->selectionModel()->clearSelection();
+    static_cast<QDialog*>(dialog)->accept();
+  });
+}
 
 QAction* OpenBook(MainForm& w) {
   for (QAction* a : w.findChild<QMenu*>("mnuFile")->actions())
@@ -44,9 +66,9 @@ class BookWindowTest : public QObject {
     {
       ModalAnswerer answers;
       answers.File(p.Path("in.txt"));
-      answers.File(p.Path("mine"));  // no book in it: refused, the dialog again
+      Folder(answers, p.Path("mine"));  // no book in it: refused, the dialog again
       answers.Box(QMessageBox::Ok);
-      answers.File(p.Path("book"));
+      Folder(answers, p.Path("book"));
       answers.Box(QMessageBox::Ok);  // "No Category was found!?"
       answers.Box(QMessageBox::Ok);  // "No Title was found!?"
       QAction* open_book = OpenBook(w);
@@ -55,6 +77,8 @@ class BookWindowTest : public QObject {
       open_book->trigger();
       QVERIFY2(answers.unexpected.empty(), qPrintable(answers.Unexpected()));
       QVERIFY(answers.boxes.size() >= 1);
+      QCOMPARE(answers.dialog_titles.at(1),
+               QString("Select the folder to write the recipe book to"));
       QVERIFY2(answers.boxes[0].text.contains("holds no recipe book"),
                qPrintable(answers.boxes[0].text));
       QCOMPARE(w.TitleBox()->text(), QString("NONE"));
