@@ -1,6 +1,9 @@
 #include "engine/recipe_book.h"
 
+#include <fcntl.h>
+#include <unistd.h>
 #include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -95,12 +98,15 @@ constexpr const char* kSearchScript = R"js(
 }  // namespace
 
 std::string BookIndexHtml(const std::vector<BookEntry>& entries) {
+  // The sort keys once, not for every comparison.
+  std::vector<std::pair<std::string, const BookEntry*>> keyed;
+  keyed.reserve(entries.size());
+  for (const BookEntry& e : entries) keyed.emplace_back(SortKey(e.title), &e);
+  std::stable_sort(keyed.begin(), keyed.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<const BookEntry*> by_title;
   by_title.reserve(entries.size());
-  for (const BookEntry& e : entries) by_title.push_back(&e);
-  std::stable_sort(by_title.begin(), by_title.end(), [](const BookEntry* a, const BookEntry* b) {
-    return SortKey(a->title) < SortKey(b->title);
-  });
+  for (const auto& [key, e] : keyed) by_title.push_back(e);
   std::map<std::string, std::vector<const BookEntry*>> by_category;
   for (const BookEntry* e : by_title) {
     if (e->categories.empty()) by_category["(no category)"].push_back(e);
@@ -247,24 +253,37 @@ void RecipeBook::ReadEarlierBook() {
 std::string RecipeBook::UniqueFileName(const std::string& title) {
   const std::string stem = FileStemFromTitle(title);
   std::string name = stem + ".html";
-  for (int n = 2; used_names_.count(name) != 0; ++n)
-    name = stem + "-" + std::to_string(n) + ".html";
+  // Collections repeat titles by the hundred: each stem goes on from the
+  // number it got to.
+  int& n = next_number_[stem];
+  if (n == 0) n = 2;
+  while (used_names_.count(name) != 0) name = stem + "-" + std::to_string(n++) + ".html";
   used_names_.insert(name);
   return name;
 }
 
-bool RecipeBook::WriteWhole(const std::string& name, std::string_view bytes) {
+bool RecipeBook::WriteWhole(const std::string& name, std::string_view bytes, bool aside) {
   const std::string path = Join(folder_, name);
-  const std::string part = path + kPartSuffix;
-  OutputFile file;
-  if (!file.Open(part, false)) return Fail(msg::BookFileNotWritten(path, std::strerror(errno)));
-  file.Write(bytes);
-  if (!file.Close()) {
-    const std::string why = file.ErrorText();
+  const std::string part = aside ? path + kPartSuffix : path;
+  // One write of the whole page: a book writes thousands of small files.
+  const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Fail(msg::BookFileNotWritten(path, std::strerror(errno)));
+  std::string why;
+  for (size_t done = 0; done < bytes.size() && why.empty();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n > 0)
+      done += static_cast<size_t>(n);
+    else if (n < 0 && errno != EINTR)
+      why = std::strerror(errno);
+    else if (n == 0)
+      why = msg::kNothingWritten;
+  }
+  if (::close(fd) != 0 && why.empty()) why = std::strerror(errno);
+  if (!why.empty()) {
     std::remove(part.c_str());
     return Fail(msg::BookFileNotWritten(path, why));
   }
-  if (std::rename(part.c_str(), path.c_str()) != 0) {
+  if (aside && std::rename(part.c_str(), path.c_str()) != 0) {
     const std::string why = std::strerror(errno);
     std::remove(part.c_str());
     return Fail(msg::BookFileNotWritten(path, why));
@@ -276,10 +295,13 @@ bool RecipeBook::Add(const Recipe& recipe, const UnitWords& units) {
   return Add(MakeReadable(recipe, units));
 }
 
-bool RecipeBook::Add(const ReadableRecipe& readable) {
+bool RecipeBook::Add(const ReadableRecipe& readable, std::string_view json_ld) {
   if (failed_) return false;
   const std::string name = UniqueFileName(readable.title);
-  if (!WriteWhole(name, RecipePageHtml(readable, kBookIndexName))) return false;
+  // A page is written under its own name: a page that fails is removed,
+  // so none is ever left half written by a failure, and a book of
+  // thousands of pages spares a rename each.
+  if (!WriteWhole(name, RecipePageHtml(readable, kBookIndexName, json_ld), false)) return false;
   entries_.push_back(BookEntry{readable.title, readable.categories, name});
   return true;
 }
@@ -289,10 +311,13 @@ bool RecipeBook::Finish() {
   // The index lists what was written, also after a failed page.
   const bool was_failed = failed_;
   failed_ = false;
-  const bool index_written = WriteWhole(kBookIndexName, BookIndexHtml(entries_));
+  // The index replaces the one of the book before: written aside, it is
+  // one or the other whole.
+  const bool index_written = WriteWhole(kBookIndexName, BookIndexHtml(entries_), true);
   failed_ = failed_ || was_failed;
   if (!index_written) return false;
-  if (mode_ == BookMode::Overwrite) {
+  // After a failure the old pages stay: this book is not whole.
+  if (mode_ == BookMode::Overwrite && !failed_) {
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(folder_, ec)) {
       const std::string name = e.path().filename().string();

@@ -1,10 +1,12 @@
 // A recipe book: a folder with a page for every recipe and an index page that
 // lists them by title and by category, with a search box. Pages are written
-// as the recipes come, each one whole (written aside and then renamed), so a
-// run that ends early leaves whole pages; the index follows at Finish.
+// as the recipes come, each one whole (a page that cannot be written whole is
+// removed), so a run that ends early leaves whole pages; the index follows at
+// Finish, written aside and renamed.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -48,7 +50,9 @@ class RecipeBook {
   // Writes the recipe's page. False when it could not be written (the book
   // then takes no more pages).
   bool Add(const Recipe& recipe, const UnitWords& units);
-  bool Add(const ReadableRecipe& recipe);
+  // The same for a recipe made readable; `json_ld` its RecipeJsonLd when the
+  // caller has it already.
+  bool Add(const ReadableRecipe& recipe, std::string_view json_ld = {});
   // Writes the index of every page added so far (an empty book included).
   // False when it could not be written or an old page not removed.
   bool Finish();
@@ -64,7 +68,9 @@ class RecipeBook {
  private:
   std::string UniqueFileName(const std::string& title);
   void ReadEarlierBook();
-  bool WriteWhole(const std::string& name, std::string_view bytes);
+  // Writes the file `name` of the folder in one go; `aside`: under another
+  // name first, renamed when whole. A file that fails is removed.
+  bool WriteWhole(const std::string& name, std::string_view bytes, bool aside);
   bool Fail(std::string text);
 
   std::string folder_;
@@ -73,6 +79,7 @@ class RecipeBook {
   std::string error_;
   std::vector<BookEntry> entries_;
   std::set<std::string> used_names_;
+  std::map<std::string, int> next_number_;  // by stem: the next "-N" to try
 };
 
 }  // namespace lw

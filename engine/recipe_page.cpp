@@ -290,12 +290,16 @@ void AppendPageHead(std::string& out, std::string_view utf8_title) {
   out.append("</style>\n");
 }
 
-std::string RecipePageHtml(const ReadableRecipe& r, std::string_view index_name) {
+std::string RecipePageHtml(const ReadableRecipe& r, std::string_view index_name,
+                           std::string_view json_ld) {
   std::string out;
   out.reserve(4096);
   AppendPageHead(out, r.title.empty() ? std::string_view("Recipe") : std::string_view(r.title));
   out.append("<script type=\"application/ld+json\">");
-  out.append(RecipeJsonLd(r));
+  if (json_ld.empty())
+    out.append(RecipeJsonLd(r));
+  else
+    out.append(json_ld);
   out.append("</script>\n</head>\n<body>\n<nav><a href=\"");
   AppendHtml(out, index_name);
   out.append("\">All recipes</a></nav>\n<main>\n<article class=\"recipe\">\n<h1>");

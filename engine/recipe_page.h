@@ -55,8 +55,10 @@ std::string AuthorName(std::string_view from);
 std::string RecipeJsonLd(const ReadableRecipe& recipe);
 
 // The whole page of one recipe; `index_name` is the book's index page, linked
-// from the top.
-std::string RecipePageHtml(const ReadableRecipe& recipe, std::string_view index_name);
+// from the top. `json_ld`: RecipeJsonLd of the recipe, when the caller has it
+// already.
+std::string RecipePageHtml(const ReadableRecipe& recipe, std::string_view index_name,
+                           std::string_view json_ld = {});
 
 // What every page of a book shares: the start of its head up to the title, and
 // the style sheet.

@@ -43,6 +43,11 @@ constexpr std::array<const char*, 64> kLatin1Letters = {
     "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
     "d", "n", "o", "o", "o", "o", "o",  "",  "o", "u", "u", "u", "u", "y", "th", "y"};
 
+// A byte a JSON string inside a <script> element takes as it is.
+bool IsPlainJsonByte(unsigned char c) {
+  return c >= 0x20 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&' && c != 0x7F;
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, std::string_view text, TextCode code) {
@@ -79,8 +84,14 @@ std::string ToUtf8(std::string_view text, TextCode code) {
 }
 
 void AppendHtml(std::string& out, std::string_view utf8) {
-  for (char c : utf8) {
-    switch (c) {
+  // Runs without a byte to escape go in whole: most text has none.
+  for (size_t at = 0; at < utf8.size();) {
+    const size_t special = utf8.find_first_of("&<>\"'", at);
+    const size_t end = special == std::string_view::npos ? utf8.size() : special;
+    out.append(utf8.substr(at, end - at));
+    if (end == utf8.size()) break;
+    at = end + 1;
+    switch (utf8[end]) {
       case '&':
         out.append("&amp;");
         break;
@@ -93,11 +104,9 @@ void AppendHtml(std::string& out, std::string_view utf8) {
       case '"':
         out.append("&quot;");
         break;
-      case '\'':
+      default:
         out.append("&#39;");
         break;
-      default:
-        out.push_back(c);
     }
   }
 }
@@ -105,8 +114,14 @@ void AppendHtml(std::string& out, std::string_view utf8) {
 void AppendJsonString(std::string& out, std::string_view utf8) {
   static constexpr char kHex[] = "0123456789abcdef";
   out.push_back('"');
-  for (char ch : utf8) {
-    const unsigned char c = static_cast<unsigned char>(ch);
+  for (size_t at = 0; at < utf8.size(); ++at) {
+    // Runs of bytes that stand as they are go in whole.
+    size_t end = at;
+    while (end < utf8.size() && IsPlainJsonByte(static_cast<unsigned char>(utf8[end]))) ++end;
+    out.append(utf8.substr(at, end - at));
+    if (end == utf8.size()) break;
+    at = end;
+    const unsigned char c = static_cast<unsigned char>(utf8[at]);
     switch (c) {
       case '"':
         out.append("\\\"");
@@ -124,13 +139,10 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
         out.append("\\t");
         break;
       default:
-        if (c < 0x20 || c == '<' || c == '>' || c == '&' || c == 0x7F) {
-          out.append("\\u00");
-          out.push_back(kHex[c >> 4]);
-          out.push_back(kHex[c & 15]);
-        } else {
-          out.push_back(ch);
-        }
+        // Controls, and '<', '>' and '&', which must not end the script.
+        out.append("\\u00");
+        out.push_back(kHex[c >> 4]);
+        out.push_back(kHex[c & 15]);
     }
   }
   out.push_back('"');

@@ -24,11 +24,11 @@ bool BookWriter::PostingUsedUp(OutputFile& out) {
   bool written = true;
   for (const Recipe& recipe : recipes_) {
     const ReadableRecipe readable = MakeReadable(recipe, units_);
-    if (!book_.Add(readable)) {
+    std::string line = RecipeJsonLd(readable);
+    if (!book_.Add(readable, line)) {
       written = false;
       break;
     }
-    std::string line = RecipeJsonLd(readable);
     line.push_back('\n');
     out.Write(line);
   }

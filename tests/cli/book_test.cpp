@@ -237,20 +237,24 @@ TEST_F(FormatOptions, ABookGrowsByAppendAndIsWrittenAgainByOverwrite) {
 
 TEST_F(FormatOptions, APageThatCannotBeWrittenEndsTheRunAsAFailedWrite) {
   const std::string book = Path("book");
-  ASSERT_EQ(Convert({"--quiet", "--format", "html", mealmaster_, book}).status, 0);
-  // A folder where the page of the second recipe of the sample is written
-  // first (under its name and ".part").
-  std::filesystem::create_directory(book + "/two-bean-vegetarian-chili.html.part");
-  const ConvertResult r = Convert({"--quiet", "--format", "html", "--append", sample_, book});
+  ASSERT_EQ(Convert({"--quiet", "--format", "html", sample_, book}).status, 0);
+  // A folder where the second recipe's page goes when the book is written
+  // again.
+  const std::string page = book + "/two-bean-vegetarian-chili.html";
+  std::filesystem::remove(page);
+  std::filesystem::create_directory(page);
+  const ConvertResult r = Convert({"--quiet", "--format", "html", "--overwrite", sample_, book});
   EXPECT_EQ(r.status, 5) << r.err;
   EXPECT_NE(r.err.find("cannot write the book's page " + book + "/two-bean-vegetarian-chili.html"),
             std::string::npos)
       << r.err;
-  // What was written before stays, whole and in the index.
+  // What was written before stays, whole and in the index; the old book's
+  // other pages stay too, since the new one is not whole.
   const std::vector<BookEntry> entries = ReadBookIndex(ReadBytes(book + "/index.html"));
-  EXPECT_EQ(entries.size(), 3u);
-  EXPECT_TRUE(std::filesystem::exists(book + "/buttermilk-skillet-cornbread.html"));
-  EXPECT_FALSE(std::filesystem::exists(book + "/two-bean-vegetarian-chili.html"));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].file, "buttermilk-skillet-cornbread.html");
+  EXPECT_TRUE(std::filesystem::is_directory(page));
+  EXPECT_TRUE(std::filesystem::exists(book + "/lemon-bars.html"));
 }
 
 TEST_F(FormatOptions, TheReviewListAndTheSummaryAreTheSameForEveryFormat) {

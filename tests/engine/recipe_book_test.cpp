@@ -124,13 +124,13 @@ TEST_F(RecipeBookTest, AFailedPageIsNoHalfPageAndTheIndexStillListsTheRest) {
   RecipeBook book;
   ASSERT_TRUE(book.Open(book_, BookMode::New));
   ASSERT_TRUE(book.Add(Titled("Bread"), units_));
-  // A folder where the next page's name would go: its page cannot be written.
-  fs::create_directory(book_ + "/cake.html.part");
+  // A folder where the next page goes: its page cannot be written.
+  fs::create_directory(book_ + "/cake.html");
   EXPECT_FALSE(book.Add(Titled("Cake"), units_));
   EXPECT_NE(book.ErrorText().find("cake.html"), std::string::npos) << book.ErrorText();
   EXPECT_FALSE(book.Add(Titled("Pie"), units_));
   EXPECT_FALSE(book.Finish());
-  fs::remove(book_ + "/cake.html.part");
+  fs::remove(book_ + "/cake.html");
   EXPECT_EQ(Files(), (std::set<std::string>{"bread.html", "index.html"}));
   EXPECT_NE(test::ReadBytes(book_ + "/index.html").find("bread.html"), std::string::npos);
 }
