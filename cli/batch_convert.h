@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/output_format.h"
-#include "ui/port/switches.h"
+#include "engine/port/switches.h"
 
 namespace lw {
 

@@ -8,11 +8,11 @@
 #include "engine/ingredient_parser.h"
 #include "engine/mealmaster_fields.h"
 #include "engine/mealmaster_layout.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -95,7 +95,7 @@ void MarkTaken(ConversionRun& run, int line, int flag) {
 
 std::string FinishTitle(ConversionRun& run, std::string title) {
   const TextCode code = run.PostingCode;
-  if (run.Port.OptionOn(option::kRemoveNo)) {
+  if (run.SwitchOn(option::kRemoveNo)) {
     // "No. 1 Chili" is a name of its own; only a trailing number is dropped.
     const size_t no = title.find("No.");
     if (no != std::string::npos && no > 0)
@@ -122,7 +122,7 @@ void StartRecipe(ConversionRun& run) {
   recipe.code = run.PostingCode;
   RecipeOrigin& origin = recipe.origin;
   // A posting rebuilt from the original-posting window is not the input's.
-  if (run.Reconverting == -1)
+  if (run.Reconverting)
     origin.input_path.clear();
   else
     origin.input_path = run.InputPath;
@@ -147,7 +147,7 @@ void ParseRecipe(ConversionRun& run) {
   port.SetWindowPointer(PointerKind::Hourglass);
   run.IngredientIndex = 0;
   run.InvalidAmountFound = false;
-  run.StopForEdit = port.IsEditRecipeChecked() ? -1 : 0;
+  run.StopForEdit = port.IsEditRecipeChecked();
   StartRecipe(run);
   Recipe& recipe = run.Current;
   run.Cursor = 1;
@@ -160,21 +160,21 @@ void ParseRecipe(ConversionRun& run) {
   port.PumpEvents();
 
   GatherLines(run);
-  if (port.OptionOn(option::kRemoveHeaders)) AppendAttribution(run);
-  if (port.OptionOn(option::kAutoCompact)) CompactText(recipe.directions);
+  if (run.SwitchOn(option::kRemoveHeaders)) AppendAttribution(run);
+  if (run.SwitchOn(option::kAutoCompact)) CompactText(recipe.directions);
   // The checks' messages show over the recipe they are about.
   port.ShowRecipe(recipe);
 
-  if (port.OptionOn(option::kNoCategories) && recipe.categories == kNone) {
+  if (run.SwitchOn(option::kNoCategories) && recipe.categories == kNone) {
     // Categories that read NONE pause only when no category line gave text,
     // which ExtractCategories has decided already.
     recipe.failed_checks.push_back(RecipeCheck::NoCategories);
     port.CheckFailed(RecipeCheck::NoCategories);
   }
-  if (port.OptionOn(option::kNoTitle) && recipe.title == kNone) {
+  if (run.SwitchOn(option::kNoTitle) && recipe.title == kNone) {
     recipe.failed_checks.push_back(RecipeCheck::NoTitle);
     port.CheckFailed(RecipeCheck::NoTitle);
-    run.StopForEdit = -1;
+    run.StopForEdit = true;
   }
   if (run.InvalidAmountFound) {
     recipe.failed_checks.push_back(RecipeCheck::InvalidAmount);
@@ -184,8 +184,8 @@ void ParseRecipe(ConversionRun& run) {
 
   // The user may have ticked the box while the recipe was being read.
   port.PumpEvents();
-  if (port.IsEditRecipeChecked()) run.StopForEdit = -1;
-  if (run.StopForEdit != -1) return;  // written at once; WriteRecipe restores the pointer
+  if (port.IsEditRecipeChecked()) run.StopForEdit = true;
+  if (!run.StopForEdit) return;  // written at once; WriteRecipe restores the pointer
 
   port.SetControlEnabled(Control::IngredientsBox, true);
   port.SetStatusText(msg::kStatusEditRecipe);
@@ -205,7 +205,7 @@ void ExtractYield(ConversionRun& run) {
     TakeMealMasterYield(run);
     return;
   }
-  if (run.Port.OptionOn(option::kCleanYields)) {
+  if (run.SwitchOn(option::kCleanYields)) {
     ExtractWrittenYield(run);
     return;
   }
@@ -231,7 +231,7 @@ void ExtractCategories(ConversionRun& run) {
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
     if (!run.Recipe.Has(line, CategoryLine)) continue;
     const std::string after = TextAfterKeyword(run, CategoryKeyword, run.Recipe.Line(line));
-    std::string text = SqueezeSpaces(run.Port.OptionOn(option::kTitleFromSubject)
+    std::string text = SqueezeSpaces(run.SwitchOn(option::kTitleFromSubject)
                                          ? StripSymbolsKeepApostrophes(after, run.PostingCode)
                                          : StripSymbolsKeepDash(after, run.PostingCode));
     if (text.empty()) continue;
@@ -240,7 +240,7 @@ void ExtractCategories(ConversionRun& run) {
     return;
   }
   run.Current.categories = kNone;
-  if (run.Port.OptionOn(option::kNoCategories)) run.StopForEdit = -1;
+  if (run.SwitchOn(option::kNoCategories)) run.StopForEdit = true;
 }
 
 void ExtractTitle(ConversionRun& run) {
@@ -251,7 +251,7 @@ void ExtractTitle(ConversionRun& run) {
     TakeMealMasterTitle(run);
     return;
   }
-  if (port.OptionOn(option::kTitleFromSubject)) {
+  if (run.SwitchOn(option::kTitleFromSubject)) {
     ExtractSubjectTitle(run);
     return;
   }
@@ -261,7 +261,7 @@ void ExtractTitle(ConversionRun& run) {
     any_title = run.Recipe.Has(line, TitleLine);
   if (!any_title) {
     run.Current.title = kNone;
-    if (port.OptionOn(option::kNoTitle)) run.StopForEdit = -1;
+    if (run.SwitchOn(option::kNoTitle)) run.StopForEdit = true;
     return;
   }
 
@@ -292,7 +292,7 @@ void ExtractTitle(ConversionRun& run) {
 void GatherLines(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   auto skip_notice = [&] {
-    if (port.OptionOn(option::kRemoveRecFoodRecipes) &&
+    if (run.SwitchOn(option::kRemoveRecFoodRecipes) &&
         IsRecFoodRecipesLine(run.Recipe.Line(run.Cursor)))
       run.Cursor += kRecFoodRecipesLines;
   };
@@ -385,10 +385,10 @@ void StoreIngredientRow(ConversionRun& run, IngredientRow& row) {
     stored.ix = row.ix;
   }
 
-  if (run.Port.OptionOn(option::kInvalidAmount)) {
+  if (run.SwitchOn(option::kInvalidAmount)) {
     const std::optional<std::string>& amount = rows.back().amount;
     if (amount && AmountFails(*amount)) {
-      run.StopForEdit = -1;
+      run.StopForEdit = true;
       run.InvalidAmountFound = true;
     }
   }

@@ -14,7 +14,7 @@
 #include "engine/files.h"
 #include "engine/recipe_page.h"
 #include "engine/web_text.h"
-#include "ui/port/messages.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 
