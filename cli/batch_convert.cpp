@@ -13,6 +13,8 @@
 
 #include "cli/console_port.h"
 #include "cli/review_list.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "engine/recipe_book.h"
 #include "engine/run_state.h"
 #include "engine/web_writers.h"
@@ -20,8 +22,6 @@
 #include "run/run_driver.h"
 #include "store/database.h"
 #include "store/memory_ingredient_table.h"
-#include "engine/port/main_window_port.h"
-#include "engine/port/messages.h"
 #include "store/settings.h"
 
 namespace lw {

@@ -12,9 +12,9 @@
 #include <system_error>
 
 #include "engine/files.h"
+#include "engine/port/messages.h"
 #include "engine/recipe_page.h"
 #include "engine/web_text.h"
-#include "engine/port/messages.h"
 
 namespace lw {
 

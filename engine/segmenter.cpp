@@ -131,8 +131,9 @@ void WritePostingOutput(ConversionRun& run) {
       run.OutFile.WriteLine(run.Output.Line(slot));
   }
   for (RecipeWriter* writer : run.Writers) {
+    // A writer's own text names what it could not write (a book's page).
     if (!writer->PostingUsedUp(run.OutFile) && run.WriteError.empty())
-      run.WriteError = msg::PostingNotWritten(writer->ErrorText());
+      run.WriteError = writer->ErrorText();
   }
   if (!PassPostingOutput(run) && run.WriteError.empty())
     run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());

@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <cstdio>
 
+#include "engine/port/messages.h"
 #include "engine/text_helpers.h"
 #include "run/file_choice.h"
 #include "run/run_driver.h"
@@ -30,7 +31,6 @@
 #include "ui/display_text.h"
 #include "ui/help_window.h"
 #include "ui/ingredients_grid.h"
-#include "engine/port/messages.h"
 #include "ui/setup_form.h"
 #include "ui/twips.h"
 #include "ui/view_form.h"

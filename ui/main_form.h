@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/port/main_window_port.h"
 #include "engine/run_state.h"
 #include "engine/web_writers.h"
 #include "store/database.h"
 #include "store/database_lock.h"
 #include "ui/name_only_icons.h"
-#include "engine/port/main_window_port.h"
 
 class QAction;
 class QCheckBox;
