@@ -22,9 +22,13 @@ std::string_view TrimmedBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The heading's name for a row that is a heading; nullopt otherwise.
+// The heading's name for a row that is a heading; nullopt otherwise. A row
+// with an amount or a unit is an ingredient whatever its text ends in ("1 c
+// Milk:"), as in Meal-Master text.
 std::optional<std::string_view> HeadingName(const IngredientRow& row, TextCode code) {
-  if (!row.ingredient) return std::nullopt;
+  if (!row.ingredient || !TrimmedBlanks(row.amount.value_or("")).empty() ||
+      !TrimmedBlanks(row.measure.value_or("")).empty())
+    return std::nullopt;
   const std::string_view text = TrimmedBlanks(*row.ingredient);
   if (text.empty() || text.back() != ':') return std::nullopt;
   const std::string_view name = TrimmedBlanks(text.substr(0, text.size() - 1));

@@ -55,7 +55,7 @@ void FindRecipeEnd(ConversionRun& run) {
       SkipIngredientBlock(run);
       block_end = run.Cursor;
       run.Cursor = block_start;
-      run.Port.PumpEvents();
+      if (!TakeEvents(run)) return;
     }
   } else {
     block_end = 0;  // the range runs on to the slot after the end line
@@ -75,6 +75,7 @@ bool SearchRecipeRange(ConversionRun& run) {
     FindRecipeEndByTitles(run);
   else
     FindRecipeEnd(run);
+  if (StopRequested(run)) return false;
 
   run.RecipeStart = run.NextStart;
   int count = 0;
@@ -86,7 +87,7 @@ bool SearchRecipeRange(ConversionRun& run) {
   run.NextStart = run.Cursor + 1;
 
   run.Port.SetWindowPointer(PointerKind::Default);
-  run.Port.PumpEvents();
+  TakeEvents(run);  // a stop is seen by the caller
   return true;
 }
 
@@ -126,10 +127,14 @@ void StepBackToTitle(ConversionRun& run) {
 }
 
 void WritePostingOutput(ConversionRun& run) {
+  // The empty next slot closes a posting's output; a part of a posting that
+  // ends at a header leaves it to the part after it, so that the parts write
+  // what the whole posting would. Another format has no Meal-Master text.
   if (run.Format == OutputFormat::MealMaster) {
-    for (int slot = 1; slot <= run.Output.NextLine(); ++slot)
-      run.OutFile.WriteLine(run.Output.Line(slot));
+    const int last = run.EndedAtHeader ? run.Output.NextLine() - 1 : run.Output.NextLine();
+    for (int slot = 1; slot <= last; ++slot) run.OutFile.WriteLine(run.Output.Line(slot));
   }
+  run.PostingEndOwed = run.EndedAtHeader;
   for (RecipeWriter* writer : run.Writers) {
     // A writer's own text names what it could not write (a book's page).
     if (!writer->PostingUsedUp(run.OutFile) && run.WriteError.empty())
@@ -142,12 +147,14 @@ void WritePostingOutput(ConversionRun& run) {
 NextRecipeResult NextRecipe(ConversionRun& run) {
   using Result = NextRecipeResult;
   MainWindowPort& port = run.Port;
-  port.DisableRecipeCommands();
-  if (port.completed) return Result::RunOver;
+  port.DisableRecipeCommands();  // lets pending events run
+  if (port.completed || StopRequested(run)) return Result::Stopped;
 
   bool posting_used_up = run.NextStart >= run.LineCount;
   if (!posting_used_up) {
-    if (SearchRecipeRange(run)) return Result::Found;
+    const bool found = SearchRecipeRange(run);
+    if (StopRequested(run)) return Result::Stopped;
+    if (found) return Result::Found;
     // No ingredient line left. The recipe writer only ever stores recipes of
     // ranges found before, so this output is normally empty; should it hold
     // anything, it is written rather than dropped with the posting.
@@ -157,11 +164,21 @@ NextRecipeResult NextRecipe(ConversionRun& run) {
   for (;;) {
     if (posting_used_up && !WriteOutput(run)) return Result::WriteFailed;
     posting_used_up = false;
+    if (run.PostingEndOwed && !run.EndedAtHeader) {
+      // The last part of a posting wrote nothing of its own: the empty line
+      // an earlier part owes closes the posting's output here.
+      ClearOutputBuffer(run);
+      if (!WriteOutput(run)) return Result::WriteFailed;
+    }
 
     ReadNextPosting(run);
+    if (StopRequested(run)) return Result::Stopped;
     if (run.Aborted) return Result::Unreadable;
     run.Reconverting = false;
-    if (run.LineCount < kShortPosting && !run.InFile.AtEnd()) continue;
+    // A posting that starts at a Meal-Master header is a part of a longer
+    // one: however short, it is a recipe.
+    const bool part = run.StartedAtHeader;
+    if (run.LineCount < kShortPosting && !run.InFile.AtEnd() && !part) continue;
     // The reader stopped at its limit: a posting too long to be one posting.
     // An end line the reader added after the last line does not count.
     const int limit = PostingLineLimit(run);
@@ -184,7 +201,7 @@ NextRecipeResult NextRecipe(ConversionRun& run) {
         return WriteOutput(run) ? Result::InputEnd : Result::WriteFailed;
       continue;
     }
-    if (run.LineCount < kMinimumPosting) return Result::InputEnd;
+    if (run.LineCount < kMinimumPosting && !part) return Result::InputEnd;
 
     HandleMealMasterPosting(run);
     // A copied Meal-Master recipe was not written.
@@ -194,13 +211,16 @@ NextRecipeResult NextRecipe(ConversionRun& run) {
       if (run.SwitchOn(option::kRemoveHeaders)) UnquoteQuotedRecipes(run);
       if (run.SwitchOn(option::kCleanIngredients)) UnbulletLists(run);
       ClassifyLines(run);
+      if (StopRequested(run)) return Result::Stopped;
       if (run.SwitchOn(option::kCleanIngredients)) TidyIngredientLists(run);
       if (run.SwitchOn(option::kTitleFromSubject)) MarkTitlesWithNotes(run);
       if (run.SwitchOn(option::kRemoveHeaders)) MarkHeadersAndSignatures(run);
     }
     run.Posting.SetFlags(run.LineCount, PostingEnd);
     run.NextStart = 1;
-    if (SearchRecipeRange(run)) return Result::Found;
+    const bool found = SearchRecipeRange(run);
+    if (StopRequested(run)) return Result::Stopped;
+    if (found) return Result::Found;
   }
 }
 

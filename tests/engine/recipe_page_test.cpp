@@ -146,6 +146,7 @@ Recipe Sample() {
   r.yield = "8 servings";
   r.ingredients = {
       Row("2", "c", "Flour"), Row("", "", "Frosting:"), Row("1", "c", "Sugar"),
+      Row("1", "c", "Milk:"),  // with an amount: an ingredient, as in Meal-Master
       Row(std::nullopt, std::nullopt, "A very long name for a heading of forty chars:")};
   r.directions = "Mix.\r\n\r\nBake </script> at 350.";
   r.origin.input_path = "/home/me/postings/cakes.txt";
@@ -164,7 +165,9 @@ TEST(RecipePageTest, HeadingsGroupIngredientsAndOriginIsKept) {
   EXPECT_EQ(r.groups[0].items, (std::vector<std::string>{"2 cups Flour"}));
   EXPECT_EQ(r.groups[1].heading, "Frosting");
   // A name too long for a heading stays an ingredient, as in Meal-Master text.
-  EXPECT_EQ(r.groups[1].items.size(), 2u);
+  EXPECT_EQ(r.groups[1].items,
+            (std::vector<std::string>{
+                "1 cup Sugar", "1 cup Milk:", "A very long name for a heading of forty chars:"}));
   EXPECT_EQ(r.author, "Jane Doe");
   EXPECT_EQ(r.date_iso, "1996-03-12");
   EXPECT_EQ(r.source, "cakes.txt");
