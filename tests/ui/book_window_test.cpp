@@ -116,6 +116,35 @@ class BookWindowTest : public QObject {
     QVERIFY(ReadFile(p.Path("out.mmf")).contains("Title: Peach Pie"));
     QCOMPARE(ReadBookIndex(ReadFile(p.Path("book/index.html")).toStdString()).size(), size_t(2));
   }
+
+  // Stop at a pause: the book holds the recipes of the postings before, whole
+  // and in its index, and not the one that waited.
+  void stopLeavesTheBookWhole() {
+    Program p;
+    MainForm& w = *p.window;
+    const int second = kPostings.indexOf("PEACH PIE");
+    WriteFile(p.Path("in.txt"), kPostings.mid(second) + "\r\n========\r\n" +
+                                    kPostings.left(kPostings.indexOf("========")));
+    QDir(p.Path("")).mkdir("book");
+    ModalAnswerer answers;
+    answers.File(p.Path("in.txt"));
+    Folder(answers, p.Path("book"));
+    answers.Box(QMessageBox::Ok);  // "No Category was found!?"
+    answers.Box(QMessageBox::Ok);  // "No Title was found!?"
+    OpenBook(w)->trigger();
+    QCOMPARE(w.TitleBox()->text(), QString("NONE"));
+    // The input is read to its end: Stop reports the run complete.
+    answers.Box(QMessageBox::Ok);
+    w.Button("StopButton")->trigger();
+    QVERIFY(answers.Done());
+    QVERIFY2(answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    const std::vector<BookEntry> entries =
+        ReadBookIndex(ReadFile(p.Path("book/index.html")).toStdString());
+    QCOMPARE(entries.size(), size_t(1));
+    QCOMPARE(QString::fromStdString(entries[0].file), QString("peach-pie.html"));
+    QCOMPARE(QDir(p.Path("book")).entryList(QDir::Files).size(), 3);  // and recipes.jsonl
+    QVERIFY(w.Button("OpenButton")->isEnabled());
+  }
 };
 
 int main(int argc, char** argv) {
