@@ -245,6 +245,7 @@ TEST_F(FormatOptions, APageThatCannotBeWrittenEndsTheRunAsAFailedWrite) {
   std::filesystem::create_directory(page);
   const ConvertResult r = Convert({"--quiet", "--format", "html", "--overwrite", sample_, book});
   EXPECT_EQ(r.status, 5) << r.err;
+  EXPECT_NE(r.err.find("could not be written to " + book + "!"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("cannot write the book's page " + book + "/two-bean-vegetarian-chili.html"),
             std::string::npos)
       << r.err;
