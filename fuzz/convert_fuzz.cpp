@@ -1,20 +1,22 @@
 // libFuzzer harness: one whole conversion run per input, on real files and a
 // real database file.
 //
-// The input layout (switches, separator, input file) is tests/support/fuzz_input.h's.
+// The input layout (switches, separator, output file and format, answers to
+// pauses, input file) is tests/support/fuzz_input.h's.
 //
-// The scripted port gives in.txt, out.txt and leftover.txt from the dialogs,
-// meets no out.txt or an old one that it appends to or overwrites, answers
-// Yes to every other question, and every pause with Enter, with Skip, or
-// with Stop at the first (the input's run options). Whatever the input, the
-// run must end (completed) as converted, unreadable, refused or (with
-// Stop) stopped, close both files, leave an output file that ends with a
-// whole line (an appended one beginning with every byte of the old one, an
+// The run writes Meal-Master text, a recipe book (in a new folder) or JSON
+// Lines. The scripted port gives in.txt, out.txt (or the book's folder) and
+// leftover.txt from the dialogs, meets no output file or an old one that it
+// appends to or overwrites, answers Yes to every other question, and every
+// pause with Enter, with Skip, or with Stop at the first. Whatever the
+// input, the run must end (completed) as converted, unreadable, refused or
+// (with Stop) stopped, close both files, leave an output file that ends with
+// a whole line (an appended one beginning with every byte of the old one, an
 // overwritten one either whole or, when nothing was converted, the old one),
-// leave no file of its own beside it, and never report success for an input
-// that cannot be read to its end. Every amount in the recipes it wrote must
-// be one that a Meal-Master reader takes (read back with the tests' own
-// reader).
+// leave no file of its own beside it, finish its book, and never report
+// success for an input that cannot be read to its end. Every amount in the
+// Meal-Master recipes it wrote must be one that a Meal-Master reader takes
+// (read back with the tests' own reader).
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -22,12 +24,16 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/files.h"
+#include "engine/recipe_book.h"
 #include "engine/run_state.h"
+#include "engine/web_writers.h"
 #include "run/file_choice.h"
 #include "run/run_driver.h"
 #include "run/run_end.h"
@@ -51,7 +57,7 @@ struct Process {
   std::unique_ptr<QTemporaryDir> dir;
   lw::Database db;
   lw::ReferenceData reference;
-  std::string in_path, out_path, leftover_path;
+  std::string in_path, out_path, leftover_path, book_path;
 };
 
 Process* g_process = nullptr;
@@ -126,6 +132,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   g_process->in_path = path("in.txt");
   g_process->out_path = path("out.txt");
   g_process->leftover_path = path("leftover.txt");
+  g_process->book_path = path("book");
   std::string error;
   if (!g_process->db.Open(path(lw::kDatabaseFileName), &error) ||
       !g_process->db.LoadReferenceData(g_process->reference, nullptr, &error)) {
@@ -149,14 +156,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::remove(p.out_path.c_str());
   std::remove(p.leftover_path.c_str());
-  const lw::fuzz::OutputForm form = fuzz_case->output;
-  if (form != lw::fuzz::OutputForm::kNew) lw::test::WriteBytes(p.out_path, kOldOutput);
+  std::filesystem::remove_all(p.book_path);
+  const lw::OutputFormat format = fuzz_case->format;
+  const bool book = format == lw::OutputFormat::Book;
+  // A book is written into a new folder; its output file is the book's
+  // recipes.jsonl. (Adding to a book and writing one again are the book's
+  // own tests.)
+  const lw::fuzz::OutputForm form = book ? lw::fuzz::OutputForm::kNew : fuzz_case->output;
+  const std::string out_path =
+      book ? (std::filesystem::path(p.book_path) / lw::kBookLinesName).string() : p.out_path;
+  if (form != lw::fuzz::OutputForm::kNew) lw::test::WriteBytes(out_path, kOldOutput);
 
   lw::test::ScriptedPort port;
   port.options = fuzz_case->switches;
   port.default_answer = lw::kAnswerYes;
   port.seperator = separator;
-  port.dialog_paths = {p.in_path, p.out_path, p.leftover_path};
+  port.dialog_paths = {p.in_path, book ? p.book_path : p.out_path, p.leftover_path};
   // "... already exists! Do you want to append ...?", then "Do you want to
   // overwrite it?".
   if (form == lw::fuzz::OutputForm::kOverwrite) port.answers = {lw::kAnswerNo, lw::kAnswerYes};
@@ -166,14 +181,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   lw::ConversionRun run(port, p.db.Ingredients());
   run.Words = p.reference.words;
   run.Measures = p.reference.measures;
+  // Another format's writer takes the Meal-Master writer's place.
+  lw::RecipeBook recipe_book;
+  std::optional<lw::JsonLinesWriter> lines;
+  std::optional<lw::BookWriter> pages;
+  run.Format = format;
+  if (format == lw::OutputFormat::JsonLines) {
+    lines.emplace(p.reference.measures);
+    run.Writers = {&*lines};
+  } else if (book) {
+    pages.emplace(recipe_book, p.reference.measures);
+    run.Book = &recipe_book;
+    run.Writers = {&*pages};
+  }
 
   lw::RunOutcome outcome = lw::StartConversion(run);
   if (separator.empty()) {
     // Refused before any file is chosen.
     if (outcome != lw::RunOutcome::NotStarted || port.messages.empty())
       Fail("empty separator not refused");
-    if (form == lw::fuzz::OutputForm::kNew ? lw::FileExists(p.out_path)
-                                           : lw::test::ReadBytes(p.out_path) != kOldOutput)
+    if (form == lw::fuzz::OutputForm::kNew ? lw::FileExists(out_path)
+                                           : lw::test::ReadBytes(out_path) != kOldOutput)
       Fail("a refused run changed the output file");
     return 0;
   }
@@ -210,17 +238,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (outcome == lw::RunOutcome::Converted && !ReadableToTheEnd(input))
     Fail("success reported for an unreadable input");
 
-  for (const QString& name : QDir(p.dir->path()).entryList(QDir::Files | QDir::Hidden))
-    if (name.startsWith(QLatin1String(".out.txt")))
+  // A book is finished as the converter finishes it: its index follows.
+  if (book && recipe_book.Failed()) Fail("a book page failed on a healthy disk");
+  if (book && !recipe_book.Finish()) Fail("the book's index was not written");
+  const std::filesystem::path out_folder = std::filesystem::path(out_path).parent_path();
+  const std::string beside = "." + std::filesystem::path(out_path).filename().string();
+  for (const auto& entry : std::filesystem::directory_iterator(out_folder))
+    if (entry.path().filename().string().rfind(beside, 0) == 0)
       Fail("a file of the run is left beside the output");
-  // A run that could not read its input before it wrote anything leaves the
-  // old file (or none) as it was.
+  // A run that could not read its input before it converted anything leaves
+  // the old file (or none) as it was.
   const bool kept = unreadable && (form == lw::fuzz::OutputForm::kNew
-                                       ? !lw::FileExists(p.out_path)
-                                       : lw::test::ReadBytes(p.out_path) == kOldOutput);
-  if (!kept && !lw::FileExists(p.out_path)) Fail("no output file");
-  const std::string out = kept ? std::string() : lw::test::ReadBytes(p.out_path);
-  if (!out.empty() && out.compare(out.size() - 2, 2, "\r\n") != 0)
+                                       ? !lw::FileExists(out_path)
+                                       : lw::test::ReadBytes(out_path) == kOldOutput);
+  if (!kept && !lw::FileExists(out_path)) Fail("no output file");
+  const std::string out = kept ? std::string() : lw::test::ReadBytes(out_path);
+  if (!out.empty() && out.back() != '\n') Fail("the output does not end with a whole line");
+  if (format == lw::OutputFormat::MealMaster && !out.empty() &&
+      out.compare(out.size() - 2, 2, "\r\n") != 0)
     Fail("the output does not end with a whole line");
   if (form == lw::fuzz::OutputForm::kAppend && out.compare(0, kOldOutput.size(), kOldOutput) != 0)
     Fail("appending lost bytes of the old output");
@@ -228,6 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Fail("the old output was not overwritten");
   if ((refused || stopped) && !lw::FileExists(p.leftover_path))
     Fail("the leftover file was not saved");
-  if (WroteBadAmount(out)) Fail("a written amount is not a Meal-Master amount");
+  if (format == lw::OutputFormat::MealMaster && WroteBadAmount(out))
+    Fail("a written amount is not a Meal-Master amount");
   return 0;
 }

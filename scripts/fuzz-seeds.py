@@ -2,10 +2,11 @@
 """Adds fuzz seeds made from the conversion examples to tests/data/fuzz-seeds.
 
 Each example's postings (cut to the first 3500 bytes at a line end) become
-two seeds, one with CR LF and one with LF line ends, with the switches of its
-.options file (--clean: every cleaning switch) and the separator ========;
-the output file and the answers to pauses (tests/support/fuzz_input.h) differ from
-seed to seed, so that every form meets every kind of posting. A seed is
+seeds with CR LF and with LF line ends, in each output format, with the
+switches of its .options file (--clean: every cleaning switch) and the
+separator ========; the output file and the answers to pauses
+(tests/support/fuzz_input.h) differ from seed to seed, so that every form
+meets every kind of posting. A seed is
 named by the SHA-1 of its bytes, as libFuzzer names what it finds."""
 import hashlib
 import os
@@ -60,10 +61,11 @@ def main():
             separator = b"========"
             length = len(separator) | ((form % 16) << 4)
             form += 5  # steps through the output and pause forms together
-            seed = bytes(head) + bytes([length]) + separator + body
-            path = os.path.join(SEEDS, hashlib.sha1(seed).hexdigest())
-            with open(path, "wb") as f:
-                f.write(seed)
+            for output_format in (0, 1, 2):  # Meal-Master, book, JSON Lines
+                seed = bytes(head) + bytes([length, output_format]) + separator + body
+                path = os.path.join(SEEDS, hashlib.sha1(seed).hexdigest())
+                with open(path, "wb") as f:
+                    f.write(seed)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,8 @@
 //                     kMaxSeparator + 1); bits 4 and 5 the output file
 //                     (OutputForm), bits 6 and 7 how pauses are answered
 //                     (PauseForm)
+//   1 byte            the output format (OutputFormat), taken modulo 3:
+//                     Meal-Master, a recipe book, JSON Lines
 //   n bytes           the separator (may be empty: the run must refuse it)
 //   the rest          the input file's bytes
 // A switch added to the table adds its bit, and a ninth one a byte.
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/output_format.h"
 #include "engine/port/switches.h"
 
 namespace lw::fuzz {
@@ -36,6 +39,7 @@ struct FuzzCase {
   std::string input;
   OutputForm output = OutputForm::kNew;
   PauseForm pauses = PauseForm::kEnter;
+  OutputFormat format = OutputFormat::MealMaster;
 };
 
 constexpr size_t SwitchBytes(const SwitchTable& table) {
@@ -46,7 +50,7 @@ constexpr size_t SwitchBytes(const SwitchTable& table) {
 inline std::optional<FuzzCase> SplitFuzzInput(const uint8_t* data, size_t size,
                                               const SwitchTable& table = kSwitchTable) {
   const size_t head = SwitchBytes(table);
-  if (size < head + 1) return std::nullopt;
+  if (size < head + 2) return std::nullopt;
   FuzzCase c;
   for (size_t i = 0; i < table.switches.size(); ++i)
     c.switches[table.switches[i].key] = (data[i / 8] >> (i % 8)) & 1;
@@ -55,9 +59,12 @@ inline std::optional<FuzzCase> SplitFuzzInput(const uint8_t* data, size_t size,
                                          OutputForm::kOverwrite, OutputForm::kNew};
   c.output = kOutputForms[(data[head] >> 4) & 3];
   c.pauses = static_cast<PauseForm>((data[head] >> 6) & 3);
-  const size_t rest = size - head - 1;
+  constexpr OutputFormat kFormats[] = {OutputFormat::MealMaster, OutputFormat::Book,
+                                       OutputFormat::JsonLines};
+  c.format = kFormats[data[head + 1] % 3];
+  const size_t rest = size - head - 2;
   if (length > rest) length = rest;
-  const char* bytes = reinterpret_cast<const char*>(data + head + 1);
+  const char* bytes = reinterpret_cast<const char*>(data + head + 2);
   c.separator.assign(bytes, length);
   c.input.assign(bytes + length, rest - length);
   return c;
