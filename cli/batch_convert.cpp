@@ -259,6 +259,7 @@ InputOutcome ConvertInput(const BatchOptions& options, size_t index,
   ConversionRun run(port, ingredients);
   run.Words = reference.words;
   run.Measures = reference.measures;
+  run.CategoryNames = reference.categories;
 
   bool leftover_failed = false;
   bool leftover_saved = false;

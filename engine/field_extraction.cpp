@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/clean_categories.h"
 #include "engine/clean_headers.h"
 #include "engine/clean_subject_title.h"
 #include "engine/clean_yield.h"
@@ -119,6 +120,10 @@ void ParseRecipe(ConversionRun& run) {
   ExtractYield(run);
   ExtractCategories(run);
   ExtractTitle(run);
+  // Categories named elsewhere in the posting may come from the title's words,
+  // so they are looked for once the title is known.
+  if (port.OptionOn(option::kCategoriesFromPosting) && !IsUnpackedMealMaster(run))
+    ExtractPostingCategories(run);
 
   port.SetStatusText(msg::kStatusConverting);
   port.PumpEvents();
@@ -191,9 +196,11 @@ void ExtractCategories(ConversionRun& run) {
     TakeMealMasterCategories(run);
     return;
   }
+  const bool from_posting = run.Port.OptionOn(option::kCategoriesFromPosting);
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
     if (!run.Recipe.Has(line, CategoryLine)) continue;
-    const std::string after = TextAfterKeyword(run, CategoryKeyword, run.Recipe.Line(line));
+    std::string after = TextAfterKeyword(run, CategoryKeyword, run.Recipe.Line(line));
+    if (from_posting) after = std::string(CategoryTextBeforeDescription(after));
     std::string text = SqueezeSpaces(run.Port.OptionOn(option::kTitleFromSubject)
                                          ? StripSymbolsKeepApostrophes(after, run.PostingCode)
                                          : StripSymbolsKeepDash(after, run.PostingCode));
@@ -203,7 +210,8 @@ void ExtractCategories(ConversionRun& run) {
     return;
   }
   run.Fields.Categories = kNone;
-  if (run.Port.OptionOn(option::kNoCategories)) run.StopForEdit = -1;
+  // With categories from the posting, the check waits for that step.
+  if (run.Port.OptionOn(option::kNoCategories) && !from_posting) run.StopForEdit = -1;
 }
 
 void ExtractTitle(ConversionRun& run) {

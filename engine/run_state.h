@@ -256,6 +256,9 @@ struct ConversionRun {
   // Reference tables, loaded once from the database.
   WordList Words;
   MeasureList Measures;
+  // The user's category names, which categories taken from a posting are
+  // spelled after where one matches.
+  std::vector<std::string> CategoryNames;
 
   // Collaborators.
   MainWindowPort& Port;

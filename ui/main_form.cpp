@@ -377,6 +377,7 @@ bool MainForm::Load() {
   }
   run_.Words = std::move(reference.words);
   run_.Measures = std::move(reference.measures);
+  run_.CategoryNames = reference.categories;
   for (const std::string& name : reference.categories) AddCategorySorted(*list1_, name);
   grid_->SetColumns();
   EnableFileCommands();

@@ -181,6 +181,42 @@ TEST_F(Cleaning, YieldsAsPeopleWriteThem) {
   EXPECT_NE(Directions(clean[4]).find("to serve 4-6"), std::string::npos);
 }
 
+// Categories as the posting names them: a Keywords line, the Subject's tag,
+// a category line without its description, and the names of the category
+// list that the group and the title's words give; a posting that names no
+// kind keeps NONE.
+TEST_F(Cleaning, CategoriesFromThePosting) {
+  const std::vector<std::string> recipe = {"", "2 c oats", "1 c honey", "", "Mix and bake."};
+  auto with = [&](std::vector<std::string> head) {
+    head.insert(head.end(), recipe.begin(), recipe.end());
+    return head;
+  };
+  const struct {
+    std::vector<std::string> posting;
+    const char* clean;
+  } cases[] = {
+      {with({"Subject: Oat squares", "Keywords: snack, no-bake", "", "OAT SQUARES"}),
+       "Snacks, no-bake"},
+      {with({"[rec.food.recipes] VEGAN: Oat squares", "", "OAT SQUARES"}), "VEGAN"},
+      {with({"Category: Desserts:  Cake, cookies, mousse", "", "OAT SQUARES"}), "Desserts"},
+      {with({"Newsgroups: alt.food.cookies", "Subject: Squares", "", "OAT SQUARES"}), "Cookies"},
+      {with({"Subject: Mom's baking", "", "OAT AND HONEY CAKE"}), "Cakes"},
+      {with({"Subject: Mom's baking", "", "OAT SQUARES"}), "NONE"},
+  };
+  std::vector<std::vector<std::string>> postings;
+  for (const auto& c : cases) postings.push_back(c.posting);
+  const std::vector<ReadRecipe> plain = Convert(postings, {});
+  const std::vector<ReadRecipe> clean = Convert(postings, {option::kCategoriesFromPosting});
+  ASSERT_EQ(plain.size(), std::size(cases));
+  ASSERT_EQ(clean.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(clean[i].categories, cases[i].clean) << cases[i].posting[0];
+    EXPECT_EQ(plain[i].title, clean[i].title) << cases[i].posting[0];
+  }
+  EXPECT_EQ(plain[0].categories, "NONE");
+  EXPECT_EQ(plain[2].categories, "Desserts Cake, cookies, mousse");
+}
+
 TEST_F(Cleaning, TitlesFromTheSubjectAndWithoutTagsNotesOrYields) {
   const std::vector<std::vector<std::string>> postings = {
       // No title line: the Subject, without its prefixes.
