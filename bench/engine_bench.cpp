@@ -34,8 +34,8 @@ class NullPort : public MainWindowPort {
   void PumpEvents() override {}
   void SetWindowPointer(PointerKind) override {}
   void SetScreenPointer(PointerKind) override {}
-  std::string GetFieldText(Field) override { return {}; }
-  void SetFieldText(Field, const std::string&) override {}
+  void ShowRecipe(const Recipe&) override {}
+  void TakeEditedRecipe(Recipe&) override {}
   void SetControlEnabled(Control, bool) override {}
   bool IsEditRecipeChecked() override { return false; }
   bool IsSkipEnabled() override { return false; }

@@ -102,17 +102,6 @@ bool SamePlace(const std::string& a, const std::string& b) {
   return a == b || SameFile(a, b);
 }
 
-// The input line of the current recipe's first ingredient (of its first line
-// that came from the input, when it has no ingredient line that did).
-int64_t RecipeInputLine(const ConversionRun& run) {
-  for (int i = 1; i <= run.RecipeLineCount; ++i)
-    if ((run.Recipe.Flags(i) & IngredientLine) && run.Recipe.Origin(i) > 0)
-      return run.Recipe.Origin(i);
-  for (int i = 1; i <= run.RecipeLineCount; ++i)
-    if (run.Recipe.Origin(i) > 0) return run.Recipe.Origin(i);
-  return 0;
-}
-
 }  // namespace
 
 std::string BatchUsage(const SwitchTable& table) {
@@ -292,9 +281,9 @@ InputOutcome ConvertInput(const BatchOptions& options, size_t index,
     // it was extracted, as Enter would write it.
     ReviewItem item;
     if (several) item.input = input;
-    item.posting = run.Stats.PostingsRead;
-    item.line = RecipeInputLine(run);
-    item.title = port.GetFieldText(Field::TitleBox);
+    item.posting = run.Current.origin.posting;
+    item.line = run.Current.origin.first_line;
+    item.title = run.Current.title;
     item.reasons = port.PendingReasons();
     review.Add(std::move(item));
     ContinueAfterEdit(run);

@@ -116,18 +116,6 @@ int ConsolePort::ShowMessage(const std::string& prompt, int buttons, const std::
   return kAnswerNo;  // no other question is answered Yes without a user
 }
 
-std::string ConsolePort::GetFieldText(Field field) {
-  return fields_[static_cast<size_t>(field)];
-}
-
-void ConsolePort::SetFieldText(Field field, const std::string& text) {
-  fields_[static_cast<size_t>(field)] = text;
-}
-
-void ConsolePort::AppendFieldText(Field field, std::string_view text) {
-  fields_[static_cast<size_t>(field)].append(text);
-}
-
 bool ConsolePort::OptionOn(std::string_view key) {
   // The key's address above its lowest bits picks the slot: keys are texts
   // of several bytes each, so those bits spread them. Two keys that meet in

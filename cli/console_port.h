@@ -55,9 +55,10 @@ class ConsolePort : public MainWindowPort {
   void PumpEvents() override {}
   void SetWindowPointer(PointerKind) override {}
   void SetScreenPointer(PointerKind) override {}
-  std::string GetFieldText(Field field) override;
-  void SetFieldText(Field field, const std::string& text) override;
-  void AppendFieldText(Field field, std::string_view text) override;
+  // Nothing to show, and nobody edits: the run's recipe is written as it
+  // was extracted.
+  void ShowRecipe(const Recipe&) override {}
+  void TakeEditedRecipe(Recipe&) override {}
   void SetControlEnabled(Control, bool) override {}
   bool IsEditRecipeChecked() override { return false; }
   bool IsSkipEnabled() override { return skip_enabled_; }
@@ -110,8 +111,6 @@ class ConsolePort : public MainWindowPort {
   };
   static constexpr size_t kSwitchCacheSize = 64;
   std::array<CachedSwitch, kSwitchCacheSize> switch_cache_{};
-  // The text boxes' texts, by Field (DirectionBox is the last).
-  std::array<std::string, static_cast<size_t>(Field::DirectionBox) + 1> fields_;
   std::vector<std::string> pending_reasons_;
   int drawn_percent_ = -1;
 };

@@ -185,7 +185,7 @@ std::vector<std::string> FindPostingCategories(const ConversionRun& run) {
     std::replace(spaced.begin(), spaced.end(), '.', ' ');
     AddListNames(spaced, run.CategoryNames, names);
   }
-  if (run.Fields.Title != kNone) AddListNames(run.Fields.Title, run.CategoryNames, names);
+  if (run.Current.title != kNone) AddListNames(run.Current.title, run.CategoryNames, names);
   return names;
 }
 
@@ -212,11 +212,11 @@ std::string JoinCategories(const std::vector<std::string>& names,
 }
 
 void ExtractPostingCategories(ConversionRun& run) {
-  if (run.Fields.Categories == kNone) {
+  if (run.Current.categories == kNone) {
     const std::string joined = JoinCategories(FindPostingCategories(run), run.CategoryNames);
-    if (!joined.empty()) run.Fields.Categories = joined;
+    if (!joined.empty()) run.Current.categories = joined;
   }
-  if (run.Fields.Categories == kNone && run.Port.OptionOn(option::kNoCategories))
+  if (run.Current.categories == kNone && run.Port.OptionOn(option::kNoCategories))
     run.StopForEdit = -1;
 }
 

@@ -321,20 +321,28 @@ void MarkHeadersAndSignatures(ConversionRun& run) {
   HideSignatures(run);
 }
 
-std::string PostingAttribution(const ConversionRun& run) {
-  const HeaderBlock block = FindHeaderBlock(run);
+namespace {
+
+std::string Attribution(const HeaderBlock& block) {
   if (block.from.empty() && block.date.empty()) return std::string();
   if (block.from.empty()) return "Posted on " + block.date;
   if (block.date.empty()) return "Posted by " + block.from;
   return "Posted by " + block.from + " on " + block.date;
 }
 
+}  // namespace
+
+std::string PostingAttribution(const ConversionRun& run) {
+  return Attribution(FindHeaderBlock(run));
+}
+
 void AppendAttribution(ConversionRun& run) {
-  const std::string attribution = PostingAttribution(run);
+  const HeaderBlock block = FindHeaderBlock(run);
+  run.Current.origin.from = block.from;
+  run.Current.origin.date = block.date;
+  const std::string attribution = Attribution(block);
   if (attribution.empty()) return;
-  MainWindowPort& port = run.Port;
-  port.SetFieldText(Field::DirectionBox,
-                    port.GetFieldText(Field::DirectionBox) + attribution + "\r\n");
+  run.Current.directions.append(attribution).append("\r\n");
 }
 
 }  // namespace lw

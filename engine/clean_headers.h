@@ -40,7 +40,8 @@ void MarkHeadersAndSignatures(ConversionRun& run);
 // "Posted by NAME on DATE" from the posting's header block; empty when it
 // names neither.
 std::string PostingAttribution(const ConversionRun& run);
-// Appends the posting's attribution to the directions box as its last line.
+// Appends the posting's attribution to the recipe's directions as their last
+// line, and keeps its author and date in the recipe's origin.
 void AppendAttribution(ConversionRun& run);
 
 }  // namespace lw

@@ -295,8 +295,8 @@ void ExtractSubjectTitle(ConversionRun& run) {
     MarkTaken(run, title_line, TitleLine);
   }
   if (title.empty() && run.RecipeStart == 1) title = CleanTitleText(run, PostingSubject(run));
-  run.Fields.Title = FinishTitle(run, title);
-  if (run.Fields.Title == kNone && port.OptionOn(option::kNoTitle)) run.StopForEdit = -1;
+  run.Current.title = FinishTitle(run, title);
+  if (run.Current.title == kNone && port.OptionOn(option::kNoTitle)) run.StopForEdit = -1;
 }
 
 }  // namespace lw

@@ -31,7 +31,7 @@ namespace lw {
 struct ConversionRun;
 
 // ExtractTitle's work with the switch on, for a recipe that is no unpacked
-// Meal-Master recipe: sets run.Fields.Title (NONE when no title
+// Meal-Master recipe: sets run.Current.title (NONE when no title
 // is found; then with NoTitle on the recipe stops for editing) and marks the
 // title line taken.
 void ExtractSubjectTitle(ConversionRun& run);

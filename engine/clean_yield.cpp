@@ -241,7 +241,7 @@ void ExtractWrittenYield(ConversionRun& run) {
     taken = line;
     if (opening) break;
   }
-  run.Fields.Yield = yield.empty() ? std::string(kDefaultYield) : yield;
+  run.Current.yield = yield.empty() ? std::string(kDefaultYield) : yield;
   // A line that opens with its yield is the yield's line; a sentence that
   // ends with one belongs to the directions.
   if (taken > 0 && opening) MarkTaken(run, taken, YieldLine);

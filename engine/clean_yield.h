@@ -29,7 +29,7 @@ namespace lw {
 struct ConversionRun;
 
 // ExtractYield's work with the switch on, for a recipe that is no unpacked
-// Meal-Master recipe: sets run.Fields.Yield ("1" when no yield is found).
+// Meal-Master recipe: sets run.Current.yield ("1" when no yield is found).
 void ExtractWrittenYield(ConversionRun& run);
 
 // The yield a line states, empty when none; *opens_line (if given) tells

@@ -12,7 +12,6 @@
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
-#include "store/ingredient_table.h"
 #include "ui/port/main_window_port.h"
 #include "ui/port/messages.h"
 
@@ -108,13 +107,50 @@ std::string FinishTitle(ConversionRun& run, std::string title) {
   return title.empty() ? std::string(kNone) : std::move(title);
 }
 
+namespace {
+
+// Empties the current recipe for the next one. The rows go to the spare rows
+// with their texts' buffers, for the next rows to be built in.
+void StartRecipe(ConversionRun& run) {
+  Recipe& recipe = run.Current;
+  for (IngredientRow& row : recipe.ingredients) run.SpareRows.push_back(std::move(row));
+  recipe.ingredients.clear();
+  recipe.title.clear();
+  recipe.categories.clear();
+  recipe.yield.clear();
+  recipe.directions.clear();
+  recipe.failed_checks.clear();
+  recipe.code = run.PostingCode;
+  RecipeOrigin& origin = recipe.origin;
+  // A posting rebuilt from the original-posting window is not the input's.
+  if (run.Reconverting == -1)
+    origin.input_path.clear();
+  else
+    origin.input_path = run.InputPath;
+  origin.posting = run.Stats.PostingsRead;
+  origin.first_line = RecipeInputLine(run);
+  origin.from.clear();
+  origin.date.clear();
+}
+
+}  // namespace
+
+int64_t RecipeInputLine(const ConversionRun& run) {
+  for (int i = 1; i <= run.RecipeLineCount; ++i)
+    if (run.Recipe.Has(i, IngredientLine) && run.Recipe.Origin(i) > 0) return run.Recipe.Origin(i);
+  for (int i = 1; i <= run.RecipeLineCount; ++i)
+    if (run.Recipe.Origin(i) > 0) return run.Recipe.Origin(i);
+  return 0;
+}
+
 void ParseRecipe(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   port.SetWindowPointer(PointerKind::Hourglass);
   run.IngredientIndex = 0;
   run.InvalidAmountFound = false;
   run.StopForEdit = port.IsEditRecipeChecked() ? -1 : 0;
-  run.Ingredients.ClearIngredients();
+  StartRecipe(run);
+  Recipe& recipe = run.Current;
   run.Cursor = 1;
 
   ExtractYield(run);
@@ -127,25 +163,26 @@ void ParseRecipe(ConversionRun& run) {
 
   port.SetStatusText(msg::kStatusConverting);
   port.PumpEvents();
-  port.SetFieldText(Field::TitleBox, run.Fields.Title);
-  port.SetFieldText(Field::CategoriesBox, run.Fields.Categories);
-  port.SetFieldText(Field::YieldBox, run.Fields.Yield);
-  port.SetFieldText(Field::DirectionBox, std::string());
 
   GatherLines(run);
   if (port.OptionOn(option::kRemoveHeaders)) AppendAttribution(run);
-  if (port.OptionOn(option::kAutoCompact)) CompactDirections(port);
+  if (port.OptionOn(option::kAutoCompact)) CompactText(recipe.directions);
+  // The checks' messages show over the recipe they are about.
+  port.ShowRecipe(recipe);
 
-  if (port.OptionOn(option::kNoCategories) && run.Fields.Categories == kNone) {
+  if (port.OptionOn(option::kNoCategories) && recipe.categories == kNone) {
     // Categories that read NONE pause only when no category line gave text,
     // which ExtractCategories has decided already.
+    recipe.failed_checks.push_back(RecipeCheck::NoCategories);
     port.ShowMessage(msg::kNoCategoryPrompt, kButtonsOk, msg::kNoCategoryTitle);
   }
-  if (port.OptionOn(option::kNoTitle) && run.Fields.Title == kNone) {
+  if (port.OptionOn(option::kNoTitle) && recipe.title == kNone) {
+    recipe.failed_checks.push_back(RecipeCheck::NoTitle);
     port.ShowMessage(msg::kNoTitlePrompt, kButtonsOk, msg::kNoTitleTitle);
     run.StopForEdit = -1;
   }
   if (run.InvalidAmountFound) {
+    recipe.failed_checks.push_back(RecipeCheck::InvalidAmount);
     port.ShowMessage(msg::kInvalidAmountPrompt, kButtonsOk, msg::kInvalidAmountTitle);
     run.InvalidAmountFound = false;
   }
@@ -182,11 +219,11 @@ void ExtractYield(ConversionRun& run) {
     const std::string text =
         StripSymbols(TextAfterKeyword(run, YieldKeyword, run.Recipe.Line(line)), run.PostingCode);
     if (!(LeadingNumber(text) > 0)) continue;  // "about 4" is no yield
-    run.Fields.Yield = SqueezeSpaces(CutYield(text));
+    run.Current.yield = SqueezeSpaces(CutYield(text));
     MarkTaken(run, line, YieldLine);
     return;
   }
-  run.Fields.Yield = kDefaultYield;
+  run.Current.yield = kDefaultYield;
 }
 
 void ExtractCategories(ConversionRun& run) {
@@ -205,11 +242,11 @@ void ExtractCategories(ConversionRun& run) {
                                          ? StripSymbolsKeepApostrophes(after, run.PostingCode)
                                          : StripSymbolsKeepDash(after, run.PostingCode));
     if (text.empty()) continue;
-    run.Fields.Categories = std::move(text);
+    run.Current.categories = std::move(text);
     MarkTaken(run, line, CategoryLine);
     return;
   }
-  run.Fields.Categories = kNone;
+  run.Current.categories = kNone;
   // With categories from the posting, the check waits for that step.
   if (run.Port.OptionOn(option::kNoCategories) && !from_posting) run.StopForEdit = -1;
 }
@@ -231,7 +268,7 @@ void ExtractTitle(ConversionRun& run) {
   for (int line = 1; line <= run.RecipeLineCount && !any_title; ++line)
     any_title = run.Recipe.Has(line, TitleLine);
   if (!any_title) {
-    run.Fields.Title = kNone;
+    run.Current.title = kNone;
     if (port.OptionOn(option::kNoTitle)) run.StopForEdit = -1;
     return;
   }
@@ -254,7 +291,7 @@ void ExtractTitle(ConversionRun& run) {
       first == std::string::npos ? std::string_view() : std::string_view(candidate).substr(first);
   if (ToUpper(unindented.substr(0, 6)) == kTitleLabel) candidate = TrimBlanks(unindented.substr(6));
 
-  run.Fields.Title =
+  run.Current.title =
       FinishTitle(run, CapitalizeWords(SqueezeSpaces(StripSymbolsKeepDash(candidate, code)), code));
 
   MarkTaken(run, title_line, TitleLine);
@@ -289,7 +326,7 @@ void GatherLines(ConversionRun& run) {
       if (run.Recipe.Has(run.Cursor, PostingEnd)) return;
       SqueezeSpacesInto(run.Recipe.Line(run.Cursor), line);
       line.append("\r\n");
-      port.AppendFieldText(Field::DirectionBox, line);
+      run.Current.directions.append(line);
     }
     ++run.Cursor;
     port.PumpEvents();
@@ -337,12 +374,28 @@ void SetRowText(std::optional<std::string>& field, std::string_view text) {
 
 void StoreIngredientRow(ConversionRun& run, IngredientRow& row) {
   row.ix = run.IngredientIndex;
-  run.Ingredients.AddIngredientRow(row);
+  std::vector<IngredientRow>& rows = run.Current.ingredients;
+  if (run.SpareRows.empty()) {
+    rows.push_back(row);
+  } else {
+    // Copied into a spare row's buffers.
+    IngredientRow& stored = rows.emplace_back(std::move(run.SpareRows.back()));
+    run.SpareRows.pop_back();
+    auto copy = [](std::optional<std::string>& to, const std::optional<std::string>& from) {
+      if (!from)
+        to.reset();
+      else
+        SetRowText(to, *from);
+    };
+    copy(stored.amount, row.amount);
+    copy(stored.measure, row.measure);
+    copy(stored.ingredient, row.ingredient);
+    stored.ix = row.ix;
+  }
 
   if (run.Port.OptionOn(option::kInvalidAmount)) {
-    // Checked as the table stored it.
-    const std::optional<std::string> stored = run.Ingredients.CurrentAmount();
-    if (AmountFails(stored ? *stored : row.amount.value_or(std::string()))) {
+    const std::optional<std::string>& amount = rows.back().amount;
+    if (amount && AmountFails(*amount)) {
       run.StopForEdit = -1;
       run.InvalidAmountFound = true;
     }

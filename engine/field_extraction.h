@@ -1,7 +1,9 @@
-// Extracts title, categories, yield, ingredient rows and directions of the
-// recipe in run.Recipe, runs the checks and decides whether to pause.
+// Builds the current recipe (run.Current) from the recipe lines in
+// run.Recipe: title, categories, yield, ingredient rows and directions; runs
+// the checks and decides whether to pause.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,14 +14,18 @@ struct ConversionRun;
 struct IngredientRow;
 
 void ParseRecipe(ConversionRun& run);
+// The input line a recipe is found by: that of its first ingredient line, or
+// of its first line from the input when no ingredient line came from it; 0
+// when none did (a rebuilt posting).
+int64_t RecipeInputLine(const ConversionRun& run);
 void ExtractYield(ConversionRun& run);
 void ExtractCategories(ConversionRun& run);
 void ExtractTitle(ConversionRun& run);
 void GatherLines(ConversionRun& run);
 void StoreIngredient(ConversionRun& run, const std::string& line);
-// Adds the row as the next ingredient of the recipe (giving it its ix) and
-// runs the amount check on it (when InvalidAmount is on). The row is built in
-// run.RowBuffer as a rule, whose buffers serve every row.
+// Adds a copy of the row as the next ingredient of the recipe (giving it its
+// ix) and runs the amount check on it (when InvalidAmount is on). The row is
+// built in run.RowBuffer as a rule, whose buffers serve every row.
 void StoreIngredientRow(ConversionRun& run, IngredientRow& row);
 // Sets a text of a row, in the buffer the field has.
 void SetRowText(std::optional<std::string>& field, std::string_view text);

@@ -6,7 +6,6 @@
 #include "engine/mealmaster_layout.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
-#include "store/ingredient_table.h"
 #include "ui/port/main_window_port.h"
 
 namespace lw {
@@ -40,18 +39,18 @@ void TakeMealMasterYield(ConversionRun& run) {
   const int line = FirstLineWith(run, YieldLine);
   std::string yield = line == 0 ? std::string() : TextAfterLabel(run.Recipe.Line(line));
   if (!yield.empty()) MarkTaken(run, line, YieldLine);
-  run.Fields.Yield = yield.empty() ? std::string(kDefaultYield) : std::move(yield);
+  run.Current.yield = yield.empty() ? std::string(kDefaultYield) : std::move(yield);
 }
 
 void TakeMealMasterCategories(ConversionRun& run) {
   const int line = FirstLineWith(run, CategoryLine);
   std::string categories = line == 0 ? std::string() : TextAfterLabel(run.Recipe.Line(line));
   if (categories.empty()) {
-    run.Fields.Categories = kNone;
+    run.Current.categories = kNone;
     if (run.Port.OptionOn(option::kNoCategories)) run.StopForEdit = -1;
     return;
   }
-  run.Fields.Categories = std::move(categories);
+  run.Current.categories = std::move(categories);
   MarkTaken(run, line, CategoryLine);
 }
 
@@ -61,11 +60,11 @@ void TakeMealMasterTitle(ConversionRun& run) {
   std::string title = line == 0 ? std::string() : TrimBlanks(run.Recipe.Line(line));
   if (line != 0) MarkTaken(run, line, TitleLine);
   if (title.empty()) {
-    run.Fields.Title = kNone;
+    run.Current.title = kNone;
     if (run.Port.OptionOn(option::kNoTitle)) run.StopForEdit = -1;
     return;
   }
-  run.Fields.Title = std::move(title);
+  run.Current.title = std::move(title);
 }
 
 void StoreMealMasterIngredient(ConversionRun& run, const std::string& line) {

@@ -3,7 +3,6 @@
 #include "engine/mealmaster_layout.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
-#include "store/ingredient_table.h"
 #include "ui/port/main_window_port.h"
 #include "ui/port/messages.h"
 
@@ -67,16 +66,16 @@ bool IsHeadingRow(std::string_view ingredient, TextCode code) {
   return CharCount(Trimmed(text.substr(0, text.size() - 1)), code) < kHeadingWidth;
 }
 
-// Writes one ingredient row; `line` and `next` are buffers the rows of a
-// recipe share.
-void WriteIngredientRow(ConversionRun& run, const IngredientRow& row, std::string& line,
-                        std::string& next) {
-  const TextCode code = run.PostingCode;
+}  // namespace
+
+void MealMasterWriter::WriteIngredientRow(const IngredientRow& row, TextCode code) {
+  std::string& line = line_;
+  std::string& next = next_;
   const std::string_view ingredient =
       row.ingredient ? std::string_view(*row.ingredient) : std::string_view();
   if (row.ingredient && IsHeadingRow(ingredient, code)) {
     // A section heading needs no amount or unit.
-    AppendOutputLine(run, FormatSectionHeading(Trimmed(ingredient), code));
+    AppendOutputLine(out_, FormatSectionHeading(Trimmed(ingredient), code), code);
     return;
   }
   const std::string_view amount = Trimmed(row.amount ? std::string_view(*row.amount) : "");
@@ -110,13 +109,13 @@ void WriteIngredientRow(ConversionRun& run, const IngredientRow& row, std::strin
         // No blank to wrap at within the width: the text is cut there, so
         // that no part of it lands in column 1 where it would read as an
         // ingredient line of its own.
-        AppendOutputLine(run, std::string_view(line).substr(0, width_end));
+        AppendOutputLine(out_, std::string_view(line).substr(0, width_end), code);
         rest = width_end;
       }
     }
     if (rest == 0) {
       const size_t piece_end = line.find_last_not_of(' ', wrap);
-      AppendOutputLine(run, std::string_view(line).substr(0, piece_end + 1));
+      AppendOutputLine(out_, std::string_view(line).substr(0, piece_end + 1), code);
       rest = wrap + 1;
     }
     next.assign(kTextStart, ' ');
@@ -124,10 +123,27 @@ void WriteIngredientRow(ConversionRun& run, const IngredientRow& row, std::strin
     next.append(line, rest);
     line.swap(next);
   }
-  AppendOutputLine(run, line);
+  AppendOutputLine(out_, line, code);
 }
 
-}  // namespace
+void MealMasterWriter::Write(const Recipe& recipe) {
+  const TextCode code = recipe.code;
+  auto header = [&](std::string_view label, const std::string& text) {
+    line_.assign(label);
+    line_.append(text);
+    AppendOutputLine(out_, line_, code);
+  };
+  AppendOutputLine(out_, "MMMMM-----Recipes in Meal-Master(tm) Format", code);
+  AppendOutputLine(out_, "", code);
+  header("      Title: ", recipe.title);
+  header(" Categories: ", recipe.categories);
+  header("      Yield: ", recipe.yield);
+  AppendOutputLine(out_, "", code);
+  for (const IngredientRow& row : recipe.ingredients) WriteIngredientRow(row, code);
+  AppendOutputLine(out_, "", code);
+  AppendOutputLine(out_, recipe.directions, code);
+  AppendOutputLine(out_, kMark, code);
+}
 
 void WriteRecipe(ConversionRun& run) {
   MainWindowPort& port = run.Port;
@@ -137,47 +153,27 @@ void WriteRecipe(ConversionRun& run) {
   // After a pause, Skip disables itself before the recipe reaches here; Enter
   // leaves it enabled.
   if (run.StopForEdit == 0 || port.IsSkipEnabled()) {
+    // A recipe that waited may have been changed in the window, grid and all.
+    if (run.StopForEdit != 0) port.TakeEditedRecipe(run.Current);
     port.SetStatusText(msg::kStatusSavingHeader);
     port.PumpEvents();
-    // Buffers the recipe's lines are built in.
-    std::string& line = run.Scratch.row_line;
-    std::string& next = run.Scratch.row_next;
-    auto header = [&](std::string_view label, Field field) {
-      line.assign(label);
-      line.append(port.GetFieldText(field));
-      AppendOutputLine(run, line);
-    };
-    AppendOutputLine(run, "MMMMM-----Recipes in Meal-Master(tm) Format");
-    AppendOutputLine(run, "");
-    header("      Title: ", Field::TitleBox);
-    header(" Categories: ", Field::CategoriesBox);
-    header("      Yield: ", Field::YieldBox);
-    AppendOutputLine(run, "");
-
     port.SetStatusText(msg::kStatusSavingIngredients);
-    run.Ingredients.ForEachIngredientRow([&](const IngredientRow& row) {
-      port.PumpEvents();
-      WriteIngredientRow(run, row, line, next);
-    });
-
     port.SetStatusText(msg::kStatusSavingDirections);
+    for (RecipeWriter* writer : run.Writers) writer->Write(run.Current);
     port.PumpEvents();
-    AppendOutputLine(run, "");
-    AppendOutputLine(run, port.GetFieldText(Field::DirectionBox));
-    AppendOutputLine(run, kMark);
     ++run.Stats.RecipesWritten;
     port.SetWindowPointer(PointerKind::Default);
   }
   port.DisableRecipeCommands();
 }
 
-void AppendOutputLine(ConversionRun& run, std::string_view text) {
+void AppendOutputLine(OutputBuffer& out, std::string_view text, TextCode code) {
   const size_t width = static_cast<size_t>(kOutputWidth);
   do {
     std::string_view piece = text;
     text = std::string_view();
     // The bytes of the first `width` characters.
-    const size_t columns_end = CharOffset(piece, width, run.PostingCode);
+    const size_t columns_end = CharOffset(piece, width, code);
     if (columns_end < piece.size()) {
       const size_t blank = piece.find_last_of(' ', columns_end - 1);
       if (blank == std::string_view::npos) {
@@ -193,8 +189,7 @@ void AppendOutputLine(ConversionRun& run, std::string_view text) {
         piece = last == std::string_view::npos ? std::string_view() : piece.substr(0, last + 1);
       }
     }
-    run.Output.SetLine(run.OutputLineCount, piece);
-    ++run.OutputLineCount;
+    out.Append(piece);
   } while (!text.empty());
 }
 

@@ -1,9 +1,13 @@
-// Writes the recipe the window shows as Meal-Master text into run.Output.
+// Writers of a recipe: the interface every output format implements, the
+// Meal-Master writer, and the engine step that hands the current recipe to
+// the run's writers.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "engine/output_buffer.h"
+#include "engine/recipe.h"
 #include "engine/text_code.h"
 
 namespace lw {
@@ -11,13 +15,45 @@ namespace lw {
 struct ConversionRun;
 
 // Width of an output line; longer texts are wrapped at a blank. This width and
-// every column of the writer count characters in the posting's code (so a
+// every column of the writer count characters in the recipe's code (so a
 // UTF-8 letter of two bytes takes one column, as a reader shows it), and no
 // wrap splits a character.
 inline constexpr int kOutputWidth = 80;
 
+// Takes recipes one by one, as the run finishes them. A writer knows nothing
+// of a user interface: it gets the recipe as a value and writes it somewhere
+// of its own (a buffer, a folder of pages, a file of lines). Postings that
+// already hold Meal-Master recipes and are copied through as they stand are
+// no recipes to a writer: they go to the Meal-Master output file directly.
+class RecipeWriter {
+ public:
+  virtual ~RecipeWriter() = default;
+  virtual void Write(const Recipe& recipe) = 0;
+};
+
+// Meal-Master text into an OutputBuffer: the posting's output, which the
+// segmenter writes to the output file when the posting is used up.
+class MealMasterWriter : public RecipeWriter {
+ public:
+  explicit MealMasterWriter(OutputBuffer& out) : out_(out) {}
+  void Write(const Recipe& recipe) override;
+
+ private:
+  void WriteIngredientRow(const IngredientRow& row, TextCode code);
+
+  OutputBuffer& out_;
+  // An ingredient row's line and its continuation, kept from row to row.
+  std::string line_;
+  std::string next_;
+};
+
+// The engine step: after a pause takes the recipe back from the window as the
+// user edited it, and gives it to every writer of the run unless it was
+// skipped.
 void WriteRecipe(ConversionRun& run);
-void AppendOutputLine(ConversionRun& run, std::string_view text);
+
+// Appends the text as lines of at most kOutputWidth characters of `code`.
+void AppendOutputLine(OutputBuffer& out, std::string_view text, TextCode code);
 std::string FormatSectionHeading(std::string_view text, TextCode code = TextCode::Windows1252);
 
 }  // namespace lw

@@ -102,6 +102,7 @@ void OutputBuffer::SetLine(int i, std::string_view text) {
 
 void OutputBuffer::Clear() {
   used_ = 1;
+  next_ = 1;
 }
 
 void DeleteLine(ConversionRun& run) {
@@ -133,7 +134,6 @@ int PostingLineLimit(const ConversionRun& run) {
 
 void ClearOutputBuffer(ConversionRun& run) {
   run.Output.Clear();
-  run.OutputLineCount = 1;
 }
 
 bool PassPostingOutput(ConversionRun& run) {

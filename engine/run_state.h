@@ -11,6 +11,9 @@
 #include "engine/files.h"
 #include "engine/ingredient_parser.h"
 #include "engine/mealmaster_handler.h"
+#include "engine/output_buffer.h"
+#include "engine/recipe.h"
+#include "engine/recipe_writer.h"
 #include "engine/text_code.h"
 #include "engine/word_tables.h"
 #include "store/ingredient_table.h"
@@ -128,19 +131,6 @@ class FlaggedLines {
 using PostingBuffer = FlaggedLines;  // PostingLines and LineFlags
 using RecipeBuffer = FlaggedLines;   // RecipeLines and RecipeFlags
 
-// The Meal-Master text produced for the current posting, numbered from 1.
-// Like FlaggedLines, emptying keeps the slots' buffers for the next posting.
-class OutputBuffer {
- public:
-  const std::string& Line(int i) const;
-  void SetLine(int i, std::string_view text);  // grows as needed
-  void Clear();
-
- private:
-  std::vector<std::string> lines_{std::string()};
-  int used_ = 1;  // slots [0, used_) are in use
-};
-
 // Figures of a run, for the batch converter's summary.
 struct RunStats {
   int64_t PostingsRead = 0;      // postings read from the input file
@@ -165,15 +155,6 @@ struct ScratchTexts {
   std::string upper;      // ClassifyLines: the squeezed line upper-cased
   std::string direction;  // GatherLines: a directions line as it is added
   std::string heading;    // StoreIngredient: its text upper-cased, for the column heading
-  std::string row_line;   // WriteRecipe: an ingredient row's line
-  std::string row_next;   // WriteRecipe: its continuation
-};
-
-// Title, categories and yield of the current recipe.
-struct RecipeFields {
-  std::string Title;
-  std::string Categories;
-  std::string Yield;
 };
 
 struct ConversionRun {
@@ -214,7 +195,6 @@ struct ConversionRun {
   // ended at the end of the input or at the line limit, not at a separator
   // line), so the posting counts one line fewer against the limit.
   bool EndLineAdded = false;
-  int32_t OutputLineCount = 1;  // next free slot of Output
 
   PostingBuffer Posting;
   RecipeBuffer Recipe;
@@ -227,7 +207,16 @@ struct ConversionRun {
   ScratchTexts Scratch;
   SectionBuffers Sections;
   OutputBuffer Output;
-  RecipeFields Fields;
+  // The recipe being converted: extraction builds it, the window shows it
+  // and hands it back edited, the writers write it.
+  lw::Recipe Current;
+  // Rows of earlier recipes, kept with their texts' buffers for the rows of
+  // the next ones: a long run stores millions of rows.
+  std::vector<IngredientRow> SpareRows;
+  // The writers each recipe goes to; the Meal-Master text of the posting
+  // first. Another format's writer stands beside it in this list.
+  MealMasterWriter MealMaster{Output};
+  std::vector<RecipeWriter*> Writers{&MealMaster};
   RunStats Stats;
 
   InputFile InFile;
@@ -281,7 +270,7 @@ void DeleteLines(ConversionRun& run, int count);
 void InsertLineAt(ConversionRun& run);
 // Opens room for `count` lines at Cursor, as `count` InsertLineAt would.
 void InsertLines(ConversionRun& run, int count);
-// Empties the output buffer (OutputLineCount 1).
+// Empties the output buffer (its next line 1).
 void ClearOutputBuffer(ConversionRun& run);
 
 // The current posting has just put output into the output file's buffer.

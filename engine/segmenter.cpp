@@ -129,7 +129,7 @@ void StepBackToTitle(ConversionRun& run) {
 }
 
 void WritePostingOutput(ConversionRun& run) {
-  for (int slot = 1; slot <= run.OutputLineCount; ++slot)
+  for (int slot = 1; slot <= run.Output.NextLine(); ++slot)
     run.OutFile.WriteLine(run.Output.Line(slot));
   if (!PassPostingOutput(run)) run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());
 }
@@ -145,7 +145,7 @@ void NextRecipe(ConversionRun& run) {
     // No ingredient line left. The recipe writer only ever stores recipes of
     // ranges found before, so this output is normally empty; should it hold
     // anything, it is written rather than dropped with the posting.
-    if (run.OutputLineCount > 1 && !WriteOutputOrEnd(run)) return;
+    if (run.Output.NextLine() > 1 && !WriteOutputOrEnd(run)) return;
   }
 
   for (;;) {

@@ -10,7 +10,7 @@ void SkipToIngredient(ConversionRun& run);
 void SkipIngredientBlock(ConversionRun& run);
 void StepBackToTitle(ConversionRun& run);
 
-// Writes Output slots 1..OutputLineCount to the output file, each followed by
+// Writes Output slots 1..Output.NextLine() to the output file, each followed by
 // CR LF, and flushes it; a failed write is recorded in run.WriteError.
 void WritePostingOutput(ConversionRun& run);
 

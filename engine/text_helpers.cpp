@@ -8,9 +8,6 @@
 #include <cmath>
 #include <limits>
 
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
-
 namespace lw {
 
 namespace {
@@ -320,22 +317,14 @@ double LeadingNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-void CompactDirections(MainWindowPort& port) {
-  port.SetWindowPointer(PointerKind::Hourglass);
-  port.SetStatusText(msg::kStatusCompressing);
-  port.SetControlEnabled(Control::DirectionBox, false);
-
+void CompactText(std::string& text) {
   // Compacted in place: the text never grows, so the write position never
   // passes the read position.
-  std::string text = port.GetFieldText(Field::DirectionBox);
   char* const data = text.data();
   const size_t size = text.size();
   size_t dst = 0;
   bool last_was_blank = false;
   auto take = [&](char ch) {
-    // Events are let in at every line end, not at every character: the
-    // directions of a long recipe are thousands of characters.
-    if (ch == '\n') port.PumpEvents();
     if (ch == '\r' || ch == '\n') ch = ' ';
     if (ch == ' ') {
       if (!last_was_blank) data[dst++] = ' ';
@@ -371,12 +360,6 @@ void CompactDirections(MainWindowPort& port) {
 #endif
   for (; i < size; ++i) take(data[i]);
   text.resize(dst);
-
-  port.SetFieldText(Field::DirectionBox, text);
-  port.SetWindowPointer(PointerKind::Default);
-  port.SetStatusText(msg::kStatusEditRecipe);
-  port.SetControlEnabled(Control::DirectionBox, true);
-  port.PumpEvents();
 }
 
 std::string ToUpper(std::string_view text, TextCode code) {

@@ -23,8 +23,9 @@ std::string StripSymbolsKeepDash(std::string_view text, TextCode code = TextCode
 std::string CapitalizeWords(std::string_view text, TextCode code = TextCode::Windows1252);
 float CapitalRatio(std::string_view text, TextCode code = TextCode::Windows1252);
 double LeadingNumber(std::string_view text);
-// Joins the directions box into one paragraph (works through the port).
-void CompactDirections(MainWindowPort& port);
+// Joins directions into one paragraph: every line end becomes a blank and a
+// run of blanks one blank.
+void CompactText(std::string& text);
 
 // Case mapping (the same length in bytes) and trimming of blanks (code 32),
 // used throughout.

@@ -20,11 +20,10 @@ void EndRun(ConversionRun& run) {
   port.DisableRecipeCommands();
   port.SetProgress(0);
 
+  port.ShowRecipe(Recipe{});
   run.Ingredients.ClearIngredients();
   run.Ingredients.Commit();
 
-  for (Field f : {Field::TitleBox, Field::CategoriesBox, Field::YieldBox, Field::DirectionBox})
-    port.SetFieldText(f, std::string());
   for (Control c :
        {Control::TitleBox, Control::CategoriesBox, Control::YieldBox, Control::DirectionBox})
     port.SetControlEnabled(c, false);

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "ui/display_text.h"
+#include "ui/main_form.h"
 #include "ui/port/main_window_port.h"
 #include "ui/port/messages.h"
 #include "ui/twips.h"
@@ -72,14 +73,14 @@ std::vector<std::string> CategoryNames(const QListWidget& list) {
   return names;
 }
 
-void AppendSelectedCategories(QListWidget& list, MainWindowPort& port) {
+void AppendSelectedCategories(QListWidget& list, MainForm& window) {
   if (list.count() == 0) return;
   for (int i = 0; i < list.count(); ++i) {
     if (!list.item(i)->isSelected()) continue;
-    std::string field = port.GetFieldText(Field::CategoriesBox);
+    std::string field = window.GetFieldText(Field::CategoriesBox);
     if (!TrimBlanks(field).empty()) field += ",";
     field += ItemBytes(list.item(i));
-    port.SetFieldText(Field::CategoriesBox, field);
+    window.SetFieldText(Field::CategoriesBox, field);
   }
 }
 

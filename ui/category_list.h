@@ -13,6 +13,7 @@ class QPushButton;
 
 namespace lw {
 
+class MainForm;
 class MainWindowPort;
 
 // The list holds at most this many names (the stored list is numbered with
@@ -31,7 +32,7 @@ std::vector<std::string> CategoryNames(const QListWidget& list);
 
 // "<- Add to Category": appends each selected entry to the categories field,
 // a comma before it unless the field is blank.
-void AppendSelectedCategories(QListWidget& list, MainWindowPort& port);
+void AppendSelectedCategories(QListWidget& list, MainForm& window);
 // The toolbar's "Delete Selected Categories", after a question.
 void DeleteSelectedCategories(QListWidget& list, MainWindowPort& port);
 

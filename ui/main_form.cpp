@@ -461,7 +461,7 @@ void MainForm::ToolbarClick(const QString& key) {
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(this, &f1);
   } else if (key == "CompressDirection") {
-    RunCommand([this] { CompactDirections(*this); });
+    RunCommand([this] { CompactDirectionBox(); });
   } else if (key == "AddNewCategory") {
     new_category_->OpenNewCategoryDialog();
   } else if (key == "DeleteCategory") {
@@ -744,13 +744,17 @@ std::string MainForm::GetFieldText(Field field) {
 }
 
 void MainForm::SetFieldText(Field field, const std::string& text) {
+  SetFieldText(field, text, run_.PostingCode);
+}
+
+void MainForm::SetFieldText(Field field, const std::string& text, TextCode code) {
   // While a command runs, the box receives the text at the next refresh: the
-  // engine builds the directions line by line, and laying the box out for
-  // each would cost a run more than its conversion.
+  // engine shows a recipe for every one it converts, and laying the boxes
+  // out for each would cost a run more than its conversion.
   FieldCache& cache = field_cache_[static_cast<int>(field)];
   cache.bytes = text;
   // Decided now: the box may be filled only after the run has read on.
-  cache.code = ShownCode(text, run_.PostingCode);
+  cache.code = ShownCode(text, code);
   cache.pending = true;
   if (command_depth_ > 0)
     ScheduleFlush();
@@ -758,22 +762,36 @@ void MainForm::SetFieldText(Field field, const std::string& text) {
     ShowFieldTexts();
 }
 
-void MainForm::AppendFieldText(Field field, std::string_view text) {
-  FieldCache& cache = field_cache_[static_cast<int>(field)];
-  if (!cache.pending) {
-    // The box may hold what the user typed: read back as SetFieldText would.
-    std::string all = GetFieldText(field);
-    all.append(text);
-    SetFieldText(field, all);
-    return;
-  }
-  // The box has not received the text yet: GetFieldText gives cache.bytes.
-  cache.bytes.append(text);
-  cache.code = ShownCode(cache.bytes, run_.PostingCode);
-  if (command_depth_ > 0)
-    ScheduleFlush();
-  else
-    ShowFieldTexts();
+void MainForm::ShowRecipe(const Recipe& recipe) {
+  SetFieldText(Field::TitleBox, recipe.title, recipe.code);
+  SetFieldText(Field::CategoriesBox, recipe.categories, recipe.code);
+  SetFieldText(Field::YieldBox, recipe.yield, recipe.code);
+  SetFieldText(Field::DirectionBox, recipe.directions, recipe.code);
+  // The grid edits the working table's rows.
+  IngredientTable& table = database_.Ingredients();
+  table.ClearIngredients();
+  for (const IngredientRow& row : recipe.ingredients) table.AddIngredientRow(row);
+}
+
+void MainForm::TakeEditedRecipe(Recipe& recipe) {
+  recipe.title = GetFieldText(Field::TitleBox);
+  recipe.categories = GetFieldText(Field::CategoriesBox);
+  recipe.yield = GetFieldText(Field::YieldBox);
+  recipe.directions = GetFieldText(Field::DirectionBox);
+  recipe.ingredients = database_.Ingredients().ListIngredientRows();
+}
+
+void MainForm::CompactDirectionBox() {
+  SetWindowPointer(PointerKind::Hourglass);
+  SetStatusText(msg::kStatusCompressing);
+  SetControlEnabled(Control::DirectionBox, false);
+  std::string text = GetFieldText(Field::DirectionBox);
+  CompactText(text);
+  SetFieldText(Field::DirectionBox, text);
+  SetWindowPointer(PointerKind::Default);
+  SetStatusText(msg::kStatusEditRecipe);
+  SetControlEnabled(Control::DirectionBox, true);
+  PumpEvents();
 }
 
 void MainForm::ShowFieldTexts() {

@@ -39,6 +39,9 @@ class NewCategory;
 class SetupForm;
 class ViewForm;
 
+// The four text boxes of the recipe, addressed by GetFieldText/SetFieldText.
+enum class Field { TitleBox, CategoriesBox, YieldBox, DirectionBox };
+
 // The keys of the toolbar buttons, left to right.
 inline constexpr const char* kToolbarKeys[] = {
     "OpenButton",     "SetupButton",    "StopButton", "EnterButton",
@@ -86,9 +89,8 @@ class MainForm : public QMainWindow, public MainWindowPort {
   void PumpEvents() override;
   void SetWindowPointer(PointerKind kind) override;
   void SetScreenPointer(PointerKind kind) override;
-  std::string GetFieldText(Field field) override;
-  void SetFieldText(Field field, const std::string& text) override;
-  void AppendFieldText(Field field, std::string_view text) override;
+  void ShowRecipe(const Recipe& recipe) override;
+  void TakeEditedRecipe(Recipe& recipe) override;
   void SetControlEnabled(Control control, bool on) override;
   bool IsEditRecipeChecked() override;
   bool IsSkipEnabled() override;
@@ -106,6 +108,13 @@ class MainForm : public QMainWindow, public MainWindowPort {
   void EnableFileCommands() override;
   void DisableRecipeCommands() override;
   void EnableRecipeCommands() override;
+
+  // The bytes a box holds: the very bytes it was given while the user has
+  // not changed its text, else the text read back in the box's code.
+  std::string GetFieldText(Field field);
+  // Gives a box its text, shown in the posting's code (the category list
+  // adds to the categories box this way).
+  void SetFieldText(Field field, const std::string& text);
 
   // --- the window's parts, for the program's tests and screenshots ---
   QAction* Button(const QString& key) const;
@@ -159,6 +168,9 @@ class MainForm : public QMainWindow, public MainWindowPort {
   void EndProgram();
   std::optional<std::string> FileDialog(bool save, const std::optional<std::string>& title);
   QLineEdit* LineField(Field field) const;
+  void SetFieldText(Field field, const std::string& text, TextCode code);
+  // The CompressDirection command: the directions box as one paragraph.
+  void CompactDirectionBox();
   QWidget* ControlWidget(Control control) const;
   // Gives the controls the enabled states and the window the pointer that
   // wait for the refresh.

@@ -16,7 +16,7 @@
 #include "tests/run/run_fixture.h"
 #include "tests/support/conversion_examples.h"
 #include "tests/support/mealmaster_reader.h"
-#include "tests/support/recording_ingredient_table.h"
+#include "tests/support/recording_writer.h"
 #include "ui/port/main_window_port.h"
 
 namespace lw::test {
@@ -81,6 +81,7 @@ class RoundTrip : public RunTest, public ::testing::WithParamInterface<Example> 
     RunTest::SetUp();
     recorded.Words = run.Words;
     recorded.Measures = run.Measures;
+    recorded.Writers.push_back(&recorder);
   }
 
   // Runs the example through the engine, keeping what the writer was given.
@@ -107,10 +108,10 @@ class RoundTrip : public RunTest, public ::testing::WithParamInterface<Example> 
     return ours;
   }
 
-  // The run on the database's table, through a recorder of what the writer
-  // was given.
-  RecordingIngredientTable recorder{db_.Ingredients(), port};
-  ConversionRun recorded{port, recorder};
+  // The run on the database's table, with a recorder of what the writers
+  // were given beside its Meal-Master writer.
+  RecordingWriter recorder;
+  ConversionRun recorded{port, db_.Ingredients()};
   std::optional<BatchOptions> options;
   std::string input;
   MealMasterFile output;
@@ -123,12 +124,12 @@ TEST_P(RoundTrip, WhatWeWriteReadsBackAsTheWindowHeldIt) {
   ASSERT_EQ(ours.size(), recorder.written.size());
   for (size_t i = 0; i < ours.size(); ++i) {
     const ReadRecipe& read = *ours[i];
-    const WrittenRecipe& held = recorder.written[i];
+    const Recipe& held = recorder.written[i];
     SCOPED_TRACE(Describe(read));
     EXPECT_EQ(read.title, Trimmed(held.title));
     EXPECT_EQ(read.categories, Trimmed(held.categories));
     EXPECT_EQ(read.yield, Trimmed(held.yield));
-    EXPECT_EQ(read.ingredients, AsWritten(held.rows));
+    EXPECT_EQ(read.ingredients, AsWritten(held.ingredients));
     EXPECT_EQ(Words(Joined(read.directions)), Words(held.directions));
   }
 }

@@ -77,7 +77,7 @@ TEST_F(Extraction, YieldIsCutFromTheFirstYieldLineWithANumber) {
   for (const Case& c : cases) {
     Load(c.lines);
     ExtractYield(run);
-    EXPECT_EQ(run.Fields.Yield, c.yield) << c.lines[0].text;
+    EXPECT_EQ(run.Current.yield, c.yield) << c.lines[0].text;
     for (int i = 1; i <= run.RecipeLineCount; ++i) {
       const int flags = run.Recipe.Flags(i);
       if (i == c.taken) {
@@ -109,7 +109,7 @@ TEST_F(Extraction, CategoriesComeFromTheFirstCategoryLineWithText) {
     run.StopForEdit = 0;
     port.options[option::kNoCategories] = c.no_categories_switch;
     ExtractCategories(run);
-    EXPECT_EQ(run.Fields.Categories, c.categories) << c.lines[0].text;
+    EXPECT_EQ(run.Current.categories, c.categories) << c.lines[0].text;
     EXPECT_EQ(run.StopForEdit, c.stop_for_edit) << c.lines[0].text;
   }
 }
@@ -170,7 +170,7 @@ TEST_F(Extraction, TitleIsCleanedCutAndTaken) {
     Load(c.lines);
     port.options[option::kRemoveNo] = c.remove_no;
     ExtractTitle(run);
-    EXPECT_EQ(run.Fields.Title, c.title) << c.what;
+    EXPECT_EQ(run.Current.title, c.title) << c.what;
     if (c.title_line > 0) {
       EXPECT_EQ(run.Recipe.Flags(c.title_line) & (T | B), B) << c.what;
     }
@@ -212,18 +212,18 @@ TEST_F(Extraction, IngredientLinesBecomeRows) {
       {"  Amount  Measure  Ingredient", false, {}, false},
   };
   for (const Case& c : cases) {
-    table.ClearIngredients();
+    run.Current.ingredients.clear();
     run.IngredientIndex = 0;
     run.StopForEdit = 0;
     run.InvalidAmountFound = false;
     StoreIngredient(run, c.line);
     if (!c.stored) {
-      EXPECT_TRUE(table.Rows().empty()) << c.line;
+      EXPECT_TRUE(run.Current.ingredients.empty()) << c.line;
       EXPECT_EQ(run.IngredientIndex, 0) << c.line;
       continue;
     }
-    ASSERT_EQ(table.Rows().size(), 1u) << c.line;
-    EXPECT_EQ(table.Rows()[0], c.row) << c.line;
+    ASSERT_EQ(run.Current.ingredients.size(), 1u) << c.line;
+    EXPECT_EQ(run.Current.ingredients[0], c.row) << c.line;
     EXPECT_EQ(run.IngredientIndex, 1) << c.line;
     EXPECT_EQ(run.InvalidAmountFound, c.amount_fails) << c.line;
     EXPECT_EQ(run.StopForEdit, c.amount_fails ? -1 : 0) << c.line;
@@ -233,8 +233,8 @@ TEST_F(Extraction, IngredientLinesBecomeRows) {
 TEST_F(Extraction, BadAmountIsStoredUncheckedWithTheSwitchOff) {
   port.options[option::kInvalidAmount] = false;
   StoreIngredient(run, "1 2 c milk");
-  ASSERT_EQ(table.Rows().size(), 1u);
-  EXPECT_EQ(table.Rows()[0].amount, "1 2");
+  ASSERT_EQ(run.Current.ingredients.size(), 1u);
+  EXPECT_EQ(run.Current.ingredients[0].amount, "1 2");
   EXPECT_FALSE(run.InvalidAmountFound);
   EXPECT_EQ(run.StopForEdit, 0);
 }
@@ -245,10 +245,10 @@ TEST_F(Extraction, EveryIngredientOfALongRecipeIsKept) {
   lines.push_back(kStop);
   Load(lines);
   GatherLines(run);
-  ASSERT_EQ(table.Rows().size(), 300u);
+  ASSERT_EQ(run.Current.ingredients.size(), 300u);
   for (int i = 0; i < 300; ++i) {
-    EXPECT_EQ(table.Rows()[i].ix, i);
-    EXPECT_EQ(table.Rows()[i].amount, std::to_string(i + 1));
+    EXPECT_EQ(run.Current.ingredients[i].ix, i);
+    EXPECT_EQ(run.Current.ingredients[i].amount, std::to_string(i + 1));
   }
 }
 
@@ -321,12 +321,12 @@ TEST_F(Extraction, GatherLinesCollectsTheDirections) {
   };
   for (const Case& c : cases) {
     Load(c.lines);
-    table.ClearIngredients();
-    port.fields[Field::DirectionBox] = "";
+    run.Current.ingredients.clear();
+    run.Current.directions.clear();
     port.options[option::kRemoveRecFoodRecipes] = c.skip_notice;
     GatherLines(run);
-    EXPECT_EQ(port.fields[Field::DirectionBox], c.directions) << c.what;
-    EXPECT_EQ(table.Rows().size(), c.ingredients) << c.what;
+    EXPECT_EQ(run.Current.directions, c.directions) << c.what;
+    EXPECT_EQ(run.Current.ingredients.size(), c.ingredients) << c.what;
   }
 }
 
@@ -342,16 +342,30 @@ const std::vector<Line> kGoodRecipe = {{"Pound Cake", T},
                                        {"Bake.", 0},
                                        kStop};
 
-TEST_F(Extraction, ParseRecipeFillsTheWindow) {
+TEST_F(Extraction, ParseRecipeBuildsTheRecipeAndShowsIt) {
   port.options[option::kAutoCompact] = false;
+  run.InputPath = "postings.txt";
+  run.Stats.PostingsRead = 3;
   Load(kGoodRecipe);
+  for (int i = 1; i <= 10; ++i) run.Recipe.SetOrigin(i, 40 + i);
   ParseRecipe(run);
-  EXPECT_EQ(port.fields[Field::TitleBox], "Pound Cake");
-  EXPECT_EQ(port.fields[Field::CategoriesBox], "Cakes");
-  EXPECT_EQ(port.fields[Field::YieldBox], "16 slices");
-  EXPECT_EQ(port.fields[Field::DirectionBox], "Cream them.\r\nBake.\r\n");
-  EXPECT_EQ(table.Rows(),
+  const Recipe& recipe = run.Current;
+  EXPECT_EQ(recipe.title, "Pound Cake");
+  EXPECT_EQ(recipe.categories, "Cakes");
+  EXPECT_EQ(recipe.yield, "16 slices");
+  EXPECT_EQ(recipe.directions, "Cream them.\r\nBake.\r\n");
+  EXPECT_EQ(recipe.ingredients,
             (std::vector<IngredientRow>{{"1", "lb", "Butter", 0}, {"2", "c", "Sugar", 1}}));
+  EXPECT_TRUE(recipe.failed_checks.empty());
+  // Found by its first ingredient line.
+  EXPECT_EQ(recipe.origin.input_path, "postings.txt");
+  EXPECT_EQ(recipe.origin.posting, 3);
+  EXPECT_EQ(recipe.origin.first_line, 45);
+  // The window was shown the whole recipe, once.
+  EXPECT_EQ(port.recipes_shown, 1);
+  EXPECT_EQ(port.shown.title, recipe.title);
+  EXPECT_EQ(port.shown.ingredients, recipe.ingredients);
+  EXPECT_EQ(port.shown.directions, recipe.directions);
   EXPECT_EQ(run.StopForEdit, 0);
   EXPECT_TRUE(port.messages.empty());
   // Not paused: the pointer stays busy until the writer restores it.
@@ -362,16 +376,21 @@ TEST_F(Extraction, ParseRecipeFillsTheWindow) {
 TEST_F(Extraction, ParseRecipeCompactsTheDirectionsWithItsSwitch) {
   Load(kGoodRecipe);
   ParseRecipe(run);
-  EXPECT_EQ(port.fields[Field::DirectionBox], "Cream them. Bake. ");
+  EXPECT_EQ(run.Current.directions, "Cream them. Bake. ");
 }
 
 TEST_F(Extraction, ParseRecipeStartsEachRecipeAfresh) {
-  table.AddIngredientRow({"9", "c", "Left over", 7});
+  run.Current.ingredients.push_back({"9", "c", "Left over", 7});
+  run.Current.directions = "Left over.";
+  run.Current.failed_checks.push_back(RecipeCheck::NoTitle);
   run.IngredientIndex = 8;
   Load(kGoodRecipe);
   ParseRecipe(run);
-  ASSERT_EQ(table.Rows().size(), 2u);
-  EXPECT_EQ(table.Rows()[0].ix, 0);
+  ASSERT_EQ(run.Current.ingredients.size(), 2u);
+  EXPECT_EQ(run.Current.ingredients[0].ix, 0);
+  EXPECT_EQ(run.Current.ingredients[0].ingredient, "Butter");
+  EXPECT_EQ(run.Current.directions, "Cream them. Bake. ");
+  EXPECT_TRUE(run.Current.failed_checks.empty());
 }
 
 TEST_F(Extraction, ChecksShowMessagesAndDecideThePause) {

@@ -55,20 +55,20 @@ TEST_F(UnpackedFields, TitleCategoriesAndYieldAreTakenAsTheRecipeGivesThem) {
          {"   Servings:  6", Y},
          {"      2    Chiles", I},
          {"========", E}});
-  EXPECT_EQ(port.fields[Field::TitleBox], "Chiles Rellenos de Queso with Grandma's Tomato Sauce");
-  EXPECT_EQ(port.fields[Field::CategoriesBox], "Appetizers, Main dish; Mexican");
-  EXPECT_EQ(port.fields[Field::YieldBox], "6");
+  EXPECT_EQ(run.Current.title, "Chiles Rellenos de Queso with Grandma's Tomato Sauce");
+  EXPECT_EQ(run.Current.categories, "Appetizers, Main dish; Mexican");
+  EXPECT_EQ(run.Current.yield, "6");
   EXPECT_EQ(run.StopForEdit, 0);
   // The lines that gave a field do not reach the directions.
-  EXPECT_EQ(port.fields[Field::DirectionBox], "");
+  EXPECT_EQ(run.Current.directions, "");
 }
 
 TEST_F(UnpackedFields, EmptyFieldsFallBackAsInFreeText) {
   port.options[option::kNoCategories] = true;
   Parse({{" ", T}, {" Categories:", C}, {"      Yield:", Y}, {"      2    Eggs", I}, {"=", E}});
-  EXPECT_EQ(port.fields[Field::TitleBox], "NONE");
-  EXPECT_EQ(port.fields[Field::CategoriesBox], "NONE");
-  EXPECT_EQ(port.fields[Field::YieldBox], "1");
+  EXPECT_EQ(run.Current.title, "NONE");
+  EXPECT_EQ(run.Current.categories, "NONE");
+  EXPECT_EQ(run.Current.yield, "1");
   EXPECT_EQ(run.StopForEdit, -1);
 }
 
@@ -95,17 +95,17 @@ TEST_F(UnpackedFields, IngredientsAreStoredByTheirColumns) {
       {"", "", "Freshly ground black pepper", 4},
       {"2", "c", "Sugar", 5},
   };
-  EXPECT_EQ(table.Rows(), expected);
+  EXPECT_EQ(run.Current.ingredients, expected);
   EXPECT_FALSE(run.InvalidAmountFound);
-  EXPECT_EQ(port.fields[Field::DirectionBox], "Mix. ");  // compacted
+  EXPECT_EQ(run.Current.directions, "Mix. ");  // compacted
 }
 
 TEST_F(UnpackedFields, AnAmountThatIsNoMealMasterAmountPauses) {
   port.options[option::kInvalidAmount] = true;
   Parse(
       {{" Title", T}, {" Categories: X", C}, {" Yield: 1", Y}, {"  1 1 1 c  Flour", I}, {"=", E}});
-  ASSERT_EQ(table.Rows().size(), 1u);
-  EXPECT_EQ(table.Rows()[0].amount, "1 1 1");
+  ASSERT_EQ(run.Current.ingredients.size(), 1u);
+  EXPECT_EQ(run.Current.ingredients[0].amount, "1 1 1");
   EXPECT_EQ(run.StopForEdit, -1);
   const std::vector<std::string> prompts = port.MessagePrompts();
   EXPECT_NE(

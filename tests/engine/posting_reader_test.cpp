@@ -428,8 +428,7 @@ TEST_F(PostingReaderTest, ReconvertingOnlyTurnsTheLastLineIntoTheEndLine) {
   run_.Posting.SetLine(3, "last");
   run_.LineCount = 3;
   run_.Reconverting = -1;
-  run_.Output.SetLine(1, "old output");
-  run_.OutputLineCount = 2;
+  run_.Output.Append("old output");
   port_.posting_view = "edited text";
   ReadNextPosting(run_);
   EXPECT_EQ(PostingLines(), (std::vector<std::string>{"rebuilt", "1 c flour", "========"}));
@@ -439,7 +438,7 @@ TEST_F(PostingReaderTest, ReconvertingOnlyTurnsTheLastLineIntoTheEndLine) {
   EXPECT_EQ(run_.Stats.PostingsRead, 0);
   EXPECT_EQ(port_.posting_view, "edited text");
   EXPECT_TRUE(port_.status_texts.empty());
-  EXPECT_EQ(run_.OutputLineCount, 1);
+  EXPECT_EQ(run_.Output.NextLine(), 1);
   EXPECT_EQ(run_.Output.Line(1), "");
 }
 
@@ -470,10 +469,9 @@ TEST_F(PostingReaderTest, EachPostingDecidesItsCode) {
 
 TEST_F(PostingReaderTest, EachReadEmptiesTheOutputAndCountsPostingsWithLines) {
   OpenInput(CrLf({"a", "========", "b", "========"}));
-  run_.Output.SetLine(1, "recipe text");
-  run_.OutputLineCount = 2;
+  run_.Output.Append("recipe text");
   ReadNextPosting(run_);
-  EXPECT_EQ(run_.OutputLineCount, 1);
+  EXPECT_EQ(run_.Output.NextLine(), 1);
   EXPECT_EQ(run_.Output.Line(1), "");
   ReadNextPosting(run_);
   ReadNextPosting(run_);  // at the end: nothing read, not counted

@@ -16,23 +16,28 @@ namespace {
 using std::nullopt;
 using Opt = std::optional<std::string>;
 
+// The Meal-Master writer on its own: a recipe value in, lines out, with no
+// port, run or table behind it.
 class WriterTest : public ::testing::Test {
  protected:
   void Window(const std::string& title, const std::string& categories, const std::string& yield,
               const std::string& directions) {
-    port.fields[Field::TitleBox] = title;
-    port.fields[Field::CategoriesBox] = categories;
-    port.fields[Field::YieldBox] = yield;
-    port.fields[Field::DirectionBox] = directions;
+    recipe.title = title;
+    recipe.categories = categories;
+    recipe.yield = yield;
+    recipe.directions = directions;
   }
 
   void Row(Opt amount, Opt measure, Opt ingredient) {
-    table.AddIngredientRow({amount, measure, ingredient, static_cast<int>(table.Rows().size())});
+    recipe.ingredients.push_back(
+        {amount, measure, ingredient, static_cast<int>(recipe.ingredients.size())});
   }
+
+  void Write() { writer.Write(recipe); }
 
   std::vector<std::string> Output() const {
     std::vector<std::string> lines;
-    for (int i = 1; i < run.OutputLineCount; ++i) lines.push_back(run.Output.Line(i));
+    for (int i = 1; i < out.NextLine(); ++i) lines.push_back(out.Line(i));
     return lines;
   }
 
@@ -41,14 +46,14 @@ class WriterTest : public ::testing::Test {
   std::vector<std::string> RowLines(Opt amount, Opt measure, Opt ingredient) {
     Window("T", "C", "1", "D");
     Row(amount, measure, ingredient);
-    WriteRecipe(run);
+    Write();
     std::vector<std::string> all = Output();
     return std::vector<std::string>(all.begin() + 6, all.end() - 3);
   }
 
-  test::ScriptedPort port;
-  test::MemoryIngredientTable table;
-  ConversionRun run{port, table};
+  Recipe recipe;
+  OutputBuffer out;
+  MealMasterWriter writer{out};
 };
 
 TEST_F(WriterTest, WritesTheChocolateCakeByteForByte) {
@@ -62,7 +67,7 @@ TEST_F(WriterTest, WritesTheChocolateCakeByteForByte) {
   Row("1", "c", "Semi-sweet chocolate chips, melted and cooled slightly");
   Row(nullopt, "c", "Bittersweet-chocolate-shavings-for-garnish");
 
-  WriteRecipe(run);
+  Write();
 
   const std::vector<std::string> expected = {
       "MMMMM-----Recipes in Meal-Master(tm) Format",
@@ -87,8 +92,7 @@ TEST_F(WriterTest, WritesTheChocolateCakeByteForByte) {
       "MMMMM",
   };
   EXPECT_EQ(Output(), expected);
-  EXPECT_EQ(run.OutputLineCount, 18);
-  EXPECT_EQ(run.Stats.RecipesWritten, 1);
+  EXPECT_EQ(out.NextLine(), 18);
 }
 
 struct RowCase {
@@ -190,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 // takes one column, as a reader shows it, and no wrap or cut splits one.
 class Utf8IngredientRows : public IngredientRows {
  protected:
-  Utf8IngredientRows() { run.PostingCode = TextCode::Utf8; }
+  Utf8IngredientRows() { recipe.code = TextCode::Utf8; }
 };
 
 TEST_P(Utf8IngredientRows, AreLaidOutInColumnsOfCharacters) {
@@ -289,10 +293,10 @@ TEST_F(WriterTest, LongTextsAreWrappedAtEightyColumns) {
        {std::string(50, 'c') + "\r\n" + "dd", std::string(30, 'e')}},
   };
   for (const Case& c : cases) {
-    ConversionRun fresh(port, table);
-    AppendOutputLine(fresh, c.text);
+    OutputBuffer fresh;
+    AppendOutputLine(fresh, c.text, TextCode::Windows1252);
     std::vector<std::string> got;
-    for (int i = 1; i < fresh.OutputLineCount; ++i) got.push_back(fresh.Output.Line(i));
+    for (int i = 1; i < fresh.NextLine(); ++i) got.push_back(fresh.Line(i));
     EXPECT_EQ(got, c.lines) << c.what;
   }
 }
@@ -300,7 +304,7 @@ TEST_F(WriterTest, LongTextsAreWrappedAtEightyColumns) {
 TEST_F(WriterTest, LongHeaderLineContinuesInColumnOne) {
   Window("Aunt Matilda's",
          "Breads, Quick Breads, Muffins, Breakfast, Brunch, Holiday Baking, Gifts", "12", "Bake.");
-  WriteRecipe(run);
+  Write();
   const std::vector<std::string> out = Output();
   EXPECT_EQ(out[3],
             " Categories: Breads, Quick Breads, Muffins, Breakfast, Brunch, Holiday Baking,");
@@ -310,7 +314,7 @@ TEST_F(WriterTest, LongHeaderLineContinuesInColumnOne) {
 
 TEST_F(WriterTest, UncompactedDirectionsKeepTheirLineBreaks) {
   Window("T", "C", "1", "Mix well.\r\nBake at 350.\r\n");
-  WriteRecipe(run);
+  Write();
   const std::vector<std::string> out = Output();
   ASSERT_GE(out.size(), 3u);
   // One buffer line holding the breaks; its final CR LF becomes an empty file
@@ -319,7 +323,9 @@ TEST_F(WriterTest, UncompactedDirectionsKeepTheirLineBreaks) {
   EXPECT_EQ(out.back(), "MMMMM");
 }
 
-TEST_F(WriterTest, WritesOnlyWhenNotPausedOrEntered) {
+// The engine step around the writers: what the window shows after a pause is
+// what is written, unless the recipe was skipped.
+TEST(WriteRecipe, WritesOnlyWhenNotPausedOrEntered) {
   struct Case {
     const char* what;
     int16_t stop_for_edit;
@@ -335,17 +341,24 @@ TEST_F(WriterTest, WritesOnlyWhenNotPausedOrEntered) {
     test::ScriptedPort p;
     test::MemoryIngredientTable t;
     ConversionRun fresh(p, t);
-    p.fields[Field::TitleBox] = "Edited by the user";
-    t.AddIngredientRow({"1", "c", "Sugar", 0});
+    fresh.Current.title = "As extracted";
+    fresh.Current.ingredients.push_back({"1", "c", "Sugar", 0});
+    p.shown = fresh.Current;
+    p.shown.title = "Edited by the user";
     fresh.StopForEdit = c.stop_for_edit;
     p.skip_enabled = c.skip_enabled;
 
     WriteRecipe(fresh);
 
-    EXPECT_EQ(fresh.OutputLineCount > 1, c.written) << c.what;
+    EXPECT_EQ(fresh.Output.NextLine() > 1, c.written) << c.what;
     EXPECT_EQ(fresh.Stats.RecipesWritten, c.written ? 1 : 0) << c.what;
     if (c.written) {
-      EXPECT_EQ(fresh.Output.Line(3), "      Title: Edited by the user") << c.what;
+      // A recipe that did not pause is written as extracted, one that
+      // waited as the window hands it back.
+      EXPECT_EQ(fresh.Output.Line(3), c.stop_for_edit == 0 ? "      Title: As extracted"
+                                                           : "      Title: Edited by the user")
+          << c.what;
+      EXPECT_EQ(fresh.Output.Line(7), "      1 c  Sugar") << c.what;
     }
     // The pointer is restored only after writing; a skipped recipe leaves it
     // busy for the next one.
@@ -360,16 +373,15 @@ TEST_F(WriterTest, WritesOnlyWhenNotPausedOrEntered) {
 
 TEST_F(WriterTest, RecipesOfOnePostingFollowEachOther) {
   Window("First", "C", "1", "");
-  WriteRecipe(run);
-  const int first_end = run.OutputLineCount;
+  Write();
+  const int first_end = out.NextLine();
   Window("Second", "C", "1", "");
-  WriteRecipe(run);
-  EXPECT_EQ(run.Output.Line(first_end - 1), "MMMMM");
-  EXPECT_EQ(run.Output.Line(first_end + 2), "      Title: Second");
-  EXPECT_EQ(run.Stats.RecipesWritten, 2);
+  Write();
+  EXPECT_EQ(out.Line(first_end - 1), "MMMMM");
+  EXPECT_EQ(out.Line(first_end + 2), "      Title: Second");
   // No ingredients and no directions: header, an empty line, one empty
   // directions line, the end line.
-  EXPECT_EQ(run.OutputLineCount, 1 + 2 * 9);
+  EXPECT_EQ(out.NextLine(), 1 + 2 * 9);
 }
 
 }  // namespace

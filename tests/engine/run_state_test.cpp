@@ -98,11 +98,11 @@ TEST(LineBuffers, GrowPastNominalRoomWithoutLosingLines) {
 TEST(LineBuffers, OutputBufferGrowsAndClears) {
   test::EngineRun engine;
   ConversionRun& run = engine.run;
-  for (int i = 1; i <= kBufferSlots + 10; ++i) run.Output.SetLine(i, "x");
+  for (int i = 1; i <= kBufferSlots + 10; ++i) run.Output.Append("x");
   EXPECT_EQ(run.Output.Line(kBufferSlots + 10), "x");
-  run.OutputLineCount = 99;
+  EXPECT_EQ(run.Output.NextLine(), kBufferSlots + 11);
   ClearOutputBuffer(run);
-  EXPECT_EQ(run.OutputLineCount, 1);
+  EXPECT_EQ(run.Output.NextLine(), 1);
   EXPECT_EQ(run.Output.Line(1), "");
 }
 

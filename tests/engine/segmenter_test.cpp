@@ -198,9 +198,8 @@ TEST_F(Segmenter, EndedRunIsLeftAlone) {
 
 TEST_F(Segmenter, WritesAPostingsOutputWithAClosingEmptyLine) {
   ASSERT_TRUE(run.OutFile.Open(run.OutputPath, /*append=*/false));
-  run.Output.SetLine(1, "MMMMM----- Recipe via Meal-Master (tm) v8.02");
-  run.Output.SetLine(2, "  Mix.\r\n  Bake.");  // directions hold several lines
-  run.OutputLineCount = 3;
+  run.Output.Append("MMMMM----- Recipe via Meal-Master (tm) v8.02");
+  run.Output.Append("  Mix.\r\n  Bake.");  // directions hold several lines
   WritePostingOutput(run);
   EXPECT_TRUE(run.WriteError.empty());
   EXPECT_EQ(test::ReadBytes(out_path.string()),
@@ -212,8 +211,7 @@ TEST_F(Segmenter, FailedWriteOfAPostingEndsTheRun) {
   ASSERT_TRUE(run.OutFile.Open("/dev/full", /*append=*/false));
   LoadFlags(run, "TIIE");
   run.NextStart = run.LineCount + 1;  // used up: its output is due
-  run.Output.SetLine(1, "a recipe");
-  run.OutputLineCount = 2;
+  run.Output.Append("a recipe");
   port.completed = 0;
   NextRecipe(run);
   EXPECT_FALSE(run.WriteError.empty());

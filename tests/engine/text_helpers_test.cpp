@@ -176,7 +176,7 @@ TEST(AsciiHelpers, TrimOnlyBlanks) {
   EXPECT_FALSE(StartsWith("MMM", "MMMMM"));
 }
 
-TEST(CompactDirections, JoinsLinesIntoOneParagraph) {
+TEST(CompactText, JoinsLinesIntoOneParagraph) {
   const TextCase cases[] = {
       {"Mix well.\r\nBake  at 350.\r\n\r\nServe.\r\n", "Mix well. Bake at 350. Serve. "},
       {"\r\n\r\n\n", " "},
@@ -193,32 +193,10 @@ TEST(CompactDirections, JoinsLinesIntoOneParagraph) {
       {"0123456789abcde  0123456789abcdef", "0123456789abcde 0123456789abcdef"},
   };
   for (const auto& c : cases) {
-    test::ScriptedPort port;
-    port.fields[Field::DirectionBox] = c.input;
-    CompactDirections(port);
-    EXPECT_EQ(port.fields[Field::DirectionBox], c.expected) << c.input;
+    std::string text = c.input;
+    CompactText(text);
+    EXPECT_EQ(text, c.expected) << c.input;
   }
-}
-
-TEST(CompactDirections, DisablesTheBoxWhileWorkingAndRestoresTheWindow) {
-  test::ScriptedPort port;
-  port.fields[Field::DirectionBox] = "ab\r\ncd\r\n";
-  port.enabled[Control::DirectionBox] = false;
-  std::vector<bool> enabled_during_pumps;
-  std::vector<PointerKind> pointer_during_pumps;
-  port.on_pump = [&] {
-    enabled_during_pumps.push_back(port.enabled[Control::DirectionBox]);
-    pointer_during_pumps.push_back(port.window_pointer);
-  };
-  CompactDirections(port);
-
-  // One pump per line while the box is off, then one with it back on.
-  EXPECT_EQ(enabled_during_pumps, (std::vector<bool>{false, false, true}));
-  EXPECT_EQ(pointer_during_pumps.front(), PointerKind::Hourglass);
-  EXPECT_EQ(port.window_pointer, PointerKind::Default);
-  EXPECT_EQ(port.status_texts,
-            (std::vector<std::string>{"Compressing Directions...",
-                                      "Edit Recipe then Press the Cardfile icon..."}));
 }
 
 // Letters beyond ASCII stay and take part in the case rules, in Windows-1252

@@ -37,18 +37,18 @@ TEST(NullFields, RowsWithoutValuesAfterTheDatabaseKeepTheirTextInColumn12) {
   SqliteIngredientTable table;
   std::string error;
   ASSERT_TRUE(table.Open(path, &error)) << error;
-  test::ScriptedPort port;
-  ConversionRun run(port, table);
-  const std::vector<IngredientRow> listed = table.ListIngredientRows();
-  ASSERT_EQ(listed.size(), 3u);
-  EXPECT_FALSE(listed[0].amount.has_value());
-  EXPECT_EQ(listed[1].amount, "");
-  WriteRecipe(run);
+  // The window hands the rows back as the table lists them.
+  Recipe recipe;
+  recipe.ingredients = table.ListIngredientRows();
+  ASSERT_EQ(recipe.ingredients.size(), 3u);
+  EXPECT_FALSE(recipe.ingredients[0].amount.has_value());
+  EXPECT_EQ(recipe.ingredients[1].amount, "");
+  OutputBuffer out;
+  MealMasterWriter(out).Write(recipe);
 
   // A row without an amount (or unit) value is written as an empty one: the
   // text stands in column 12, where Meal-Master readers look for it.
-  const std::vector<std::string> rows = {run.Output.Line(7), run.Output.Line(8),
-                                         run.Output.Line(9)};
+  const std::vector<std::string> rows = {out.Line(7), out.Line(8), out.Line(9)};
   EXPECT_EQ(rows, (std::vector<std::string>{"           Nutmeg", "           Nutmeg",
                                             "        c  Milk"}));
   table.Close();

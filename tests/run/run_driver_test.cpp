@@ -89,18 +89,18 @@ TEST_F(RunDriver, EnterWritesTheEditedRecipeAndSkipDropsIt) {
   ASSERT_EQ(run.StopForEdit, -1);
   EXPECT_TRUE(port.skip_enabled);
   EXPECT_EQ(port.calls.back(), "EnableRecipeCommands");
-  EXPECT_EQ(port.GetFieldText(Field::TitleBox), "Apple Crumble");
-  port.SetFieldText(Field::TitleBox, "Grandma's Crumble");
-  port.SetFieldText(Field::CategoriesBox, "Fruit");
-  run.Ingredients.AddIngredientRow({"3", "lg", "Apples", 3});
+  EXPECT_EQ(port.shown.title, "Apple Crumble");
+  port.shown.title = "Grandma's Crumble";
+  port.shown.categories = "Fruit";
+  port.shown.ingredients.push_back({"3", "lg", "Apples", 3});
 
   ContinueAfterEdit(run);  // Enter: written with the edits, paused at the next
   ASSERT_EQ(port.completed, 0);
-  EXPECT_EQ(port.GetFieldText(Field::TitleBox), "Berry Tart");
+  EXPECT_EQ(port.shown.title, "Berry Tart");
 
   SkipRecipe(run);  // Skip: dropped
   ASSERT_EQ(port.completed, 0);
-  EXPECT_EQ(port.GetFieldText(Field::TitleBox), "Cherry Pie");
+  EXPECT_EQ(port.shown.title, "Cherry Pie");
 
   port.edit_recipe_checked = false;
   ContinueAfterEdit(run);
@@ -123,7 +123,7 @@ TEST_F(RunDriver, TickingEditRecipeDuringTheRunPausesAtTheNextRecipe) {
   PrepareRun(ThreePostings());
   StartConversion(run);
   ASSERT_EQ(port.completed, 0);
-  EXPECT_EQ(port.GetFieldText(Field::TitleBox), "Berry Tart");
+  EXPECT_EQ(port.shown.title, "Berry Tart");
 }
 
 TEST_F(RunDriver, StopOnTheLastPostingCompletesWithoutWritingItsRecipes) {
@@ -132,7 +132,7 @@ TEST_F(RunDriver, StopOnTheLastPostingCompletesWithoutWritingItsRecipes) {
   };
   PrepareRun(ThreePostings());
   StartConversion(run);
-  ASSERT_EQ(port.GetFieldText(Field::TitleBox), "Cherry Pie");
+  ASSERT_EQ(port.shown.title, "Cherry Pie");
 
   FinishConversion(run);  // Stop
   EXPECT_EQ(port.MessagePrompts(), Strings{"Conversion Complete!"});
@@ -146,7 +146,7 @@ TEST_F(RunDriver, ReconvertConvertsTheEditedPostingAndGoesOnIntoTheInput) {
   port.edit_recipe_checked = true;
   PrepareRun(ThreePostings());
   StartConversion(run);
-  ASSERT_EQ(port.GetFieldText(Field::TitleBox), "Apple Crumble");
+  ASSERT_EQ(port.shown.title, "Apple Crumble");
 
   port.edit_recipe_checked = false;
   port.posting_view = RecipePosting("PEAR CRUMBLE", "1/2 c oats");

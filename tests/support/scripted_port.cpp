@@ -54,13 +54,17 @@ void ScriptedPort::SetScreenPointer(PointerKind kind) {
   screen_pointer = kind;
 }
 
-std::string ScriptedPort::GetFieldText(Field field) {
-  auto it = fields.find(field);
-  return it == fields.end() ? std::string() : it->second;
+void ScriptedPort::ShowRecipe(const Recipe& recipe) {
+  shown = recipe;
+  ++recipes_shown;
 }
 
-void ScriptedPort::SetFieldText(Field field, const std::string& text) {
-  fields[field] = text;
+void ScriptedPort::TakeEditedRecipe(Recipe& recipe) {
+  recipe.title = shown.title;
+  recipe.categories = shown.categories;
+  recipe.yield = shown.yield;
+  recipe.ingredients = shown.ingredients;
+  recipe.directions = shown.directions;
 }
 void ScriptedPort::SetControlEnabled(Control control, bool on) {
   enabled[control] = on;

@@ -50,7 +50,10 @@ class ScriptedPort : public MainWindowPort {
   std::vector<int> progress;
   std::vector<ShownMessage> messages;
   std::vector<ShownDialog> dialogs;
-  std::map<Field, std::string> fields;
+  // The recipe last shown; TakeEditedRecipe hands it back, so a test edits
+  // the waiting recipe here as a user would in the window.
+  Recipe shown;
+  int recipes_shown = 0;
   std::map<Control, bool> enabled;
   std::vector<std::string> calls;  // enable sets, pointer changes, caption ...
   std::string posting_view;
@@ -72,8 +75,8 @@ class ScriptedPort : public MainWindowPort {
   void PumpEvents() override;
   void SetWindowPointer(PointerKind kind) override;
   void SetScreenPointer(PointerKind kind) override;
-  std::string GetFieldText(Field field) override;
-  void SetFieldText(Field field, const std::string& text) override;
+  void ShowRecipe(const Recipe& recipe) override;
+  void TakeEditedRecipe(Recipe& recipe) override;
   void SetControlEnabled(Control control, bool on) override;
   bool IsEditRecipeChecked() override { return edit_recipe_checked; }
   bool IsSkipEnabled() override { return skip_enabled; }

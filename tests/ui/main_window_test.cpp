@@ -242,6 +242,25 @@ class MainWindowTest : public QObject {
     QVERIFY(out.contains("Title: Peach Pie"));
   }
 
+  // CompressDirection makes the waiting recipe's directions one paragraph,
+  // and Enter writes them so; the box is usable again afterwards.
+  void compressDirectionsOfTheWaitingRecipe() {
+    Program p;
+    ModalAnswerer answers;
+    Open(p, answers);
+    MainForm& w = *p.window;
+    w.SetFieldText(Field::DirectionBox, "Mix   well.\r\nBake.\r\n");
+    w.Button("CompressDirection")->trigger();
+    w.FlushDisplay();
+    QCOMPARE(w.DirectionBox()->toPlainText(), QString("Mix well. Bake. "));
+    QVERIFY(w.DirectionBox()->isEnabled());
+    QCOMPARE(w.StatusPanel()->text(), QString("Edit Recipe then Press the Cardfile icon..."));
+    answers.Box(QMessageBox::Ok);
+    w.Button("EnterButton")->trigger();
+    QVERIFY(answers.Done());
+    QVERIFY(ReadFile(p.Path("out.mmf")).contains("\r\nMix well. Bake. \r\nMMMMM\r\n"));
+  }
+
   // Stop in the middle of the input offers to save the rest; Yes writes it.
   void stopSavesTheRest() {
     Program p;

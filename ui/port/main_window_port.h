@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/recipe.h"
 #include "ui/port/messages.h"
 #include "ui/port/switches.h"
 
@@ -28,9 +29,6 @@ enum ButtonSet : int {
 enum Answer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo = 7 };
 
 enum class PointerKind { Default, Hourglass };
-
-// The four text boxes of the main window addressed by GetFieldText/SetFieldText.
-enum class Field { TitleBox, CategoriesBox, YieldBox, DirectionBox };
 
 // The controls addressed by SetControlEnabled.
 enum class Control { TitleBox, CategoriesBox, YieldBox, DirectionBox, IngredientsBox };
@@ -64,15 +62,15 @@ class MainWindowPort {
   virtual void PumpEvents() = 0;
   virtual void SetWindowPointer(PointerKind kind) = 0;
   virtual void SetScreenPointer(PointerKind kind) = 0;
-  virtual std::string GetFieldText(Field field) = 0;
-  virtual void SetFieldText(Field field, const std::string& text) = 0;
-  // SetFieldText(field, GetFieldText(field) + text). The directions grow a
-  // line at a time, so a user interface can add to the text in place.
-  virtual void AppendFieldText(Field field, std::string_view text) {
-    std::string all = GetFieldText(field);
-    all.append(text);
-    SetFieldText(field, all);
-  }
+  // Shows the recipe: its title, categories, yield and directions in their
+  // boxes, its ingredient rows in the grid (a user interface without a
+  // window shows nothing). Showing an empty Recipe empties them.
+  virtual void ShowRecipe(const Recipe& recipe) = 0;
+  // The recipe shown, as the user may have edited it while the run waited:
+  // fills in `recipe`'s title, categories, yield, ingredient rows and
+  // directions; its code, origin and checks stay. A user interface that
+  // cannot edit leaves it as it is.
+  virtual void TakeEditedRecipe(Recipe& recipe) = 0;
   virtual void SetControlEnabled(Control control, bool on) = 0;
   virtual bool IsEditRecipeChecked() = 0;
   virtual bool IsSkipEnabled() = 0;
