@@ -264,8 +264,8 @@ InputOutcome ConvertInput(const BatchOptions& options, size_t index,
   };
 
   InputOutcome outcome;
-  StartConversion(run);
-  if (run.Cancelled) {
+  RunOutcome ended = StartConversion(run);
+  if (ended == RunOutcome::NotStarted) {
     if (!run.InFile.IsOpen() && !FileExists(input)) {
       Say(err, msg::CannotOpen(input));
       outcome.status = kExitUnreadable;
@@ -276,32 +276,33 @@ InputOutcome ConvertInput(const BatchOptions& options, size_t index,
     return outcome;
   }
   outcome.started = true;
-  while (port.completed != -1) {
+  while (ended == RunOutcome::Paused) {
     // Paused: the window would wait here. The recipe is listed and written as
     // it was extracted, as Enter would write it.
+    const Recipe& recipe = run.Current;
     ReviewItem item;
     if (several) item.input = input;
-    item.posting = run.Current.origin.posting;
-    item.line = run.Current.origin.first_line;
-    item.title = run.Current.title;
-    item.reasons = port.PendingReasons();
+    item.posting = recipe.origin.posting;
+    item.line = recipe.origin.first_line;
+    item.title = recipe.title;
+    for (RecipeCheck check : recipe.failed_checks) item.reasons.push_back(msg::CheckReason(check));
     review.Add(std::move(item));
-    ContinueAfterEdit(run);
+    ended = ContinueAfterEdit(run);
   }
   port.EndProgress();
   total.PostingsRead += run.Stats.PostingsRead;
   total.RecipesWritten += run.Stats.RecipesWritten;
   total.MealMasterCopied += run.Stats.MealMasterCopied;
 
-  if (port.LeftoverOffered() && !options.leftover && run.Aborted == 0)
+  if (port.LeftoverOffered() && !options.leftover && ended != RunOutcome::Unreadable)
     Say(err, msg::RestNotConverted(input));
   if (leftover_saved && !options.quiet) Say(err, msg::RestSaved(*options.leftover));
 
-  if (!run.WriteError.empty() || leftover_failed)
+  if (ended == RunOutcome::WriteFailed || leftover_failed)
     outcome.status = kExitWriteFailed;
-  else if (run.Aborted == 1)
+  else if (ended == RunOutcome::Unreadable)
     outcome.status = kExitUnreadable;
-  else if (port.LeftoverOffered())
+  else if (ended == RunOutcome::Refused || ended == RunOutcome::Stopped)
     outcome.status = kExitRefused;
   return outcome;
 }

@@ -14,21 +14,6 @@ namespace {
 
 constexpr int kBarWidth = 40;
 
-// Captions of the check messages of a recipe, and the reason each stands for.
-struct CheckMessage {
-  const char* caption;
-  const char* reason;
-};
-constexpr CheckMessage kCheckMessages[] = {
-    {msg::kNoTitleTitle, msg::kReasonNoTitle},
-    {msg::kNoCategoryTitle, msg::kReasonNoCategories},
-    {msg::kInvalidAmountTitle, msg::kReasonInvalidAmount},
-};
-
-bool EndsWith(const std::string& text, std::string_view end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // A message box text as one or more console lines: CR LF becomes a line end,
 // trailing line ends go.
 std::string ConsoleText(const std::string& prompt) {
@@ -90,30 +75,32 @@ void ConsolePort::EndProgress() {
   drawn_percent_ = -1;
 }
 
-int ConsolePort::ShowMessage(const std::string& prompt, int buttons, const std::string& title) {
-  for (const CheckMessage& check : kCheckMessages) {
-    if (title == check.caption) {
-      // Listed in the review report instead of stopping the run.
-      if (std::find(pending_reasons_.begin(), pending_reasons_.end(), check.reason) ==
-          pending_reasons_.end())
-        pending_reasons_.push_back(check.reason);
-      return kAnswerOk;
-    }
-  }
-  if (prompt == msg::kLeftoverQuestion) {
-    leftover_offered_ = true;
-    if (on_leftover_offer) on_leftover_offer();
-    return kAnswerNo;
-  }
-  if (EndsWith(prompt, msg::kAppendQuestionEnd)) return settings_.append ? kAnswerYes : kAnswerNo;
-  if (prompt == msg::kOverwriteQuestion) return settings_.overwrite ? kAnswerYes : kAnswerNo;
-  if (prompt == msg::kConversionComplete) {
-    if (!settings_.quiet) Print(prompt);
-    return kAnswerOk;
-  }
+int ConsolePort::ShowMessage(const std::string& prompt, int buttons, const std::string&) {
   Print(prompt);
   if (buttons == kButtonsOk || buttons == kButtonsOkExclamation) return kAnswerOk;
   return kAnswerNo;  // no other question is answered Yes without a user
+}
+
+Reply ConsolePort::Ask(Question question, const std::string&) {
+  switch (question) {
+    case Question::AppendToOutput:
+      return settings_.append ? Reply::Yes : Reply::No;
+    case Question::OverwriteOutput:
+      return settings_.overwrite ? Reply::Yes : Reply::No;
+    case Question::SaveLeftover:
+      leftover_offered_ = true;
+      if (on_leftover_offer) on_leftover_offer();
+      return Reply::No;
+    case Question::OverwriteLeftover:
+    case Question::SaveLeftoverAtExit:
+      break;
+  }
+  return Reply::No;
+}
+
+void ConsolePort::Tell(Notice notice) {
+  if (notice == Notice::ConversionComplete && settings_.quiet) return;
+  MainWindowPort::Tell(notice);  // printed as its message
 }
 
 bool ConsolePort::OptionOn(std::string_view key) {
@@ -155,7 +142,6 @@ std::optional<std::string> ConsolePort::ShowSaveDialog(const std::optional<std::
 
 void ConsolePort::DisableRecipeCommands() {
   skip_enabled_ = false;
-  pending_reasons_.clear();
 }
 
 }  // namespace lw

@@ -1,7 +1,7 @@
 // The batch converter's user interface: answers every question the run asks
 // from the command line's options, never pauses, and reports on standard
-// error. The reasons a recipe would wait for editing are gathered for the
-// review list (cli/review_list.h).
+// error. A recipe that would wait for editing is listed for review by the
+// converter from the checks it failed (cli/review_list.h).
 #pragma once
 
 #include <array>
@@ -42,9 +42,6 @@ class ConsolePort : public MainWindowPort {
   std::function<void()> on_leftover_offer;
 
   bool LeftoverOffered() const { return leftover_offered_; }
-  // Reasons the current recipe would pause for, gathered from the check
-  // messages since the last recipe was written.
-  const std::vector<std::string>& PendingReasons() const { return pending_reasons_; }
   // Clears the progress bar's line, if one is drawn.
   void EndProgress();
 
@@ -52,6 +49,12 @@ class ConsolePort : public MainWindowPort {
   void SetLineSeeText(const std::string&) override {}
   void SetProgress(int percent) override;
   int ShowMessage(const std::string& prompt, int buttons, const std::string& title) override;
+  // Answered from the options: append or overwrite as the command line says;
+  // the rest is never saved by the run itself (on_leftover_offer may).
+  Reply Ask(Question question, const std::string& path) override;
+  void Tell(Notice notice) override;
+  // Listed for review from the recipe's failed checks instead.
+  void CheckFailed(RecipeCheck) override {}
   void PumpEvents() override {}
   void SetWindowPointer(PointerKind) override {}
   void SetScreenPointer(PointerKind) override {}
@@ -111,7 +114,6 @@ class ConsolePort : public MainWindowPort {
   };
   static constexpr size_t kSwitchCacheSize = 64;
   std::array<CachedSwitch, kSwitchCacheSize> switch_cache_{};
-  std::vector<std::string> pending_reasons_;
   int drawn_percent_ = -1;
 };
 

@@ -174,16 +174,16 @@ void ParseRecipe(ConversionRun& run) {
     // Categories that read NONE pause only when no category line gave text,
     // which ExtractCategories has decided already.
     recipe.failed_checks.push_back(RecipeCheck::NoCategories);
-    port.ShowMessage(msg::kNoCategoryPrompt, kButtonsOk, msg::kNoCategoryTitle);
+    port.CheckFailed(RecipeCheck::NoCategories);
   }
   if (port.OptionOn(option::kNoTitle) && recipe.title == kNone) {
     recipe.failed_checks.push_back(RecipeCheck::NoTitle);
-    port.ShowMessage(msg::kNoTitlePrompt, kButtonsOk, msg::kNoTitleTitle);
+    port.CheckFailed(RecipeCheck::NoTitle);
     run.StopForEdit = -1;
   }
   if (run.InvalidAmountFound) {
     recipe.failed_checks.push_back(RecipeCheck::InvalidAmount);
-    port.ShowMessage(msg::kInvalidAmountPrompt, kButtonsOk, msg::kInvalidAmountTitle);
+    port.CheckFailed(RecipeCheck::InvalidAmount);
     run.InvalidAmountFound = false;
   }
 

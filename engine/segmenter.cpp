@@ -12,7 +12,6 @@
 #include "engine/posting_reader.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
-#include "run/run_end.h"
 #include "ui/port/main_window_port.h"
 #include "ui/port/messages.h"
 
@@ -91,13 +90,10 @@ bool SearchRecipeRange(ConversionRun& run) {
   return true;
 }
 
-// Writes the used-up posting's output; on a failed write the run ends.
-// False when it did.
-bool WriteOutputOrEnd(ConversionRun& run) {
+// Writes the used-up posting's output. False when writing failed.
+bool WriteOutput(ConversionRun& run) {
   WritePostingOutput(run);
-  if (!run.OutFile.Failed()) return true;
-  FinishConversion(run);
-  return false;
+  return !run.OutFile.Failed();
 }
 
 }  // namespace
@@ -134,29 +130,27 @@ void WritePostingOutput(ConversionRun& run) {
   if (!PassPostingOutput(run)) run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());
 }
 
-void NextRecipe(ConversionRun& run) {
+NextRecipeResult NextRecipe(ConversionRun& run) {
+  using Result = NextRecipeResult;
   MainWindowPort& port = run.Port;
   port.DisableRecipeCommands();
-  if (port.completed == -1) return;
+  if (port.completed == -1) return Result::RunOver;
 
   bool posting_used_up = run.NextStart >= run.LineCount;
   if (!posting_used_up) {
-    if (SearchRecipeRange(run)) return;
+    if (SearchRecipeRange(run)) return Result::Found;
     // No ingredient line left. The recipe writer only ever stores recipes of
     // ranges found before, so this output is normally empty; should it hold
     // anything, it is written rather than dropped with the posting.
-    if (run.Output.NextLine() > 1 && !WriteOutputOrEnd(run)) return;
+    if (run.Output.NextLine() > 1 && !WriteOutput(run)) return Result::WriteFailed;
   }
 
   for (;;) {
-    if (posting_used_up && !WriteOutputOrEnd(run)) return;
+    if (posting_used_up && !WriteOutput(run)) return Result::WriteFailed;
     posting_used_up = false;
 
     ReadNextPosting(run);
-    if (run.Aborted == 1) {
-      AbortUnreadableFile(run);
-      return;
-    }
+    if (run.Aborted == 1) return Result::Unreadable;
     run.Reconverting = 0;
     if (run.LineCount < kShortPosting && !run.InFile.AtEnd()) continue;
     // The reader stopped at its limit: a posting too long to be one posting.
@@ -167,8 +161,7 @@ void NextRecipe(ConversionRun& run) {
       // posting's own lines start at line 2.
       port.ShowMessage(msg::TooLongPosting(run.Posting.Origin(2), limit, option::kMaxPostingLines),
                        kButtonsOk);
-      FinishConversion(run);
-      return;
+      return Result::PostingTooLong;
     }
     if (IsRequestList(run.Posting.Line(1))) {
       // Skipped, but its (empty) output still marks its place in the file.
@@ -178,22 +171,15 @@ void NextRecipe(ConversionRun& run) {
       // posting, its end line alone: with a separator that itself begins
       // with "requests from" that line looks like a request list for ever.
       // The run ends there instead.
-      if (run.InFile.AtEnd() && run.LineCount == 1) {
-        if (WriteOutputOrEnd(run)) FinishConversion(run);
-        return;
-      }
+      if (run.InFile.AtEnd() && run.LineCount == 1)
+        return WriteOutput(run) ? Result::InputEnd : Result::WriteFailed;
       continue;
     }
-    if (run.LineCount < kMinimumPosting) {
-      FinishConversion(run);
-      return;
-    }
+    if (run.LineCount < kMinimumPosting) return Result::InputEnd;
 
     HandleMealMasterPosting(run);
-    if (run.OutFile.Failed()) {  // a copied Meal-Master recipe was not written
-      FinishConversion(run);
-      return;
-    }
+    // A copied Meal-Master recipe was not written.
+    if (run.OutFile.Failed()) return Result::WriteFailed;
     if (run.IsMealMaster == 0) {
       MarkBlankLines(run);
       if (port.OptionOn(option::kRemoveHeaders)) UnquoteQuotedRecipes(run);
@@ -205,7 +191,7 @@ void NextRecipe(ConversionRun& run) {
     }
     run.Posting.SetFlags(run.LineCount, PostingEnd);
     run.NextStart = 1;
-    if (SearchRecipeRange(run)) return;
+    if (SearchRecipeRange(run)) return Result::Found;
   }
 }
 

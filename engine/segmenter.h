@@ -5,7 +5,18 @@ namespace lw {
 
 struct ConversionRun;
 
-void NextRecipe(ConversionRun& run);
+// What NextRecipe came to. Only Found lets the run go on; for every other
+// result the run control decides how the run ends.
+enum class NextRecipeResult {
+  Found,           // a recipe range is in the recipe buffer
+  InputEnd,        // the input is used up
+  PostingTooLong,  // the posting read reaches the line limit (the user has been told)
+  Unreadable,      // the input cannot be read to its end
+  WriteFailed,     // output could not be written; run.WriteError says why
+  RunOver,         // the run has ended already (the window was closed during it)
+};
+
+NextRecipeResult NextRecipe(ConversionRun& run);
 void SkipToIngredient(ConversionRun& run);
 void SkipIngredientBlock(ConversionRun& run);
 void StepBackToTitle(ConversionRun& run);

@@ -5,8 +5,8 @@
 //
 // The scripted port answers Yes to every question, gives in.txt, out.txt and
 // leftover.txt from the dialogs, and every pause is answered with Enter until
-// the run ends. Whatever the input, the run must end (completed == -1) with
-// one of its closing messages, close both files, leave an output file that
+// the run ends. Whatever the input, the run must end (completed == -1) as
+// converted, unreadable or refused, close both files, leave an output file that
 // ends with a whole line, and never report success for an input that cannot
 // be read to its end. Every amount in the recipes it wrote must be one that a
 // Meal-Master reader takes (read back with the tests' own reader).
@@ -97,19 +97,6 @@ bool WroteBadAmount(const std::string& output) {
   return false;
 }
 
-bool Shown(const lw::test::ScriptedPort& port, const std::string& prompt) {
-  for (const auto& m : port.messages)
-    if (m.prompt == prompt) return true;
-  return false;
-}
-
-// A message that begins with `start` (and may say more on further lines).
-bool ShownBeginning(const lw::test::ScriptedPort& port, const std::string& start) {
-  for (const auto& m : port.messages)
-    if (m.prompt.compare(0, start.size(), start) == 0) return true;
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -161,27 +148,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.Words = p.reference.words;
   run.Measures = p.reference.measures;
 
-  lw::StartConversion(run);
+  lw::RunOutcome outcome = lw::StartConversion(run);
   if (separator.empty()) {
     // Refused before any file is chosen.
-    if (!run.Cancelled || port.messages.empty()) Fail("empty separator not refused");
+    if (outcome != lw::RunOutcome::NotStarted || port.messages.empty())
+      Fail("empty separator not refused");
     if (lw::FileExists(p.out_path)) Fail("a refused run created the output file");
     return 0;
   }
-  if (run.Cancelled) Fail("the run did not start on a readable input");
-  for (int pauses = 0; port.completed != -1; ++pauses) {
+  if (outcome == lw::RunOutcome::NotStarted) Fail("the run did not start on a readable input");
+  for (int pauses = 0; outcome == lw::RunOutcome::Paused; ++pauses) {
     if (pauses > kPauseLimit) Fail("the run never ends");
-    lw::ContinueAfterEdit(run);
+    outcome = lw::ContinueAfterEdit(run);
   }
+  if (port.completed != -1) Fail("the run ended but does not count as ended");
 
   if (run.InFile.IsOpen() || run.OutFile.IsOpen()) Fail("a file of the run is still open");
   if (!run.WriteError.empty()) Fail("a write failed on a healthy disk");
 
-  const bool complete = Shown(port, lw::msg::kConversionComplete);
-  const bool unreadable = ShownBeginning(port, lw::msg::kUnreadableFile);
-  const bool refused = Shown(port, lw::msg::kLeftoverQuestion);
-  if (complete + unreadable + refused != 1) Fail("the run did not end with exactly one ending");
-  if (unreadable != (run.Aborted == 1)) Fail("Aborted and the message disagree");
+  const bool unreadable = outcome == lw::RunOutcome::Unreadable;
+  const bool refused = outcome == lw::RunOutcome::Refused;
+  if (outcome != lw::RunOutcome::Converted && !unreadable && !refused)
+    Fail("the run did not end as converted, unreadable or refused");
+  if (unreadable != (run.Aborted == 1)) Fail("Aborted and the outcome disagree");
   if (WholeLines(input) == unreadable) Fail("readable and unreadable input mixed up");
 
   if (!lw::FileExists(p.out_path)) Fail("no output file");

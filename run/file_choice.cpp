@@ -100,19 +100,15 @@ std::string ChooseOutputFile(ConversionRun& run) {
       return {};
     }
     if (IsInputFile(run, *path)) {
-      port.ShowMessage(msg::kOutputIsInputPrompt, kButtonsOk);
+      port.Tell(Notice::OutputIsInput);
       continue;
     }
     if (Exists(*path)) {
-      int answer = port.ShowMessage(msg::AppendQuestion(*path), kButtonsYesNoCancelQuestion,
-                                    msg::kAppendQuestionTitle);
-      if (answer == kAnswerYes) {
+      if (port.Ask(Question::AppendToOutput, *path) == Reply::Yes) {
         run.OutputMode = 1;
         return *path;
       }
-      answer = port.ShowMessage(msg::kOverwriteQuestion, kButtonsYesNoCancelQuestion,
-                                msg::kOverwriteQuestionTitle);
-      if (answer == kAnswerYes) {
+      if (port.Ask(Question::OverwriteOutput, *path) == Reply::Yes) {
         run.OutputMode = 2;
         return *path;
       }
@@ -125,7 +121,7 @@ std::string ChooseOutputFile(ConversionRun& run) {
 
 std::string ChooseLeftoverFile(ConversionRun& run) {
   MainWindowPort& port = run.Port;
-  if (port.ShowMessage(msg::kLeftoverQuestion, kButtonsYesNo) != kAnswerYes) return {};
+  if (port.Ask(Question::SaveLeftover, std::string()) != Reply::Yes) return {};
   port.SetStatusText(msg::kStatusSavingRest);
   port.PumpEvents();
   for (;;) {
@@ -133,10 +129,9 @@ std::string ChooseLeftoverFile(ConversionRun& run) {
     std::optional<std::string> path = port.ShowSaveDialog(std::nullopt);
     if (!path) return {};
     if (!Exists(*path)) return *path;
-    int answer = port.ShowMessage(msg::LeftoverOverwriteQuestion(*path),
-                                  kButtonsYesNoCancelQuestion, msg::kOverwriteQuestionTitle);
-    if (answer == kAnswerYes) return *path;
-    if (answer == kAnswerCancel) return {};
+    const Reply reply = port.Ask(Question::OverwriteLeftover, *path);
+    if (reply == Reply::Yes) return *path;
+    if (reply == Reply::Cancel) return {};
   }
 }
 
@@ -201,7 +196,7 @@ void SaveLeftoverInput(ConversionRun& run) {
   for (;;) {
     run.OutputPath = ChooseLeftoverFile(run);
     if (run.OutputPath.empty() || !IsInputFile(run, run.OutputPath)) break;
-    port.ShowMessage(msg::kLeftoverSameFile, kButtonsOk);
+    port.Tell(Notice::LeftoverIsInput);
     port.PumpEvents();
   }
   if (!run.OutputPath.empty() && !WriteLeftoverFile(run, run.OutputPath)) {
@@ -225,8 +220,7 @@ void OfferLeftoverSave(ConversionRun& run) {
   // Postings whose output the failed write lost are offered at the end of
   // the input too.
   if (!run.InFile.AtEnd() || run.UnwrittenFrom >= 0) {
-    int answer = port.ShowMessage(msg::kLeftoverOffer, kButtonsYesNo, msg::kLeftoverOfferTitle);
-    if (answer == kAnswerYes) SaveLeftoverInput(run);
+    if (port.Ask(Question::SaveLeftoverAtExit, std::string()) == Reply::Yes) SaveLeftoverInput(run);
   }
   run.InFile.Close();
 }

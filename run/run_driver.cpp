@@ -16,58 +16,70 @@ namespace lw {
 
 namespace {
 
-bool RunEnded(const ConversionRun& run) {
-  return run.Aborted == 1 || run.Port.completed == -1;
-}
-
 // The recipe waits in the window: its rows are made durable before the user
 // looks at them, the output of the postings before it reaches the output
 // file, and the recipe commands come on. When that write fails, the run
 // ends instead, as it does when a posting's output cannot be written.
-void Pause(ConversionRun& run) {
+RunOutcome Pause(ConversionRun& run) {
   run.Ingredients.Commit();
   if (!FlushOutput(run)) {
     run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());
-    FinishConversion(run);
-    return;
+    return FinishConversion(run);
   }
   run.Port.EnableRecipeCommands();
+  return RunOutcome::Paused;
 }
 
 // Converts recipe after recipe until one must be edited or the run ends.
-// Returns false when the run ended.
-bool ConvertUntilPause(ConversionRun& run) {
+RunOutcome ConvertUntilPause(ConversionRun& run) {
   for (;;) {
-    NextRecipe(run);
-    if (RunEnded(run)) return false;
+    const NextRecipeResult next = NextRecipe(run);
+    if (next != NextRecipeResult::Found) return EndAfter(run, next);
     ParseRecipe(run);
-    if (run.StopForEdit == -1) return true;
+    if (run.StopForEdit == -1) return Pause(run);
     WriteRecipe(run);
   }
 }
 
 // Enter and Skip: writes the paused recipe (unless Skip turned its writing
 // off), then converts on until the next pause or the end.
-void ResumeAfterPause(ConversionRun& run) {
+RunOutcome ResumeAfterPause(ConversionRun& run) {
   do {
     WriteRecipe(run);
-    NextRecipe(run);
-    if (RunEnded(run)) return;
+    const NextRecipeResult next = NextRecipe(run);
+    if (next != NextRecipeResult::Found) return EndAfter(run, next);
     ParseRecipe(run);
   } while (run.StopForEdit != -1);
-  Pause(run);
+  return Pause(run);
 }
 
 }  // namespace
 
-void StartConversion(ConversionRun& run) {
+RunOutcome EndAfter(ConversionRun& run, NextRecipeResult result) {
+  switch (result) {
+    case NextRecipeResult::Found:
+      break;
+    case NextRecipeResult::InputEnd:
+    case NextRecipeResult::WriteFailed:
+      return FinishConversion(run);
+    case NextRecipeResult::PostingTooLong:
+      return FinishConversion(run, RunOutcome::Refused);
+    case NextRecipeResult::Unreadable:
+      return AbortUnreadableFile(run);
+    case NextRecipeResult::RunOver:
+      return RunOutcome::Stopped;
+  }
+  return RunOutcome::Paused;
+}
+
+RunOutcome StartConversion(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   if (port.seperator.empty()) {
     // An empty separator would match no line (or, read literally, every
     // line): no posting could ever end. Refused before any file is chosen.
     port.ShowMessage(msg::kEmptySeparatorPrompt, kButtonsOkExclamation, msg::kEmptySeparatorTitle);
     run.Cancelled = true;
-    return;
+    return RunOutcome::NotStarted;
   }
   run.Separator = port.seperator;
   run.Aborted = 0;
@@ -77,7 +89,7 @@ void StartConversion(ConversionRun& run) {
   OpenConversionFiles(run);
   port.SetWindowPointer(PointerKind::Default);
   port.PumpEvents();
-  if (run.Cancelled) return;
+  if (run.Cancelled) return RunOutcome::NotStarted;
 
   run.CarryOver.clear();
   run.PostingStart = 0;
@@ -93,19 +105,19 @@ void StartConversion(ConversionRun& run) {
   run.PostingCode = TextCode::Windows1252;
   run.Stats = RunStats{};
 
-  if (ConvertUntilPause(run)) Pause(run);
+  return ConvertUntilPause(run);
 }
 
-void ContinueAfterEdit(ConversionRun& run) {
-  ResumeAfterPause(run);
+RunOutcome ContinueAfterEdit(ConversionRun& run) {
+  return ResumeAfterPause(run);
 }
 
-void SkipRecipe(ConversionRun& run) {
+RunOutcome SkipRecipe(ConversionRun& run) {
   run.Port.SetSkipEnabled(false);
-  ResumeAfterPause(run);
+  return ResumeAfterPause(run);
 }
 
-void ReconvertPosting(ConversionRun& run) {
+RunOutcome ReconvertPosting(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   const std::string text = port.GetPostingViewText();
 
@@ -125,8 +137,7 @@ void ReconvertPosting(ConversionRun& run) {
   if (lines >= limit) {
     port.ShowMessage(msg::EditedPostingTooLong(limit - 2), kButtonsOkExclamation,
                      msg::kPostingTooLongTitle);
-    Pause(run);
-    return;
+    return Pause(run);
   }
 
   run.NextStart = run.LineCount + 1;  // the old posting counts as used up
@@ -148,7 +159,7 @@ void ReconvertPosting(ConversionRun& run) {
   run.Posting.SetFlags(run.LineCount, run.Posting.Flags(run.LineCount) | PostingEnd);
   run.Reconverting = -1;
 
-  if (ConvertUntilPause(run)) Pause(run);
+  return ConvertUntilPause(run);
 }
 
 }  // namespace lw

@@ -44,7 +44,7 @@ void EndRun(ConversionRun& run) {
                        kButtonsOkExclamation, msg::kWriteErrorTitle);
       SaveLeftoverInput(run);
     } else if (run.InFile.AtEnd()) {
-      port.ShowMessage(msg::kConversionComplete, kButtonsOk);
+      port.Tell(Notice::ConversionComplete);
     } else {
       SaveLeftoverInput(run);
     }
@@ -72,8 +72,19 @@ void CloseRun(ConversionRun& run) {
 
 }  // namespace
 
-void FinishConversion(ConversionRun& run) {
+namespace {
+
+RunOutcome Outcome(const ConversionRun& run, bool at_end, RunOutcome early) {
+  if (!run.WriteError.empty()) return RunOutcome::WriteFailed;
+  if (run.Aborted == 1) return RunOutcome::Unreadable;
+  return at_end ? RunOutcome::Converted : early;
+}
+
+}  // namespace
+
+RunOutcome FinishConversion(ConversionRun& run, RunOutcome early) {
   MainWindowPort& port = run.Port;
+  const bool at_end = run.InFile.IsOpen() && run.InFile.AtEnd();
   try {
     EndRun(run);
   } catch (const std::exception&) {
@@ -90,9 +101,10 @@ void FinishConversion(ConversionRun& run) {
   }
   port.completed = -1;
   CloseRun(run);
+  return Outcome(run, at_end, early);
 }
 
-void AbortUnreadableFile(ConversionRun& run) {
+RunOutcome AbortUnreadableFile(ConversionRun& run) {
   // Asked before the run closes the file. A file that ends inside its last
   // line is the common case (a file saved without a final line end): the
   // message says so, since nothing else would tell the user what to mend.
@@ -100,12 +112,13 @@ void AbortUnreadableFile(ConversionRun& run) {
   if (run.InFile.LastLineUnended()) message += msg::LastLineUnended(run.InputPath);
   run.Aborted = 1;
   run.Port.completed = -1;
-  FinishConversion(run);
+  const RunOutcome outcome = FinishConversion(run);
   run.Port.ShowMessage(message, kButtonsOk);
   // The output may have failed as well (closing it flushes the last bytes).
   if (!run.WriteError.empty())
     run.Port.ShowMessage(msg::RecipesNotWritten(run.OutputPath, run.WriteError),
                          kButtonsOkExclamation, msg::kWriteErrorTitle);
+  return outcome;
 }
 
 }  // namespace lw

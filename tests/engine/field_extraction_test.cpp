@@ -464,6 +464,10 @@ TEST_F(Extraction, ChecksShowMessagesAndDecideThePause) {
       EXPECT_TRUE(m.prompt.ends_with("!\r\n")) << c.what;
     }
     EXPECT_EQ(captions, c.captions) << c.what;
+    // The recipe carries the checks it failed, in the order of their messages.
+    std::vector<std::string> failed;
+    for (RecipeCheck check : run.Current.failed_checks) failed.push_back(msg::CheckTitle(check));
+    EXPECT_EQ(failed, c.captions) << c.what;
     EXPECT_EQ(run.StopForEdit, c.stop_for_edit) << c.what;
     EXPECT_FALSE(run.InvalidAmountFound) << c.what;
 

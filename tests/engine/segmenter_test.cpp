@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/run_state.h"
+#include "run/run_driver.h"
 #include "tests/support/files.h"
 #include "tests/support/memory_ingredient_table.h"
 #include "tests/support/scripted_port.h"
@@ -90,13 +91,18 @@ class Segmenter : public ::testing::Test {
     port.options[option::kEditMealMaster] = false;
   }
 
-  // NextRecipe until the run ends; a range found meanwhile fails the test.
-  void RunToEnd() {
-    for (int call = 0; call < 10 && port.completed != -1; ++call) {
-      NextRecipe(run);
-      EXPECT_TRUE(port.completed == -1) << "a recipe range was found";
+  // NextRecipe until it finds no recipe, then the run ended as the run
+  // control ends it after that result; a range found meanwhile fails the
+  // test. Gives NextRecipe's last result.
+  NextRecipeResult RunToEnd() {
+    NextRecipeResult result = NextRecipeResult::Found;
+    for (int call = 0; call < 10 && result == NextRecipeResult::Found; ++call) {
+      result = NextRecipe(run);
+      EXPECT_NE(result, NextRecipeResult::Found) << "a recipe range was found";
     }
-    ASSERT_EQ(port.completed, -1);
+    EndAfter(run, result);
+    EXPECT_EQ(port.completed, -1);
+    return result;
   }
 
   test::ScriptedPort port;
@@ -189,7 +195,7 @@ TEST_F(Segmenter, EndedRunIsLeftAlone) {
   LoadFlags(run, "TIIE");
   run.NextStart = 1;
   port.completed = -1;
-  NextRecipe(run);
+  EXPECT_EQ(NextRecipe(run), NextRecipeResult::RunOver);
   EXPECT_EQ(run.RecipeLineCount, 0);
   EXPECT_EQ(run.NextStart, 1);
   ASSERT_FALSE(port.calls.empty());
@@ -213,9 +219,8 @@ TEST_F(Segmenter, FailedWriteOfAPostingEndsTheRun) {
   run.NextStart = run.LineCount + 1;  // used up: its output is due
   run.Output.Append("a recipe");
   port.completed = 0;
-  NextRecipe(run);
+  EXPECT_EQ(NextRecipe(run), NextRecipeResult::WriteFailed);
   EXPECT_FALSE(run.WriteError.empty());
-  EXPECT_EQ(port.completed, -1);
   // The posting whose output was lost stays in the buffer for the leftover.
   EXPECT_EQ(run.LineCount, 4);
   EXPECT_EQ(run.Posting.Line(1), "L1");
@@ -281,7 +286,8 @@ TEST_F(Segmenter, RefusesAPostingThatReachesTheLineLimit) {
       lines.push_back("more input");
     }
     StartOn(lines);
-    RunToEnd();
+    const NextRecipeResult result = RunToEnd();
+    EXPECT_EQ(result, c.refused ? NextRecipeResult::PostingTooLong : NextRecipeResult::InputEnd);
     const bool shown = !port.messages.empty() && port.messages.front().prompt ==
                                                      msg::TooLongPosting(1, 499, "MaxPostingLines");
     EXPECT_EQ(shown, c.refused);

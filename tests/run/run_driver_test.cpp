@@ -1,6 +1,7 @@
 // Whole runs over small input files: without a pause, with pauses answered by
 // Enter and Skip, Stop, Reconvert, and the inputs that end a run early.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ class RunDriver : public RunTest {
 
 TEST_F(RunDriver, RunWithoutPauseConvertsEveryPostingAndReportsCompletion) {
   PrepareRun(ThreePostings());
-  StartConversion(run);
+  EXPECT_EQ(StartConversion(run), RunOutcome::Converted);
 
   EXPECT_EQ(port.MessagePrompts(), Strings{"Conversion Complete!"});
   EXPECT_EQ(port.completed, -1);
@@ -60,7 +61,7 @@ TEST_F(RunDriver, CancellingADialogLeavesNoFileAndNoRun) {
     ScriptedPort& fresh = port;
     WriteBytes(Path("in.txt"), ThreePostings());
     if (c.give_input) fresh.dialog_paths.push_back(Path("in.txt"));
-    StartConversion(run);
+    EXPECT_EQ(StartConversion(run), RunOutcome::NotStarted);
     EXPECT_TRUE(run.Cancelled);
     EXPECT_TRUE(fresh.messages.empty());
     EXPECT_FALSE(FileExists(Path("out.txt")));
@@ -72,7 +73,7 @@ TEST_F(RunDriver, CancellingADialogLeavesNoFileAndNoRun) {
 TEST_F(RunDriver, EmptySeparatorIsRefusedBeforeAnyDialog) {
   port.seperator.clear();
   PrepareRun(ThreePostings());
-  StartConversion(run);
+  EXPECT_EQ(StartConversion(run), RunOutcome::NotStarted);
   EXPECT_TRUE(run.Cancelled);
   EXPECT_TRUE(port.dialogs.empty());
   ASSERT_EQ(port.messages.size(), 1u);
@@ -84,7 +85,7 @@ TEST_F(RunDriver, EnterWritesTheEditedRecipeAndSkipDropsIt) {
   port.edit_recipe_checked = true;
   PrepareRun(ThreePostings());
 
-  StartConversion(run);
+  ASSERT_EQ(StartConversion(run), RunOutcome::Paused);
   ASSERT_EQ(port.completed, 0);
   ASSERT_EQ(run.StopForEdit, -1);
   EXPECT_TRUE(port.skip_enabled);
@@ -94,16 +95,15 @@ TEST_F(RunDriver, EnterWritesTheEditedRecipeAndSkipDropsIt) {
   port.shown.categories = "Fruit";
   port.shown.ingredients.push_back({"3", "lg", "Apples", 3});
 
-  ContinueAfterEdit(run);  // Enter: written with the edits, paused at the next
-  ASSERT_EQ(port.completed, 0);
+  // Enter: written with the edits, paused at the next
+  ASSERT_EQ(ContinueAfterEdit(run), RunOutcome::Paused);
   EXPECT_EQ(port.shown.title, "Berry Tart");
 
-  SkipRecipe(run);  // Skip: dropped
-  ASSERT_EQ(port.completed, 0);
+  ASSERT_EQ(SkipRecipe(run), RunOutcome::Paused);  // Skip: dropped
   EXPECT_EQ(port.shown.title, "Cherry Pie");
 
   port.edit_recipe_checked = false;
-  ContinueAfterEdit(run);
+  EXPECT_EQ(ContinueAfterEdit(run), RunOutcome::Converted);
   EXPECT_EQ(port.completed, -1);
   EXPECT_EQ(port.MessagePrompts(), Strings{"Conversion Complete!"});
 
@@ -134,7 +134,8 @@ TEST_F(RunDriver, StopOnTheLastPostingCompletesWithoutWritingItsRecipes) {
   StartConversion(run);
   ASSERT_EQ(port.shown.title, "Cherry Pie");
 
-  FinishConversion(run);  // Stop
+  // Stop on the last posting: the input has been read to its end.
+  EXPECT_EQ(FinishConversion(run), RunOutcome::Converted);
   EXPECT_EQ(port.MessagePrompts(), Strings{"Conversion Complete!"});
   EXPECT_EQ(port.completed, -1);
   const std::string out = Output();
@@ -190,7 +191,7 @@ TEST_F(RunDriver, ReconvertOfAnOverlongTextKeepsTheRunPaused) {
     for (int i = 0; i < 600; ++i) text += std::string("1 c flour") + line_end;
     port.posting_view = text;
     port.messages.clear();
-    ReconvertPosting(run);
+    EXPECT_EQ(ReconvertPosting(run), RunOutcome::Paused);
 
     EXPECT_EQ(port.completed, 0);
     EXPECT_EQ(run.LineCount, line_count);
@@ -203,7 +204,7 @@ TEST_F(RunDriver, ReconvertOfAnOverlongTextKeepsTheRunPaused) {
 TEST_F(RunDriver, UnreadableLastLineKeepsTheEarlierPostingsAndAsksNothing) {
   PrepareRun(RecipePosting("APPLE CRUMBLE") + "========\r\n" + RecipePosting("BERRY TART") +
              "no line end here");
-  StartConversion(run);
+  EXPECT_EQ(StartConversion(run), RunOutcome::Unreadable);
 
   EXPECT_EQ(run.Aborted, 1);
   EXPECT_EQ(port.completed, -1);
@@ -220,7 +221,8 @@ TEST_F(RunDriver, SecondRunAfterStopStartsWithAnEmptyOutputBuffer) {
   port.edit_recipe_checked = true;
   PrepareRun(ThreePostings());
   StartConversion(run);
-  FinishConversion(run);  // Stop; the leftover question is answered No
+  // Stop; the leftover question is answered No
+  ASSERT_EQ(FinishConversion(run), RunOutcome::Stopped);
   ASSERT_EQ(port.completed, -1);
 
   port.edit_recipe_checked = false;
@@ -230,6 +232,39 @@ TEST_F(RunDriver, SecondRunAfterStopStartsWithAnEmptyOutputBuffer) {
   const std::string out = ReadBytes(Path("second.txt"));
   EXPECT_EQ(out.substr(0, 2), "\r\n");
   EXPECT_TRUE(Has(out, "Title: Apple Crumble"));
+}
+
+// The ends a front end tells apart by the outcome alone.
+TEST_F(RunDriver, ARunThatEndsEarlySaysHow) {
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string output;  // the output file's path; empty: out.txt
+    RunOutcome outcome;
+  };
+  std::string too_long = RecipePosting("APPLE CRUMBLE") + "========\r\n";
+  for (int i = 0; i < 600; ++i) too_long += "chatter\r\n";
+  too_long += "========\r\n" + RecipePosting("BERRY TART");
+  std::vector<Case> cases = {
+      {"a posting too long to be one", too_long, "", RunOutcome::Refused},
+      {"an input whose last line has no end", RecipePosting("APPLE CRUMBLE") + "no end", "",
+       RunOutcome::Unreadable},
+  };
+  if (FileExists("/dev/full"))
+    cases.push_back({"a full disk", ThreePostings(), "/dev/full", RunOutcome::WriteFailed});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    port = ScriptedPort();
+    port.options[option::kAutoCompact] = false;
+    WriteBytes(Path("in.txt"), c.input);
+    port.dialog_paths = {Path("in.txt"), c.output.empty() ? Path("out.txt") : c.output};
+    // Overwrite /dev/full when asked; leave the rest unsaved.
+    port.answers = {kAnswerNo, kAnswerYes};
+    if (c.output.empty()) port.answers.clear();
+    EXPECT_EQ(StartConversion(run), c.outcome);
+    EXPECT_EQ(port.completed, -1);
+    std::remove(Path("out.txt").c_str());
+  }
 }
 
 }  // namespace

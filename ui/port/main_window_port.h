@@ -30,6 +30,24 @@ enum Answer : int { kAnswerOk = 1, kAnswerCancel = 2, kAnswerYes = 6, kAnswerNo 
 
 enum class PointerKind { Default, Hourglass };
 
+// The questions a run asks, each a message box of the message catalogue. A
+// user interface answers them by what they are, never by their texts.
+enum class Question {
+  AppendToOutput,      // the output file exists: append to it?
+  OverwriteOutput,     // ... and if not: overwrite it? (No and Cancel: choose again)
+  SaveLeftover,        // the run ends before the input's end: save the rest?
+  OverwriteLeftover,   // the file chosen for the rest exists: overwrite it?
+  SaveLeftoverAtExit,  // the window closes before the input's end: save the rest?
+};
+enum class Reply { Yes, No, Cancel };
+
+// Notices with an OK button alone that a front end may treat apart.
+enum class Notice {
+  OutputIsInput,       // the output chosen is the input: choose another
+  LeftoverIsInput,     // the file chosen for the rest is the input
+  ConversionComplete,  // the run converted its input to the end
+};
+
 // The controls addressed by SetControlEnabled.
 enum class Control { TitleBox, CategoriesBox, YieldBox, DirectionBox, IngredientsBox };
 
@@ -60,6 +78,52 @@ class MainWindowPort {
   // FinishConversion, which closes the run's files, lets the exception pass
   // on only after it has done so.
   virtual void PumpEvents() = 0;
+  // A question of the run, about the file at `path` where it names one. By
+  // default its message box through ShowMessage.
+  virtual Reply Ask(Question question, const std::string& path) {
+    int answer = kAnswerNo;
+    switch (question) {
+      case Question::AppendToOutput:
+        answer = ShowMessage(msg::AppendQuestion(path), kButtonsYesNoCancelQuestion,
+                             msg::kAppendQuestionTitle);
+        break;
+      case Question::OverwriteOutput:
+        answer = ShowMessage(msg::kOverwriteQuestion, kButtonsYesNoCancelQuestion,
+                             msg::kOverwriteQuestionTitle);
+        break;
+      case Question::SaveLeftover:
+        answer = ShowMessage(msg::kLeftoverQuestion, kButtonsYesNo);
+        break;
+      case Question::OverwriteLeftover:
+        answer = ShowMessage(msg::LeftoverOverwriteQuestion(path), kButtonsYesNoCancelQuestion,
+                             msg::kOverwriteQuestionTitle);
+        break;
+      case Question::SaveLeftoverAtExit:
+        answer = ShowMessage(msg::kLeftoverOffer, kButtonsYesNo, msg::kLeftoverOfferTitle);
+        break;
+    }
+    if (answer == kAnswerYes) return Reply::Yes;
+    return answer == kAnswerCancel ? Reply::Cancel : Reply::No;
+  }
+  // By default its message box through ShowMessage.
+  virtual void Tell(Notice notice) {
+    switch (notice) {
+      case Notice::OutputIsInput:
+        ShowMessage(msg::kOutputIsInputPrompt, kButtonsOk);
+        break;
+      case Notice::LeftoverIsInput:
+        ShowMessage(msg::kLeftoverSameFile, kButtonsOk);
+        break;
+      case Notice::ConversionComplete:
+        ShowMessage(msg::kConversionComplete, kButtonsOk);
+        break;
+    }
+  }
+  // The recipe shown failed a check that is on in Setup (it is among the
+  // recipe's failed_checks too). By default the check's message box.
+  virtual void CheckFailed(RecipeCheck check) {
+    ShowMessage(msg::CheckPrompt(check), kButtonsOk, msg::CheckTitle(check));
+  }
   virtual void SetWindowPointer(PointerKind kind) = 0;
   virtual void SetScreenPointer(PointerKind kind) = 0;
   // Shows the recipe: its title, categories, yield and directions in their

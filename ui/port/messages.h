@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/recipe.h"
+
 namespace lw {
 
 // The application title; a message box without a title of its own shows it.
@@ -83,7 +85,7 @@ inline std::string LeftoverOverwriteQuestion(const std::string& path) {
   return path + " already exists!\r\n" + kOverwriteQuestion;
 }
 
-// --- the recipe checks (the batch converter tells them by their titles)
+// --- the recipe checks (CheckPrompt, CheckTitle and CheckReason below)
 inline constexpr const char* kNoCategoryPrompt = "No Category was found!\r\n";
 inline constexpr const char* kNoCategoryTitle = "No Category Found";
 inline constexpr const char* kNoTitlePrompt = "No Title was found!\r\n";
@@ -128,7 +130,7 @@ inline std::string MealMasterNotCopied(const std::string& why) {
 }
 
 // --- the unconverted rest of the input
-// Asked when the rest is to be saved; the batch converter tells it by its text.
+// Asked when the rest is to be saved (Question::SaveLeftover).
 inline constexpr const char* kLeftoverQuestion =
     "Do you wish to save the remaining unconverted recipes to a different file?";
 // Asked when the window closes or Stop is pressed before the end.
@@ -374,6 +376,41 @@ inline constexpr const char* kStoppedForEditing = "stopped for editing";
 inline constexpr const char* kReasonNoTitle = "no title";
 inline constexpr const char* kReasonNoCategories = "no categories";
 inline constexpr const char* kReasonInvalidAmount = "invalid amount";
+
+// The message box of a failed check, and its reason in the review list.
+inline const char* CheckPrompt(RecipeCheck check) {
+  switch (check) {
+    case RecipeCheck::NoCategories:
+      return kNoCategoryPrompt;
+    case RecipeCheck::NoTitle:
+      return kNoTitlePrompt;
+    case RecipeCheck::InvalidAmount:
+      return kInvalidAmountPrompt;
+  }
+  return "";
+}
+inline const char* CheckTitle(RecipeCheck check) {
+  switch (check) {
+    case RecipeCheck::NoCategories:
+      return kNoCategoryTitle;
+    case RecipeCheck::NoTitle:
+      return kNoTitleTitle;
+    case RecipeCheck::InvalidAmount:
+      return kInvalidAmountTitle;
+  }
+  return "";
+}
+inline const char* CheckReason(RecipeCheck check) {
+  switch (check) {
+    case RecipeCheck::NoCategories:
+      return kReasonNoCategories;
+    case RecipeCheck::NoTitle:
+      return kReasonNoTitle;
+    case RecipeCheck::InvalidAmount:
+      return kReasonInvalidAmount;
+  }
+  return "";
+}
 inline std::string ReviewHeading(size_t recipes) {
   return std::to_string(recipes) + (recipes == 1 ? " recipe" : " recipes") + kReviewHeadingEnd;
 }
