@@ -181,6 +181,34 @@ TEST_F(Cleaning, YieldsAsPeopleWriteThem) {
   EXPECT_NE(Directions(clean[4]).find("to serve 4-6"), std::string::npos);
 }
 
+// A count of what the recipe makes at the end of its title line is its
+// yield and no part of its title; a number that counts nothing is the name's.
+TEST_F(Cleaning, AYieldOnTheTitleLine) {
+  const struct {
+    const char* title_line;
+    const char* title;
+    const char* yield;
+  } cases[] = {
+      {"Oat Bread, 4 loaves", "Oat Bread", "4 loaves"},
+      {"Wheat Berry Honey Bread (4 loaves)", "Wheat Berry Honey Bread", "4 loaves"},
+      {"trota piccante - 8 servings", "Trota Piccante", "8 servings"},
+      {"Pierogi dough (for about 6 dozen pierogies that freeze well)", "Pierogi Dough",
+       "about 6 dozen pierogies"},
+      {"Fort George - 13", "Fort George - 13", "1"},
+      {"Chili Verde (1979)", "Chili Verde (1979)", "1"},
+  };
+  std::vector<std::vector<std::string>> postings;
+  for (const auto& c : cases)
+    postings.push_back({c.title_line, "", "2 c oats", "1 c honey", "", "Mix and bake."});
+  const std::vector<ReadRecipe> clean =
+      Convert(postings, {option::kCleanYields, option::kTitleFromSubject});
+  ASSERT_EQ(clean.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(clean[i].title, cases[i].title) << cases[i].title_line;
+    EXPECT_EQ(clean[i].yield, cases[i].yield) << cases[i].title_line;
+  }
+}
+
 // Categories as the posting names them: a Keywords line, the Subject's tag,
 // a category line without its description, and the names of the category
 // list that the group and the title's words give; a posting that names no
