@@ -35,8 +35,10 @@ std::string Normalized(const ConversionRun& run, int line) {
 // A title line that can start a recipe: flagged, no piece of running text,
 // and no line that names no recipe (a date, a poster's name ...).
 bool IsTitleAt(const ConversionRun& run, int line) {
-  return run.Posting.Has(line, TitleLine) && !IsTitleInRunningText(run.Posting, line) &&
-         !NamesNoRecipe(Normalized(run, line));
+  if (!run.Posting.Has(line, TitleLine) || IsTitleInRunningText(run.Posting, line)) return false;
+  const std::string text = Normalized(run, line);
+  // "Sauce" over the second list of a recipe heads a part of it.
+  return !NamesNoRecipe(text) && !NamesPartOfRecipe(text);
 }
 
 // A line without a letter: a count, a year, a date ("8,432", "1/22/72").

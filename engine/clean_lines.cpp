@@ -403,6 +403,35 @@ bool NamesNoRecipe(std::string_view text) {
   return IsDateLine(text) || IsHeaderLine(text) || IsFactLineText(text) || IsPersonsNameLine(text);
 }
 
+bool NamesPartOfRecipe(std::string_view text) {
+  static constexpr std::array<std::string_view, 22> kParts = {
+      "SAUCE",  "FILLING",  "MARINADE", "TOPPING",  "TOPPINGS", "GARNISH", "DOUGH", "GLAZE",
+      "CRUST",  "DRESSING", "FROSTING", "ICING",    "BATTER",   "WASH",    "SYRUP", "STUFFING",
+      "LIQUID", "RUB",      "STREUSEL", "MERINGUE", "PASTRY",   "BASE"};
+  // Words before a part word that only say which part it is.
+  static constexpr std::array<std::string_view, 5> kWhich = {"EGG", "BASTING", "PIE", "CAKE",
+                                                             "COOKIE"};
+  static constexpr std::array<std::string_view, 4> kLeads = {"FOR THE ", "TO MAKE THE ", "FOR ",
+                                                             "THE "};
+  std::string upper = AsciiUpper(SqueezeSpaces(text));
+  const bool colon = !upper.empty() && upper.back() == ':';
+  if (colon) upper.pop_back();
+  for (std::string_view lead : kLeads)
+    if (upper.rfind(lead, 0) == 0) {
+      upper.erase(0, lead.size());
+      break;
+    }
+  const size_t blank = upper.find(' ');
+  const std::string_view last = blank == std::string::npos
+                                    ? std::string_view(upper)
+                                    : std::string_view(upper).substr(blank + 1);
+  if (last.find(' ') != std::string_view::npos) return false;  // three words or more
+  if (std::find(kParts.begin(), kParts.end(), last) == kParts.end()) return false;
+  if (blank == std::string::npos) return true;
+  const std::string_view first = std::string_view(upper).substr(0, blank);
+  return colon || std::find(kWhich.begin(), kWhich.end(), first) != kWhich.end();
+}
+
 bool StartsWithNotTitleWord(const WordList& words, std::string_view upper) {
   for (int position : words.RowsOfKind(NotTitlePrefix)) {
     const std::string& word = words.Rows()[position].word;

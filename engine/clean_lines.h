@@ -75,6 +75,13 @@ bool IsDateLine(std::string_view text);
 // of these.
 bool NamesNoRecipe(std::string_view text);
 
+// A line that names a part of a recipe, a heading over that part's list and
+// never the title of a recipe of its own: a part word alone ("Sauce",
+// "FILLING", "marinade:", "For the glaze"), or two words ending in one with
+// a colon after them ("basting liquid:") or a first word that only says
+// which ("Egg Wash").
+bool NamesPartOfRecipe(std::string_view text);
+
 // The line (upper-cased) begins with a word of the word list that no title
 // begins with (kind 1: chatter, directions, labels, yields).
 bool StartsWithNotTitleWord(const WordList& words, std::string_view upper);

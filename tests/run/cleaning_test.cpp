@@ -128,6 +128,56 @@ TEST_F(Cleaning, EachTitledBlockOfACollectionIsARecipe) {
   EXPECT_NE(Directions(clean[2]).find("Boil, strain"), std::string::npos);
 }
 
+// A label that names a part of the recipe ("Sauce", "Egg Wash", "marinade:")
+// over a later list heads that part: the list stays in the recipe, and the
+// next dish's title still starts a recipe of its own.
+TEST_F(Cleaning, APartOfARecipeIsNoRecipeOfItsOwn) {
+  for (const char* label : {"Sauce", "SAUCE", "Egg Wash", "marinade:", "For the glaze"}) {
+    const std::vector<std::string> posting = {"CHICKEN PIE",
+                                              "",
+                                              "2 c chicken",
+                                              "1 c peas",
+                                              "",
+                                              "Mix and spoon the filling into the crust.",
+                                              "",
+                                              label,
+                                              "",
+                                              "2 tb butter",
+                                              "2 tb flour",
+                                              "",
+                                              "Stir over the heat and pour it over the pie.",
+                                              "",
+                                              "BEEF STEW",
+                                              "",
+                                              "1 lb beef",
+                                              "2 c potatoes",
+                                              "",
+                                              "Simmer for two hours."};
+    std::vector<ReadRecipe> clean = Convert({posting}, {option::kSplitCollections});
+    ASSERT_EQ(clean.size(), 2u) << label;
+    EXPECT_EQ(clean[0].title, "Chicken Pie") << label;
+    EXPECT_EQ(clean[0].ingredients.size(), 4u) << label;
+    EXPECT_EQ(clean[1].title, "Beef Stew") << label;
+  }
+  // A dish whose name ends in a part word is a dish.
+  const std::vector<std::string> two = {"CHICKEN PIE",
+                                        "",
+                                        "2 c chicken",
+                                        "1 c peas",
+                                        "",
+                                        "Bake for an hour.",
+                                        "",
+                                        "BARBECUE SAUCE FOR RIBS",
+                                        "",
+                                        "1 c ketchup",
+                                        "2 tb vinegar",
+                                        "",
+                                        "Simmer."};
+  std::vector<ReadRecipe> clean = Convert({two}, {option::kSplitCollections});
+  ASSERT_EQ(clean.size(), 2u);
+  EXPECT_EQ(clean[1].title, "Barbecue Sauce For Ribs");
+}
+
 TEST_F(Cleaning, ListsAsPeopleWriteThem) {
   const std::vector<std::string> posting = {"GARDEN SALAD",
                                             "",
