@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "engine/line_classifier.h"
+#include "engine/port/ingredient_table.h"
+#include "engine/port/main_window_port.h"
 #include "engine/posting_reader.h"
 #include "engine/run_state.h"
-#include "store/ingredient_table.h"
-#include "ui/port/main_window_port.h"
 
 namespace lw {
 namespace {
@@ -255,9 +255,9 @@ int64_t Pass(ConversionRun& run, bool classify) {
   run.InputLength = run.InFile.Length();
   run.BytesRead = 0;
   run.CarryOver.clear();
-  run.Aborted = 0;
+  run.Aborted = false;
   run.Stats = RunStats{};
-  while (run.Aborted == 0 && !run.InFile.AtEnd()) {
+  while (!run.Aborted && !run.InFile.AtEnd()) {
     ReadNextPosting(run);
     if (classify && run.LineCount >= 3) {
       MarkBlankLines(run);
@@ -266,7 +266,7 @@ int64_t Pass(ConversionRun& run, bool classify) {
     }
     benchmark::DoNotOptimize(run.Posting.Flags(1));
   }
-  if (run.Aborted != 0) {
+  if (run.Aborted) {
     std::fprintf(stderr, "the generated input could not be read\n");
     std::exit(1);
   }

@@ -17,9 +17,9 @@
 #include "run/run_driver.h"
 #include "store/database.h"
 #include "store/memory_ingredient_table.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
-#include "ui/settings.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
+#include "store/settings.h"
 
 namespace lw {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/port/switches.h"
+#include "engine/port/switches.h"
 
 namespace lw {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ui/port/messages.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 
@@ -35,10 +35,7 @@ std::string ConsoleText(const std::string& prompt) {
 ConsolePort::ConsolePort(Settings settings, std::FILE* err)
     : settings_(std::move(settings)),
       err_(err),
-      switch_list_(settings_.switches.begin(), settings_.switches.end()) {
-  table_switches_.reserve(std::size(kSwitches));
-  for (const SwitchInfo& s : kSwitches) table_switches_.push_back({s.key, SwitchListed(s.key)});
-}
+      switch_list_(settings_.switches.begin(), settings_.switches.end()) {}
 
 bool ConsolePort::SwitchListed(std::string_view key) const {
   for (const auto& [name, on] : switch_list_)
@@ -104,18 +101,6 @@ void ConsolePort::Tell(Notice notice) {
 }
 
 bool ConsolePort::OptionOn(std::string_view key) {
-  // The key's address above its lowest bits picks the slot: keys are texts
-  // of several bytes each, so those bits spread them. Two keys that meet in
-  // one slot take turns in it.
-  CachedSwitch& cached =
-      switch_cache_[(reinterpret_cast<uintptr_t>(key.data()) >> 3) % kSwitchCacheSize];
-  if (cached.key == key.data() && cached.size == key.size()) return cached.on;
-  for (const TableSwitch& s : table_switches_) {
-    if (s.key.data() == key.data() && s.key.size() == key.size()) {
-      cached = {key.data(), key.size(), s.on};
-      return s.on;
-    }
-  }
   return SwitchListed(key);
 }
 

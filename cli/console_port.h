@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/port/main_window_port.h"
+#include "engine/port/main_window_port.h"
 
 namespace lw {
 
@@ -91,29 +91,8 @@ class ConsolePort : public MainWindowPort {
   bool output_given_ = false;
   bool leftover_offered_ = false;
   bool skip_enabled_ = false;
-  // The switches as a short list, for keys that are not the table's own.
+  // The switches as given (a key missing from it is off).
   std::vector<std::pair<std::string, bool>> switch_list_;
-  // The value of every switch of the switch table, in its order: the engine
-  // asks for switches line by line, always by the table's key constants, so
-  // a key is found by its address without comparing texts. The settings do
-  // not change during a run.
-  struct TableSwitch {
-    std::string_view key;  // the table's constant
-    bool on;
-  };
-  std::vector<TableSwitch> table_switches_;
-  // The table's switches found so far, by where their key's text lies: the
-  // engine asks for a few of them for every line, always with the table's
-  // own constants, so the text's address finds the answer without a search.
-  // Only the table's constants go in (their text lives as long as the
-  // program); a slot two keys share holds the last one found.
-  struct CachedSwitch {
-    const char* key = nullptr;
-    size_t size = 0;
-    bool on = false;
-  };
-  static constexpr size_t kSwitchCacheSize = 64;
-  std::array<CachedSwitch, kSwitchCacheSize> switch_cache_{};
   int drawn_percent_ = -1;
 };
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "cli/batch_convert.h"
-#include "ui/port/messages.h"
+#include "engine/port/messages.h"
 
 namespace {
 

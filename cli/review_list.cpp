@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "ui/port/messages.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 

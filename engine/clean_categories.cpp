@@ -6,9 +6,9 @@
 
 #include "engine/clean_lines.h"
 #include "engine/clean_subject_title.h"
+#include "engine/port/switches.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
-#include "ui/port/main_window_port.h"
 
 namespace lw {
 
@@ -216,8 +216,8 @@ void ExtractPostingCategories(ConversionRun& run) {
     const std::string joined = JoinCategories(FindPostingCategories(run), run.CategoryNames);
     if (!joined.empty()) run.Current.categories = joined;
   }
-  if (run.Current.categories == kNone && run.Port.OptionOn(option::kNoCategories))
-    run.StopForEdit = -1;
+  if (run.Current.categories == kNone && run.SwitchOn(option::kNoCategories))
+    run.StopForEdit = true;
 }
 
 }  // namespace lw

@@ -6,7 +6,7 @@
 #include "engine/clean_lines.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
-#include "ui/port/main_window_port.h"
+#include "engine/port/main_window_port.h"
 
 namespace lw {
 

@@ -7,11 +7,11 @@
 #include "engine/clean_yield.h"
 #include "engine/field_extraction.h"
 #include "engine/line_classifier.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -300,7 +300,7 @@ void ExtractSubjectTitle(ConversionRun& run) {
   }
   if (title.empty() && run.RecipeStart == 1) title = CleanTitleText(run, PostingSubject(run));
   run.Current.title = FinishTitle(run, title);
-  if (run.Current.title == kNone && port.OptionOn(option::kNoTitle)) run.StopForEdit = -1;
+  if (run.Current.title == kNone && run.SwitchOn(option::kNoTitle)) run.StopForEdit = true;
 }
 
 }  // namespace lw

@@ -9,11 +9,11 @@
 #include "engine/ingredient_parser.h"
 #include "engine/mealmaster_fields.h"
 #include "engine/mealmaster_layout.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -96,7 +96,7 @@ void MarkTaken(ConversionRun& run, int line, int flag) {
 
 std::string FinishTitle(ConversionRun& run, std::string title) {
   const TextCode code = run.PostingCode;
-  if (run.Port.OptionOn(option::kRemoveNo)) {
+  if (run.SwitchOn(option::kRemoveNo)) {
     // "No. 1 Chili" is a name of its own; only a trailing number is dropped.
     const size_t no = title.find("No.");
     if (no != std::string::npos && no > 0)
@@ -123,7 +123,7 @@ void StartRecipe(ConversionRun& run) {
   recipe.code = run.PostingCode;
   RecipeOrigin& origin = recipe.origin;
   // A posting rebuilt from the original-posting window is not the input's.
-  if (run.Reconverting == -1)
+  if (run.Reconverting)
     origin.input_path.clear();
   else
     origin.input_path = run.InputPath;
@@ -148,7 +148,7 @@ void ParseRecipe(ConversionRun& run) {
   port.SetWindowPointer(PointerKind::Hourglass);
   run.IngredientIndex = 0;
   run.InvalidAmountFound = false;
-  run.StopForEdit = port.IsEditRecipeChecked() ? -1 : 0;
+  run.StopForEdit = port.IsEditRecipeChecked();
   StartRecipe(run);
   Recipe& recipe = run.Current;
   run.Cursor = 1;
@@ -158,28 +158,28 @@ void ParseRecipe(ConversionRun& run) {
   ExtractTitle(run);
   // Categories named elsewhere in the posting may come from the title's words,
   // so they are looked for once the title is known.
-  if (port.OptionOn(option::kCategoriesFromPosting) && !IsUnpackedMealMaster(run))
+  if (run.SwitchOn(option::kCategoriesFromPosting) && !IsUnpackedMealMaster(run))
     ExtractPostingCategories(run);
 
   port.SetStatusText(msg::kStatusConverting);
   port.PumpEvents();
 
   GatherLines(run);
-  if (port.OptionOn(option::kRemoveHeaders)) AppendAttribution(run);
-  if (port.OptionOn(option::kAutoCompact)) CompactText(recipe.directions);
+  if (run.SwitchOn(option::kRemoveHeaders)) AppendAttribution(run);
+  if (run.SwitchOn(option::kAutoCompact)) CompactText(recipe.directions);
   // The checks' messages show over the recipe they are about.
   port.ShowRecipe(recipe);
 
-  if (port.OptionOn(option::kNoCategories) && recipe.categories == kNone) {
+  if (run.SwitchOn(option::kNoCategories) && recipe.categories == kNone) {
     // Categories that read NONE pause only when no category line gave text,
     // which ExtractCategories has decided already.
     recipe.failed_checks.push_back(RecipeCheck::NoCategories);
     port.CheckFailed(RecipeCheck::NoCategories);
   }
-  if (port.OptionOn(option::kNoTitle) && recipe.title == kNone) {
+  if (run.SwitchOn(option::kNoTitle) && recipe.title == kNone) {
     recipe.failed_checks.push_back(RecipeCheck::NoTitle);
     port.CheckFailed(RecipeCheck::NoTitle);
-    run.StopForEdit = -1;
+    run.StopForEdit = true;
   }
   if (run.InvalidAmountFound) {
     recipe.failed_checks.push_back(RecipeCheck::InvalidAmount);
@@ -189,8 +189,8 @@ void ParseRecipe(ConversionRun& run) {
 
   // The user may have ticked the box while the recipe was being read.
   port.PumpEvents();
-  if (port.IsEditRecipeChecked()) run.StopForEdit = -1;
-  if (run.StopForEdit != -1) return;  // written at once; WriteRecipe restores the pointer
+  if (port.IsEditRecipeChecked()) run.StopForEdit = true;
+  if (!run.StopForEdit) return;  // written at once; WriteRecipe restores the pointer
 
   port.SetControlEnabled(Control::IngredientsBox, true);
   port.SetStatusText(msg::kStatusEditRecipe);
@@ -210,7 +210,7 @@ void ExtractYield(ConversionRun& run) {
     TakeMealMasterYield(run);
     return;
   }
-  if (run.Port.OptionOn(option::kCleanYields)) {
+  if (run.SwitchOn(option::kCleanYields)) {
     ExtractWrittenYield(run);
     return;
   }
@@ -233,12 +233,12 @@ void ExtractCategories(ConversionRun& run) {
     TakeMealMasterCategories(run);
     return;
   }
-  const bool from_posting = run.Port.OptionOn(option::kCategoriesFromPosting);
+  const bool from_posting = run.SwitchOn(option::kCategoriesFromPosting);
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
     if (!run.Recipe.Has(line, CategoryLine)) continue;
     std::string after = TextAfterKeyword(run, CategoryKeyword, run.Recipe.Line(line));
     if (from_posting) after = std::string(CategoryTextBeforeDescription(after));
-    std::string text = SqueezeSpaces(run.Port.OptionOn(option::kTitleFromSubject)
+    std::string text = SqueezeSpaces(run.SwitchOn(option::kTitleFromSubject)
                                          ? StripSymbolsKeepApostrophes(after, run.PostingCode)
                                          : StripSymbolsKeepDash(after, run.PostingCode));
     if (text.empty()) continue;
@@ -248,7 +248,7 @@ void ExtractCategories(ConversionRun& run) {
   }
   run.Current.categories = kNone;
   // With categories from the posting, the check waits for that step.
-  if (run.Port.OptionOn(option::kNoCategories) && !from_posting) run.StopForEdit = -1;
+  if (run.SwitchOn(option::kNoCategories) && !from_posting) run.StopForEdit = true;
 }
 
 void ExtractTitle(ConversionRun& run) {
@@ -259,7 +259,7 @@ void ExtractTitle(ConversionRun& run) {
     TakeMealMasterTitle(run);
     return;
   }
-  if (port.OptionOn(option::kTitleFromSubject)) {
+  if (run.SwitchOn(option::kTitleFromSubject)) {
     ExtractSubjectTitle(run);
     return;
   }
@@ -269,7 +269,7 @@ void ExtractTitle(ConversionRun& run) {
     any_title = run.Recipe.Has(line, TitleLine);
   if (!any_title) {
     run.Current.title = kNone;
-    if (port.OptionOn(option::kNoTitle)) run.StopForEdit = -1;
+    if (run.SwitchOn(option::kNoTitle)) run.StopForEdit = true;
     return;
   }
 
@@ -300,7 +300,7 @@ void ExtractTitle(ConversionRun& run) {
 void GatherLines(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   auto skip_notice = [&] {
-    if (port.OptionOn(option::kRemoveRecFoodRecipes) &&
+    if (run.SwitchOn(option::kRemoveRecFoodRecipes) &&
         IsRecFoodRecipesLine(run.Recipe.Line(run.Cursor)))
       run.Cursor += kRecFoodRecipesLines;
   };
@@ -393,10 +393,10 @@ void StoreIngredientRow(ConversionRun& run, IngredientRow& row) {
     stored.ix = row.ix;
   }
 
-  if (run.Port.OptionOn(option::kInvalidAmount)) {
+  if (run.SwitchOn(option::kInvalidAmount)) {
     const std::optional<std::string>& amount = rows.back().amount;
     if (amount && AmountFails(*amount)) {
-      run.StopForEdit = -1;
+      run.StopForEdit = true;
       run.InvalidAmountFound = true;
     }
   }

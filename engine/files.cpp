@@ -13,7 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "ui/port/messages.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 

@@ -5,8 +5,8 @@
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 

@@ -4,11 +4,11 @@
 
 #include "engine/clean_collections.h"
 #include "engine/ingredient_parser.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -118,10 +118,10 @@ void ClassifyLines(ConversionRun& run) {
     }
     const char first = normalized[0];
 
-    if (first == '>' && port.OptionOn(option::kRemoveComment)) run.Posting.SetFlags(run.Cursor, 0);
+    if (first == '>' && run.SwitchOn(option::kRemoveComment)) run.Posting.SetFlags(run.Cursor, 0);
 
     if ((run.Posting.Flags(run.Cursor) & IngredientLine) == 0) {
-      if (port.OptionOn(option::kSplitCollections)) {
+      if (run.SwitchOn(option::kSplitCollections)) {
         MarkIngredientList(run, normalized);
       } else if (OpensIngredient(first) &&
                  // An empty unit word counts as known, so '2 eggs' opens a

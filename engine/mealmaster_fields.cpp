@@ -4,9 +4,9 @@
 
 #include "engine/field_extraction.h"
 #include "engine/mealmaster_layout.h"
+#include "engine/port/main_window_port.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
-#include "ui/port/main_window_port.h"
 
 namespace lw {
 
@@ -32,7 +32,7 @@ std::string TextAfterLabel(const std::string& line) {
 }  // namespace
 
 bool IsUnpackedMealMaster(const ConversionRun& run) {
-  return run.IsMealMaster == -1;
+  return run.IsMealMaster;
 }
 
 void TakeMealMasterYield(ConversionRun& run) {
@@ -47,7 +47,7 @@ void TakeMealMasterCategories(ConversionRun& run) {
   std::string categories = line == 0 ? std::string() : TextAfterLabel(run.Recipe.Line(line));
   if (categories.empty()) {
     run.Current.categories = kNone;
-    if (run.Port.OptionOn(option::kNoCategories)) run.StopForEdit = -1;
+    if (run.SwitchOn(option::kNoCategories)) run.StopForEdit = true;
     return;
   }
   run.Current.categories = std::move(categories);
@@ -61,7 +61,7 @@ void TakeMealMasterTitle(ConversionRun& run) {
   if (line != 0) MarkTaken(run, line, TitleLine);
   if (title.empty()) {
     run.Current.title = kNone;
-    if (run.Port.OptionOn(option::kNoTitle)) run.StopForEdit = -1;
+    if (run.SwitchOn(option::kNoTitle)) run.StopForEdit = true;
     return;
   }
   run.Current.title = std::move(title);

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "engine/mealmaster_layout.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "engine/run_state.h"
 #include "engine/text_code.h"
 #include "engine/text_helpers.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -334,15 +334,15 @@ std::string UnwrapSectionHeading(std::string_view line) {
 }
 
 void HandleMealMasterPosting(ConversionRun& run) {
-  run.IsMealMaster = 0;
+  run.IsMealMaster = false;
   run.Cursor = 1;
   while (run.Cursor <= run.LineCount) {
     run.Posting.SetFlags(run.Cursor, BlankLine);
     // The end line holds the separator and can only look like a header when
     // the separator is one; a recipe cannot start there.
     if (run.Cursor < run.LineCount && IsMealMasterHeader(run.Posting.Line(run.Cursor))) {
-      run.IsMealMaster = -1;
-      if (run.Port.OptionOn(option::kEditMealMaster)) {
+      run.IsMealMaster = true;
+      if (run.SwitchOn(option::kEditMealMaster)) {
         UnpackRecipe(run);
       } else if (!CopyRecipeThrough(run)) {
         return;  // the run ends with run.WriteError

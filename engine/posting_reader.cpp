@@ -2,10 +2,10 @@
 
 #include <string_view>
 
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "engine/run_state.h"
 #include "engine/text_code.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -28,11 +28,11 @@ bool BeginsWithSeparator(std::string_view line, std::string_view separator) {
 // run ends with its message instead of reporting success.
 bool InputExhausted(ConversionRun& run) {
   if (!run.InFile.IsOpen()) {
-    run.Aborted = 1;
+    run.Aborted = true;
     return true;
   }
   if (!run.InFile.AtEnd()) return false;
-  if (run.InFile.Failed()) run.Aborted = 1;
+  if (run.InFile.Failed()) run.Aborted = true;
   return true;
 }
 
@@ -90,7 +90,7 @@ void DecidePostingCode(ConversionRun& run, int first_unseen) {
 bool ReadInputLineInto(ConversionRun& run, std::string& line) {
   line.clear();
   if (!run.InFile.IsOpen() || !run.InFile.ReadLine(line)) {
-    run.Aborted = 1;
+    run.Aborted = true;
     line.clear();
     return false;
   }
@@ -113,7 +113,7 @@ void ReadNextPosting(ConversionRun& run) {
   ClearOutputBuffer(run);
 
   run.EndLineAdded = false;
-  if (run.Reconverting == 0) {
+  if (!run.Reconverting) {
     run.PostingStart = run.NextPostingStart;
     run.PostingRebuilt = false;
     run.CurrentUnwritten = false;
@@ -140,7 +140,7 @@ void ReadNextPosting(ConversionRun& run) {
     bool at_separator = BeginsWithSeparator(run.Posting.Line(run.LineCount), separator);
     for (;;) {
       if (InputExhausted(run)) {
-        if (run.Aborted != 0) return;
+        if (run.Aborted) return;
         break;
       }
       if (run.LineCount >= limit) break;
@@ -170,7 +170,7 @@ void ReadNextPosting(ConversionRun& run) {
       run.CarryOver = ended_by_separator && last.size() > separator.size()
                           ? last.substr(separator.size())
                           : std::string();
-    } else if (run.Aborted != 0) {
+    } else if (run.Aborted) {
       return;
     }
     // A posting that ends at the end of the input or at the line limit has no

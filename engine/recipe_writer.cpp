@@ -1,10 +1,10 @@
 #include "engine/recipe_writer.h"
 
 #include "engine/mealmaster_layout.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -152,9 +152,9 @@ void WriteRecipe(ConversionRun& run) {
 
   // After a pause, Skip disables itself before the recipe reaches here; Enter
   // leaves it enabled.
-  if (run.StopForEdit == 0 || port.IsSkipEnabled()) {
+  if (!run.StopForEdit || port.IsSkipEnabled()) {
     // A recipe that waited may have been changed in the window, grid and all.
-    if (run.StopForEdit != 0) port.TakeEditedRecipe(run.Current);
+    if (run.StopForEdit) port.TakeEditedRecipe(run.Current);
     port.SetStatusText(msg::kStatusSavingHeader);
     port.PumpEvents();
     port.SetStatusText(msg::kStatusSavingIngredients);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "ui/port/main_window_port.h"
+#include "engine/port/main_window_port.h"
 
 namespace lw {
 
@@ -19,6 +19,10 @@ void NothingUnwritten(ConversionRun& run) {
   run.CurrentUnwritten = false;
 }
 }  // namespace
+
+void SwitchValues::Read(MainWindowPort& port) {
+  for (size_t i = 0; i < kSwitchCount; ++i) on_[i] = port.OptionOn(kSwitches[i].key);
+}
 
 const std::string& FlaggedLines::Empty() {
   return kEmpty;

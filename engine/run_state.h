@@ -3,6 +3,7 @@
 // and run-control operation works on it in place.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,12 +13,12 @@
 #include "engine/ingredient_parser.h"
 #include "engine/mealmaster_handler.h"
 #include "engine/output_buffer.h"
+#include "engine/port/ingredient_table.h"
+#include "engine/port/switches.h"
 #include "engine/recipe.h"
 #include "engine/recipe_writer.h"
 #include "engine/text_code.h"
 #include "engine/word_tables.h"
-#include "store/ingredient_table.h"
-#include "ui/port/switches.h"
 
 namespace lw {
 
@@ -157,47 +158,56 @@ struct ScratchTexts {
   std::string heading;    // StoreIngredient: its text upper-cased, for the column heading
 };
 
-struct ConversionRun {
-  // A run talks to its user interface and its ingredient table from start to
-  // end; both outlive it.
-  ConversionRun(MainWindowPort& port, IngredientTable& ingredients)
-      : Port(port), Ingredients(ingredients) {}
-  ConversionRun(const ConversionRun&) = delete;
-  ConversionRun& operator=(const ConversionRun&) = delete;
+// How the output file is opened.
+enum class OutputMode { Append, Create };
 
-  // Flags of -1 (yes) / 0 (no), as the run control and the engine test them.
-  int16_t StopForEdit = 0;
-  bool Cancelled = false;
-  bool InvalidAmountFound = false;
-  int16_t Reconverting = 0;
-  int16_t IsMealMaster = 0;
+// The values of the switch table's switches (kSwitches), by their index. The
+// run reads them from its port when it starts and again whenever it goes on
+// after a pause, so a switch changed while a recipe waits counts at once,
+// and the steps that ask for switches line by line read a bool.
+class SwitchValues {
+ public:
+  bool On(SwitchId id) const { return on_[id.index]; }
+  void Set(SwitchId id, bool on) { on_[id.index] = on; }
+  // Asks the port for every switch of the table.
+  void Read(MainWindowPort& port);
 
+ private:
+  std::array<bool, kSwitchCount> on_{};
+};
+
+// The current posting and recipe lines, and where the run stands in them.
+struct PostingState {
+  PostingBuffer Posting;
+  RecipeBuffer Recipe;
   int32_t LineCount = 0;  // lines in Posting; line LineCount is the end line
   int32_t Cursor = 0;     // current line of Posting (or of Recipe while parsing)
   int32_t NextStart = 0;  // first Posting line of the next recipe range
   int32_t RecipeLineCount = 0;
   int32_t RecipeStart = 0;  // the Posting line the recipe range began at
-  int64_t BytesRead = 0;    // line text read so far, line ends not counted
-  int64_t LinesRead = 0;    // input lines read so far in this run
-  int64_t InputLength = 0;
-  std::string InputPath;
-  std::string OutputPath;  // the leftover file's path while it is saved
-  int OutputMode = 0;      // 1: append, 2: create anew
-  // ix of the next ingredient row of the current recipe; counts on past 255.
-  int IngredientIndex = 0;
-  std::string Separator;
   // How the current posting's bytes read as characters, decided by the
   // posting reader (engine/text_code.h); the windows show the posting in it.
   TextCode PostingCode = TextCode::Windows1252;
-  uint8_t Aborted = 0;  // 1 once the input turned out unreadable
+  // What the separator line held after the separator: line 1 of the next
+  // posting.
   std::string CarryOver;
   // The reader put the end line after the posting's last line (the posting
   // ended at the end of the input or at the line limit, not at a separator
   // line), so the posting counts one line fewer against the limit.
   bool EndLineAdded = false;
-
-  PostingBuffer Posting;
-  RecipeBuffer Recipe;
+  // The posting held Meal-Master recipes, copied through or unpacked.
+  bool IsMealMaster = false;
+  // The posting comes from the original-posting window's text.
+  bool Reconverting = false;
+  // The current posting was rebuilt from the original-posting window: the
+  // input file does not hold it as it stands.
+  bool PostingRebuilt = false;
+  // Where the current posting's input begins in the input file: the start of
+  // the separator line whose rest is its line 1, or of its first line when
+  // the posting before it ended otherwise. NextPostingStart: the same for the
+  // posting read next.
+  int64_t PostingStart = 0;
+  int64_t NextPostingStart = 0;
   // The ingredient row being built before it is stored; its texts' buffers
   // are kept from row to row.
   IngredientRow RowBuffer;
@@ -206,31 +216,36 @@ struct ConversionRun {
   IngredientParts PartsBuffer;
   ScratchTexts Scratch;
   SectionBuffers Sections;
-  OutputBuffer Output;
-  // The recipe being converted: extraction builds it, the window shows it
-  // and hands it back edited, the writers write it.
+};
+
+// The recipe being converted and where the recipes go.
+struct RecipeState {
+  // Extraction builds it, the window shows it and hands it back edited, the
+  // writers write it.
   lw::Recipe Current;
+  // ix of the next ingredient row of the current recipe; counts on past 255.
+  int IngredientIndex = 0;
   // Rows of earlier recipes, kept with their texts' buffers for the rows of
   // the next ones: a long run stores millions of rows.
   std::vector<IngredientRow> SpareRows;
-  // The writers each recipe goes to; the Meal-Master text of the posting
+  // The Meal-Master text of the current posting's recipes.
+  OutputBuffer Output;
+  // The writers each recipe goes to, the Meal-Master text of the posting
   // first. Another format's writer stands beside it in this list.
   MealMasterWriter MealMaster{Output};
   std::vector<RecipeWriter*> Writers{&MealMaster};
-  RunStats Stats;
+};
 
+// The run's files.
+struct RunFiles {
+  std::string Separator;  // the posting separator of this run
+  std::string InputPath;
+  std::string OutputPath;
+  OutputMode Mode = OutputMode::Create;
+  std::string LeftoverPath;  // where the unconverted rest is saved, when it is
   InputFile InFile;
-  OutputFile OutFile;  // output file, or the leftover file while it is saved
-
-  // Where the current posting's input begins in the input file: the start of
-  // the separator line whose rest is its line 1, or of its first line when
-  // the posting before it ended otherwise. NextPostingStart: the same for the
-  // posting read next.
-  int64_t PostingStart = 0;
-  int64_t NextPostingStart = 0;
-  // The current posting was rebuilt from the original-posting window: the
-  // input file does not hold it as it stands.
-  bool PostingRebuilt = false;
+  OutputFile OutFile;
+  OutputFile LeftoverFile;
   // A run that StartConversion drives writes the output file in blocks, not
   // after every posting (PassPostingOutput). Until a block is written, the postings whose output it
   // holds are kept as the input file's bytes from UnwrittenFrom on (-1: there are none), so that a
@@ -239,8 +254,43 @@ struct ConversionRun {
   bool WriteInBlocks = false;
   int64_t UnwrittenFrom = -1;
   bool CurrentUnwritten = false;
+};
 
+// How far the run has come through its input.
+struct RunProgress {
+  int64_t BytesRead = 0;  // line text read so far, line ends not counted
+  int64_t LinesRead = 0;  // input lines read so far in this run
+  int64_t InputLength = 0;
   ProgressCache Progress;
+  RunStats Stats;
+};
+
+// What the run has come to.
+struct RunEnding {
+  // The current recipe waits for the user before it is written.
+  bool StopForEdit = false;
+  // The run did not start: a file was not chosen or not opened.
+  bool Cancelled = false;
+  // An amount of the current recipe failed the amount check.
+  bool InvalidAmountFound = false;
+  // The input turned out unreadable.
+  bool Aborted = false;
+  // Set when writing the output (or leftover) file failed; the run then ends
+  // with this text instead of reporting success.
+  std::string WriteError;
+};
+
+// The whole state of a run, by concern; every engine and run-control step
+// works on it in place.
+struct ConversionRun : PostingState, RecipeState, RunFiles, RunProgress, RunEnding {
+  // A run talks to its user interface and its ingredient table from start to
+  // end; both outlive it.
+  ConversionRun(MainWindowPort& port, IngredientTable& ingredients)
+      : Port(port), Ingredients(ingredients) {}
+  ConversionRun(const ConversionRun&) = delete;
+  ConversionRun& operator=(const ConversionRun&) = delete;
+
+  bool SwitchOn(SwitchId id) const { return Switches.On(id); }
 
   // Reference tables, loaded once from the database.
   WordList Words;
@@ -248,14 +298,11 @@ struct ConversionRun {
   // The user's category names, which categories taken from a posting are
   // spelled after where one matches.
   std::vector<std::string> CategoryNames;
+  SwitchValues Switches;
 
   // Collaborators.
   MainWindowPort& Port;
   IngredientTable& Ingredients;
-
-  // Set when writing the output (or leftover) file failed; the run then ends
-  // with this text instead of reporting success.
-  std::string WriteError;
 };
 
 // The line limit of postings in force: the setting MaxPostingLines, asked

@@ -9,11 +9,11 @@
 #include "engine/clean_subject_title.h"
 #include "engine/line_classifier.h"
 #include "engine/mealmaster_handler.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "engine/posting_reader.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -71,7 +71,7 @@ bool SearchRecipeRange(ConversionRun& run) {
   SkipToIngredient(run);
   if (run.Cursor > run.LineCount) return false;
 
-  if (run.Port.OptionOn(option::kSplitCollections))
+  if (run.SwitchOn(option::kSplitCollections))
     FindRecipeEndByTitles(run);
   else
     FindRecipeEnd(run);
@@ -134,7 +134,7 @@ NextRecipeResult NextRecipe(ConversionRun& run) {
   using Result = NextRecipeResult;
   MainWindowPort& port = run.Port;
   port.DisableRecipeCommands();
-  if (port.completed == -1) return Result::RunOver;
+  if (port.completed) return Result::RunOver;
 
   bool posting_used_up = run.NextStart >= run.LineCount;
   if (!posting_used_up) {
@@ -150,8 +150,8 @@ NextRecipeResult NextRecipe(ConversionRun& run) {
     posting_used_up = false;
 
     ReadNextPosting(run);
-    if (run.Aborted == 1) return Result::Unreadable;
-    run.Reconverting = 0;
+    if (run.Aborted) return Result::Unreadable;
+    run.Reconverting = false;
     if (run.LineCount < kShortPosting && !run.InFile.AtEnd()) continue;
     // The reader stopped at its limit: a posting too long to be one posting.
     // An end line the reader added after the last line does not count.
@@ -180,14 +180,14 @@ NextRecipeResult NextRecipe(ConversionRun& run) {
     HandleMealMasterPosting(run);
     // A copied Meal-Master recipe was not written.
     if (run.OutFile.Failed()) return Result::WriteFailed;
-    if (run.IsMealMaster == 0) {
+    if (!run.IsMealMaster) {
       MarkBlankLines(run);
-      if (port.OptionOn(option::kRemoveHeaders)) UnquoteQuotedRecipes(run);
-      if (port.OptionOn(option::kCleanIngredients)) UnbulletLists(run);
+      if (run.SwitchOn(option::kRemoveHeaders)) UnquoteQuotedRecipes(run);
+      if (run.SwitchOn(option::kCleanIngredients)) UnbulletLists(run);
       ClassifyLines(run);
-      if (port.OptionOn(option::kCleanIngredients)) TidyIngredientLists(run);
-      if (port.OptionOn(option::kTitleFromSubject)) MarkTitlesWithNotes(run);
-      if (port.OptionOn(option::kRemoveHeaders)) MarkHeadersAndSignatures(run);
+      if (run.SwitchOn(option::kCleanIngredients)) TidyIngredientLists(run);
+      if (run.SwitchOn(option::kTitleFromSubject)) MarkTitlesWithNotes(run);
+      if (run.SwitchOn(option::kRemoveHeaders)) MarkHeadersAndSignatures(run);
     }
     run.Posting.SetFlags(run.LineCount, PostingEnd);
     run.NextStart = 1;

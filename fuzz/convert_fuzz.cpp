@@ -1,11 +1,11 @@
 // libFuzzer harness: one whole conversion run per input, on real files and a
 // real database file.
 //
-// The input layout (switches, separator, input file) is fuzz/fuzz_input.h's.
+// The input layout (switches, separator, input file) is tests/support/fuzz_input.h's.
 //
 // The scripted port answers Yes to every question, gives in.txt, out.txt and
 // leftover.txt from the dialogs, and every pause is answered with Enter until
-// the run ends. Whatever the input, the run must end (completed == -1) as
+// the run ends. Whatever the input, the run must end (completed) as
 // converted, unreadable or refused, close both files, leave an output file that
 // ends with a whole line, and never report success for an input that cannot
 // be read to its end. Every amount in the recipes it wrote must be one that a
@@ -22,11 +22,11 @@
 
 #include "engine/files.h"
 #include "engine/run_state.h"
-#include "fuzz/fuzz_input.h"
 #include "run/file_choice.h"
 #include "run/run_driver.h"
 #include "store/database.h"
 #include "tests/support/files.h"
+#include "tests/support/fuzz_input.h"
 #include "tests/support/mealmaster_reader.h"
 #include "tests/support/scripted_port.h"
 
@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (pauses > kPauseLimit) Fail("the run never ends");
     outcome = lw::ContinueAfterEdit(run);
   }
-  if (port.completed != -1) Fail("the run ended but does not count as ended");
+  if (!port.completed) Fail("the run ended but does not count as ended");
 
   if (run.InFile.IsOpen() || run.OutFile.IsOpen()) Fail("a file of the run is still open");
   if (!run.WriteError.empty()) Fail("a write failed on a healthy disk");
@@ -170,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool refused = outcome == lw::RunOutcome::Refused;
   if (outcome != lw::RunOutcome::Converted && !unreadable && !refused)
     Fail("the run did not end as converted, unreadable or refused");
-  if (unreadable != (run.Aborted == 1)) Fail("Aborted and the outcome disagree");
+  if (unreadable != (run.Aborted)) Fail("Aborted and the outcome disagree");
   if (WholeLines(input) == unreadable) Fail("readable and unreadable input mixed up");
 
   if (!lw::FileExists(p.out_path)) Fail("no output file");

@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/port/ingredient_table.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
-#include "store/ingredient_table.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -37,7 +37,7 @@ bool IsInputFile(const ConversionRun& run, const std::string& path) {
 void OpenConversionFiles(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   run.Cancelled = false;
-  run.StopForEdit = 0;
+  run.StopForEdit = false;
   port.SetWindowPointer(PointerKind::Hourglass);
   run.BytesRead = 0;
   run.LinesRead = 0;
@@ -60,7 +60,7 @@ void OpenConversionFiles(ConversionRun& run) {
   if (opened && IsInputFile(run, run.OutputPath)) opened = false;
   if (opened) {
     run.InputLength = run.InFile.Length();
-    opened = run.OutFile.Open(run.OutputPath, run.OutputMode == 1);
+    opened = run.OutFile.Open(run.OutputPath, run.Mode == OutputMode::Append);
   }
   if (!opened) {
     port.SetStatusText(msg::kStatusFilesNotOpened);
@@ -105,16 +105,16 @@ std::string ChooseOutputFile(ConversionRun& run) {
     }
     if (Exists(*path)) {
       if (port.Ask(Question::AppendToOutput, *path) == Reply::Yes) {
-        run.OutputMode = 1;
+        run.Mode = OutputMode::Append;
         return *path;
       }
       if (port.Ask(Question::OverwriteOutput, *path) == Reply::Yes) {
-        run.OutputMode = 2;
+        run.Mode = OutputMode::Create;
         return *path;
       }
       continue;
     }
-    run.OutputMode = 2;
+    run.Mode = OutputMode::Create;
     return *path;
   }
 }
@@ -141,8 +141,8 @@ bool WriteLeftoverFile(ConversionRun& run, const std::string& path) {
     run.WriteError = msg::LeftoverIsInput(path);
     return false;
   }
-  if (!run.OutFile.Open(path, false)) {
-    run.WriteError = msg::LeftoverNotSaved(path, run.OutFile.ErrorText());
+  if (!run.LeftoverFile.Open(path, false)) {
+    run.WriteError = msg::LeftoverNotSaved(path, run.LeftoverFile.ErrorText());
     return false;
   }
   port.SetScreenPointer(PointerKind::Hourglass);
@@ -154,34 +154,35 @@ bool WriteLeftoverFile(ConversionRun& run, const std::string& path) {
     // output was among it, the input from there on is the leftover; else
     // the current posting follows as it stands, after its separator line.
     const int64_t end = run.CurrentUnwritten ? run.InFile.Offset() : run.PostingStart;
-    for (int64_t at = run.UnwrittenFrom; at < end && !run.OutFile.Failed();) {
+    for (int64_t at = run.UnwrittenFrom; at < end && !run.LeftoverFile.Failed();) {
       const size_t want = static_cast<size_t>(std::min<int64_t>(kLeftoverChunk, end - at));
       const size_t n = run.InFile.ReadAt(at, chunk, want);
       if (n < want) read_failed = true;
       if (n == 0) break;
-      run.OutFile.Write(chunk, n);
+      run.LeftoverFile.Write(chunk, n);
       at += static_cast<int64_t>(n);
       port.PumpEvents();
     }
-    if (!run.CurrentUnwritten) run.OutFile.WriteLine(run.Separator);
+    if (!run.CurrentUnwritten) run.LeftoverFile.WriteLine(run.Separator);
   }
   if (run.LineCount > 0 && !(run.UnwrittenFrom >= 0 && run.CurrentUnwritten)) {
-    for (int i = 1; i <= run.LineCount; ++i) run.OutFile.WriteLine(TrimBlanks(run.Posting.Line(i)));
-    run.OutFile.WriteLine(run.Separator);
+    for (int i = 1; i <= run.LineCount; ++i)
+      run.LeftoverFile.WriteLine(TrimBlanks(run.Posting.Line(i)));
+    run.LeftoverFile.WriteLine(run.Separator);
   }
-  while (!run.InFile.AtEnd() && !run.OutFile.Failed()) {
+  while (!run.InFile.AtEnd() && !run.LeftoverFile.Failed()) {
     size_t n = run.InFile.Read(chunk, sizeof chunk);
     if (n == 0) break;
     run.BytesRead += static_cast<int64_t>(n);
-    run.OutFile.Write(chunk, n);
+    run.LeftoverFile.Write(chunk, n);
     port.PumpEvents();
     port.SetProgress(PercentRead(run));
   }
   read_failed = read_failed || run.InFile.Failed();
-  bool written = run.OutFile.Close();
+  bool written = run.LeftoverFile.Close();
   port.SetScreenPointer(PointerKind::Default);
   if (!written) {
-    run.WriteError = msg::LeftoverNotSaved(path, run.OutFile.ErrorText());
+    run.WriteError = msg::LeftoverNotSaved(path, run.LeftoverFile.ErrorText());
     return false;
   }
   if (read_failed) {
@@ -194,17 +195,17 @@ bool WriteLeftoverFile(ConversionRun& run, const std::string& path) {
 void SaveLeftoverInput(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   for (;;) {
-    run.OutputPath = ChooseLeftoverFile(run);
-    if (run.OutputPath.empty() || !IsInputFile(run, run.OutputPath)) break;
+    run.LeftoverPath = ChooseLeftoverFile(run);
+    if (run.LeftoverPath.empty() || !IsInputFile(run, run.LeftoverPath)) break;
     port.Tell(Notice::LeftoverIsInput);
     port.PumpEvents();
   }
-  if (!run.OutputPath.empty() && !WriteLeftoverFile(run, run.OutputPath)) {
+  if (!run.LeftoverPath.empty() && !WriteLeftoverFile(run, run.LeftoverPath)) {
     // What could not be saved is not silently lost: the user learns that the
     // leftover file is missing or incomplete.
     port.ShowMessage(run.WriteError, kButtonsOkExclamation, msg::kSaveErrorTitle);
   }
-  run.OutFile.Close();
+  run.LeftoverFile.Close();
   port.SetScreenPointer(PointerKind::Default);
 }
 

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "engine/field_extraction.h"
+#include "engine/port/ingredient_table.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "engine/recipe_writer.h"
 #include "engine/run_state.h"
 #include "engine/segmenter.h"
 #include "run/file_choice.h"
 #include "run/run_end.h"
-#include "store/ingredient_table.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -36,7 +36,7 @@ RunOutcome ConvertUntilPause(ConversionRun& run) {
     const NextRecipeResult next = NextRecipe(run);
     if (next != NextRecipeResult::Found) return EndAfter(run, next);
     ParseRecipe(run);
-    if (run.StopForEdit == -1) return Pause(run);
+    if (run.StopForEdit) return Pause(run);
     WriteRecipe(run);
   }
 }
@@ -49,7 +49,7 @@ RunOutcome ResumeAfterPause(ConversionRun& run) {
     const NextRecipeResult next = NextRecipe(run);
     if (next != NextRecipeResult::Found) return EndAfter(run, next);
     ParseRecipe(run);
-  } while (run.StopForEdit != -1);
+  } while (!run.StopForEdit);
   return Pause(run);
 }
 
@@ -82,7 +82,8 @@ RunOutcome StartConversion(ConversionRun& run) {
     return RunOutcome::NotStarted;
   }
   run.Separator = port.seperator;
-  run.Aborted = 0;
+  run.Switches.Read(port);
+  run.Aborted = false;
   ClearOutputBuffer(run);
   run.WriteError.clear();
 
@@ -98,10 +99,10 @@ RunOutcome StartConversion(ConversionRun& run) {
   run.WriteInBlocks = true;
   run.UnwrittenFrom = -1;
   run.CurrentUnwritten = false;
-  port.completed = 0;
+  port.completed = false;
   run.NextStart = 1;
   run.LineCount = 0;
-  run.Reconverting = 0;
+  run.Reconverting = false;
   run.PostingCode = TextCode::Windows1252;
   run.Stats = RunStats{};
 
@@ -109,16 +110,19 @@ RunOutcome StartConversion(ConversionRun& run) {
 }
 
 RunOutcome ContinueAfterEdit(ConversionRun& run) {
+  run.Switches.Read(run.Port);
   return ResumeAfterPause(run);
 }
 
 RunOutcome SkipRecipe(ConversionRun& run) {
+  run.Switches.Read(run.Port);
   run.Port.SetSkipEnabled(false);
   return ResumeAfterPause(run);
 }
 
 RunOutcome ReconvertPosting(ConversionRun& run) {
   MainWindowPort& port = run.Port;
+  run.Switches.Read(port);
   const std::string text = port.GetPostingViewText();
 
   // Lines end as in the input file: at a CR (the LF after it is part of the
@@ -157,7 +161,7 @@ RunOutcome ReconvertPosting(ConversionRun& run) {
   }
   run.Posting.SetLine(run.LineCount, std::move(line));
   run.Posting.SetFlags(run.LineCount, run.Posting.Flags(run.LineCount) | PostingEnd);
-  run.Reconverting = -1;
+  run.Reconverting = true;
 
   return ConvertUntilPause(run);
 }

@@ -3,11 +3,11 @@
 #include <exception>
 #include <string>
 
+#include "engine/port/ingredient_table.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "engine/run_state.h"
 #include "run/file_choice.h"
-#include "store/ingredient_table.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
 
 namespace lw {
 
@@ -35,7 +35,7 @@ void EndRun(ConversionRun& run) {
   if (!CloseOutput(run) && was_open && run.WriteError.empty())
     run.WriteError = run.OutFile.ErrorText();
 
-  if (port.completed != -1 && run.InFile.IsOpen()) {
+  if (!port.completed && run.InFile.IsOpen()) {
     if (!run.WriteError.empty()) {
       // A failed write is never reported as a complete conversion. The
       // current posting is the one whose output was lost, so the leftover
@@ -48,7 +48,7 @@ void EndRun(ConversionRun& run) {
     } else {
       SaveLeftoverInput(run);
     }
-    port.completed = -1;
+    port.completed = true;
     port.EnableFileCommands();
   }
 }
@@ -57,6 +57,7 @@ void EndRun(ConversionRun& run) {
 void CloseRun(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   run.InFile.Close();
+  run.LeftoverFile.Close();
   bool was_open = run.OutFile.IsOpen();
   if (!CloseOutput(run) && was_open && run.WriteError.empty())
     run.WriteError = run.OutFile.ErrorText();
@@ -76,7 +77,7 @@ namespace {
 
 RunOutcome Outcome(const ConversionRun& run, bool at_end, RunOutcome early) {
   if (!run.WriteError.empty()) return RunOutcome::WriteFailed;
-  if (run.Aborted == 1) return RunOutcome::Unreadable;
+  if (run.Aborted) return RunOutcome::Unreadable;
   return at_end ? RunOutcome::Converted : early;
 }
 
@@ -91,15 +92,15 @@ RunOutcome FinishConversion(ConversionRun& run, RunOutcome early) {
     // A failure while ending skips to closing the files, without a message.
     // The run counts as ended all the same, so no loop goes on with closed
     // files.
-    port.completed = -1;
+    port.completed = true;
   } catch (...) {
     // Anything else unwinds on to its own handler (the window interrupting a
     // busy run), but not before the run is closed and counts as ended.
-    port.completed = -1;
+    port.completed = true;
     CloseRun(run);
     throw;
   }
-  port.completed = -1;
+  port.completed = true;
   CloseRun(run);
   return Outcome(run, at_end, early);
 }
@@ -110,8 +111,8 @@ RunOutcome AbortUnreadableFile(ConversionRun& run) {
   // message says so, since nothing else would tell the user what to mend.
   std::string message = msg::kUnreadableFile;
   if (run.InFile.LastLineUnended()) message += msg::LastLineUnended(run.InputPath);
-  run.Aborted = 1;
-  run.Port.completed = -1;
+  run.Aborted = true;
+  run.Port.completed = true;
   const RunOutcome outcome = FinishConversion(run);
   run.Port.ShowMessage(message, kButtonsOk);
   // The output may have failed as well (closing it flushes the last bytes).

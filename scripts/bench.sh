@@ -182,7 +182,7 @@ if [ -n "$window_mb" ]; then
   window_name="postings-${window_mb}MB-window"
   line=$(TMPDIR="$work" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
     XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen \
-    "$build/ui/window_bench" --output "$results/$window_name.mmf" "$window_input" 1 \
+    "$build/tools/window_bench" --output "$results/$window_name.mmf" "$window_input" 1 \
     2>"$work/window.log" | grep 'window/batch') ||
     { echo "bench.sh: window_bench failed" >&2; tail -n 20 "$work/window.log" >&2; exit 1; }
   echo "window_bench on $(basename "$window_input") (best of 3 each, checks off):${line#*bytes:}"

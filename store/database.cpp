@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "store/sql_text.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 
 // The resource lives in this static library; nothing else references it, so
 // it has to be registered by hand before its first use.

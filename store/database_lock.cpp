@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "ui/port/messages.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 

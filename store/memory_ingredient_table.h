@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "store/ingredient_table.h"
+#include "engine/port/ingredient_table.h"
 
 namespace lw {
 

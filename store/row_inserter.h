@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <string>
 
-#include "store/ingredient_table.h"
+#include "engine/port/ingredient_table.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

@@ -7,8 +7,8 @@
 #include <atomic>
 
 #include "store/sql_text.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 

@@ -40,9 +40,9 @@
 #include <string>
 #include <vector>
 
-#include "store/ingredient_table.h"
+#include "engine/port/ingredient_table.h"
 #include "store/row_inserter.h"
-#include "ui/port/messages.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 

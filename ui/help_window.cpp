@@ -4,7 +4,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "ui/port/messages.h"
+#include "engine/port/messages.h"
 #include "ui/switch_listing.h"
 
 namespace lw {

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "ui/port/switches.h"
+#include "engine/port/switches.h"
 
 class QTextBrowser;
 

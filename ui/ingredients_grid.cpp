@@ -8,8 +8,8 @@
 
 #include "store/sqlite_ingredient_table.h"
 #include "ui/display_text.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "ui/twips.h"
 
 namespace lw {

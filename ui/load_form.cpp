@@ -8,9 +8,9 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
-#include "ui/settings.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
+#include "store/settings.h"
 #include "ui/setup_form.h"
 #include "ui/twips.h"
 

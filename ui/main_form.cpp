@@ -30,7 +30,7 @@
 #include "ui/display_text.h"
 #include "ui/help_window.h"
 #include "ui/ingredients_grid.h"
-#include "ui/port/messages.h"
+#include "engine/port/messages.h"
 #include "ui/setup_form.h"
 #include "ui/twips.h"
 #include "ui/view_form.h"

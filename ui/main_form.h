@@ -17,7 +17,7 @@
 #include "store/database.h"
 #include "store/database_lock.h"
 #include "ui/name_only_icons.h"
-#include "ui/port/main_window_port.h"
+#include "engine/port/main_window_port.h"
 
 class QAction;
 class QCheckBox;

@@ -1,6 +1,6 @@
 #include "ui/program_arguments.h"
 
-#include "ui/port/messages.h"
+#include "engine/port/messages.h"
 
 namespace lw {
 

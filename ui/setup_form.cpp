@@ -15,10 +15,10 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
+#include "store/settings.h"
 #include "ui/display_text.h"
-#include "ui/port/main_window_port.h"
-#include "ui/port/messages.h"
-#include "ui/settings.h"
 #include "ui/twips.h"
 
 namespace lw {
@@ -115,7 +115,6 @@ SetupForm::SetupForm(QSettings& settings, const SwitchTable& table, QWidget* par
   // in the table's order. The first three groups' boxes have their places;
   // the others are placed after them.
   boxes_.assign(table_.switches.size(), nullptr);
-  for (const SwitchInfo& info : table_.switches) keys_.emplace_back(info.key);
   std::vector<std::vector<size_t>> members(table_.groups.size());
   std::vector<FramePlace> places(table_.groups.size(), kFurtherFrame);
   std::vector<bool> placed(table_.groups.size(), false);
@@ -213,17 +212,8 @@ void SetupForm::ShowSwitches(const ConversionOptions& options) {
 }
 
 bool SetupForm::OptionOn(std::string_view key) const {
-  // The key's address above its lowest bits picks the slot; two keys that
-  // meet in one slot take turns in it.
-  CachedKey& cached = key_cache_[(reinterpret_cast<uintptr_t>(key.data()) >> 3) % kKeyCacheSize];
-  if (cached.key == key.data() && cached.size == key.size())
-    return boxes_[cached.index]->isChecked();
-  for (size_t i = 0; i < keys_.size(); ++i) {
-    if (key == keys_[i]) {
-      if (key.data() == keys_[i].data()) cached = {key.data(), key.size(), i};
-      return boxes_[i]->isChecked();
-    }
-  }
+  for (size_t i = 0; i < boxes_.size(); ++i)
+    if (key == table_.switches[i].key) return boxes_[i]->isChecked();
   return false;
 }
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/port/switches.h"
+#include "engine/port/switches.h"
 
 class QCheckBox;
 class QLabel;
@@ -73,21 +73,7 @@ class SetupForm : public QDialog {
   const SwitchTable table_;
   std::string* seperator_ = nullptr;
   QLineEdit* seperator_box_;
-  std::vector<QCheckBox*> boxes_;  // in the order of the table's switches
-  // The switches' keys, measured once: the engine asks for switches line by
-  // line, and OptionOn compares lengths before bytes.
-  std::vector<std::string_view> keys_;
-  // The box of each switch found so far, by where its key's text lies: the
-  // engine asks with the table's own key constants, so their address finds
-  // the box without comparing keys. Only those constants go in (their text
-  // lives as long as the program); the box is read at every question.
-  struct CachedKey {
-    const char* key = nullptr;
-    size_t size = 0;
-    size_t index = 0;  // of boxes_
-  };
-  static constexpr size_t kKeyCacheSize = 64;
-  mutable std::array<CachedKey, kKeyCacheSize> key_cache_{};
+  std::vector<QCheckBox*> boxes_;        // in the order of the table's switches
   std::vector<QSpinBox*> number_boxes_;  // in the order of kNumberSettings
   QPushButton* save_button_;
   QPushButton* cancel_button_;

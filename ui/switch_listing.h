@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "ui/port/switches.h"
+#include "engine/port/switches.h"
 
 namespace lw {
 

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "ui/display_text.h"
-#include "ui/port/messages.h"
+#include "engine/port/messages.h"
 #include "ui/twips.h"
 
 namespace lw {

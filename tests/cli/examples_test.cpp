@@ -38,7 +38,7 @@ class Examples : public RunTest, public ::testing::WithParamInterface<Example> {
 
     PrepareRun(input);
     RunAnsweringEnter();
-    EXPECT_EQ(port.completed, -1);
+    EXPECT_TRUE(port.completed);
   }
 
   // Converts the file `input` with ladlewix-convert into batch.mmf; it must

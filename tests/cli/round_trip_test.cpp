@@ -17,7 +17,7 @@
 #include "tests/support/conversion_examples.h"
 #include "tests/support/mealmaster_reader.h"
 #include "tests/support/recording_writer.h"
-#include "ui/port/main_window_port.h"
+#include "engine/port/main_window_port.h"
 
 namespace lw::test {
 namespace {

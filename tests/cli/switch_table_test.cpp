@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "cli/batch_convert.h"
-#include "fuzz/fuzz_input.h"
+#include "tests/support/fuzz_input.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/extended_switches.h"
 #include "tests/support/scripted_port.h"
-#include "ui/settings.h"
+#include "store/settings.h"
 
 namespace lw::test {
 namespace {

@@ -76,6 +76,7 @@ TEST_F(Extraction, YieldIsCutFromTheFirstYieldLineWithANumber) {
   };
   for (const Case& c : cases) {
     Load(c.lines);
+    run.Switches.Read(run.Port);
     ExtractYield(run);
     EXPECT_EQ(run.Current.yield, c.yield) << c.lines[0].text;
     for (int i = 1; i <= run.RecipeLineCount; ++i) {
@@ -94,20 +95,21 @@ TEST_F(Extraction, CategoriesComeFromTheFirstCategoryLineWithText) {
     std::vector<Line> lines;
     bool no_categories_switch;
     std::string categories;
-    int16_t stop_for_edit;
+    bool stop_for_edit;
   };
   const Case cases[] = {
-      {{{"Categories: Cakes, Desserts", C}, kStop}, true, "Cakes, Desserts", 0},
-      {{{"Categories: Low-fat; Quick!", C}, kStop}, true, "Low-fat Quick", 0},
-      {{{"Categories: *** !!!", C}, {"Categories: Pies", C}, kStop}, true, "Pies", 0},
-      {{{"Categories:", C}, kStop}, true, "NONE", -1},
-      {{{"Mix.", 0}, kStop}, true, "NONE", -1},
-      {{{"Mix.", 0}, kStop}, false, "NONE", 0},
+      {{{"Categories: Cakes, Desserts", C}, kStop}, true, "Cakes, Desserts", false},
+      {{{"Categories: Low-fat; Quick!", C}, kStop}, true, "Low-fat Quick", false},
+      {{{"Categories: *** !!!", C}, {"Categories: Pies", C}, kStop}, true, "Pies", false},
+      {{{"Categories:", C}, kStop}, true, "NONE", true},
+      {{{"Mix.", 0}, kStop}, true, "NONE", true},
+      {{{"Mix.", 0}, kStop}, false, "NONE", false},
   };
   for (const Case& c : cases) {
     Load(c.lines);
-    run.StopForEdit = 0;
+    run.StopForEdit = false;
     port.options[option::kNoCategories] = c.no_categories_switch;
+    run.Switches.Read(run.Port);
     ExtractCategories(run);
     EXPECT_EQ(run.Current.categories, c.categories) << c.lines[0].text;
     EXPECT_EQ(run.StopForEdit, c.stop_for_edit) << c.lines[0].text;
@@ -169,6 +171,7 @@ TEST_F(Extraction, TitleIsCleanedCutAndTaken) {
   for (const Case& c : cases) {
     Load(c.lines);
     port.options[option::kRemoveNo] = c.remove_no;
+    run.Switches.Read(run.Port);
     ExtractTitle(run);
     EXPECT_EQ(run.Current.title, c.title) << c.what;
     if (c.title_line > 0) {
@@ -180,10 +183,11 @@ TEST_F(Extraction, TitleIsCleanedCutAndTaken) {
 TEST_F(Extraction, MissingTitlePausesOnlyWithItsSwitch) {
   for (bool on : {true, false}) {
     Load({{"Mix.", 0}, kStop});
-    run.StopForEdit = 0;
+    run.StopForEdit = false;
     port.options[option::kNoTitle] = on;
+    run.Switches.Read(run.Port);
     ExtractTitle(run);
-    EXPECT_EQ(run.StopForEdit, on ? -1 : 0);
+    EXPECT_EQ(run.StopForEdit, on);
   }
 }
 
@@ -214,8 +218,9 @@ TEST_F(Extraction, IngredientLinesBecomeRows) {
   for (const Case& c : cases) {
     run.Current.ingredients.clear();
     run.IngredientIndex = 0;
-    run.StopForEdit = 0;
+    run.StopForEdit = false;
     run.InvalidAmountFound = false;
+    run.Switches.Read(run.Port);
     StoreIngredient(run, c.line);
     if (!c.stored) {
       EXPECT_TRUE(run.Current.ingredients.empty()) << c.line;
@@ -226,17 +231,18 @@ TEST_F(Extraction, IngredientLinesBecomeRows) {
     EXPECT_EQ(run.Current.ingredients[0], c.row) << c.line;
     EXPECT_EQ(run.IngredientIndex, 1) << c.line;
     EXPECT_EQ(run.InvalidAmountFound, c.amount_fails) << c.line;
-    EXPECT_EQ(run.StopForEdit, c.amount_fails ? -1 : 0) << c.line;
+    EXPECT_EQ(run.StopForEdit, c.amount_fails) << c.line;
   }
 }
 
 TEST_F(Extraction, BadAmountIsStoredUncheckedWithTheSwitchOff) {
   port.options[option::kInvalidAmount] = false;
+  run.Switches.Read(run.Port);
   StoreIngredient(run, "1 2 c milk");
   ASSERT_EQ(run.Current.ingredients.size(), 1u);
   EXPECT_EQ(run.Current.ingredients[0].amount, "1 2");
   EXPECT_FALSE(run.InvalidAmountFound);
-  EXPECT_EQ(run.StopForEdit, 0);
+  EXPECT_FALSE(run.StopForEdit);
 }
 
 TEST_F(Extraction, EveryIngredientOfALongRecipeIsKept) {
@@ -244,6 +250,7 @@ TEST_F(Extraction, EveryIngredientOfALongRecipeIsKept) {
   for (int i = 0; i < 300; ++i) lines.push_back({std::to_string(i + 1) + " c flour", I});
   lines.push_back(kStop);
   Load(lines);
+  run.Switches.Read(run.Port);
   GatherLines(run);
   ASSERT_EQ(run.Current.ingredients.size(), 300u);
   for (int i = 0; i < 300; ++i) {
@@ -324,6 +331,7 @@ TEST_F(Extraction, GatherLinesCollectsTheDirections) {
     run.Current.ingredients.clear();
     run.Current.directions.clear();
     port.options[option::kRemoveRecFoodRecipes] = c.skip_notice;
+    run.Switches.Read(run.Port);
     GatherLines(run);
     EXPECT_EQ(run.Current.directions, c.directions) << c.what;
     EXPECT_EQ(run.Current.ingredients.size(), c.ingredients) << c.what;
@@ -348,6 +356,7 @@ TEST_F(Extraction, ParseRecipeBuildsTheRecipeAndShowsIt) {
   run.Stats.PostingsRead = 3;
   Load(kGoodRecipe);
   for (int i = 1; i <= 10; ++i) run.Recipe.SetOrigin(i, 40 + i);
+  run.Switches.Read(run.Port);
   ParseRecipe(run);
   const Recipe& recipe = run.Current;
   EXPECT_EQ(recipe.title, "Pound Cake");
@@ -366,7 +375,7 @@ TEST_F(Extraction, ParseRecipeBuildsTheRecipeAndShowsIt) {
   EXPECT_EQ(port.shown.title, recipe.title);
   EXPECT_EQ(port.shown.ingredients, recipe.ingredients);
   EXPECT_EQ(port.shown.directions, recipe.directions);
-  EXPECT_EQ(run.StopForEdit, 0);
+  EXPECT_FALSE(run.StopForEdit);
   EXPECT_TRUE(port.messages.empty());
   // Not paused: the pointer stays busy until the writer restores it.
   EXPECT_EQ(port.window_pointer, PointerKind::Hourglass);
@@ -375,6 +384,7 @@ TEST_F(Extraction, ParseRecipeBuildsTheRecipeAndShowsIt) {
 
 TEST_F(Extraction, ParseRecipeCompactsTheDirectionsWithItsSwitch) {
   Load(kGoodRecipe);
+  run.Switches.Read(run.Port);
   ParseRecipe(run);
   EXPECT_EQ(run.Current.directions, "Cream them. Bake. ");
 }
@@ -385,6 +395,7 @@ TEST_F(Extraction, ParseRecipeStartsEachRecipeAfresh) {
   run.Current.failed_checks.push_back(RecipeCheck::NoTitle);
   run.IngredientIndex = 8;
   Load(kGoodRecipe);
+  run.Switches.Read(run.Port);
   ParseRecipe(run);
   ASSERT_EQ(run.Current.ingredients.size(), 2u);
   EXPECT_EQ(run.Current.ingredients[0].ix, 0);
@@ -400,28 +411,28 @@ TEST_F(Extraction, ChecksShowMessagesAndDecideThePause) {
     bool edit_recipe;
     bool tick_during_pass;
     std::vector<std::string> captions;
-    int16_t stop_for_edit;
+    bool stop_for_edit;
   };
   const Case cases[] = {
-      {"nothing missing", kGoodRecipe, false, false, {}, 0},
+      {"nothing missing", kGoodRecipe, false, false, {}, false},
       {"no category line",
        {{"Pound Cake", T}, {"1 lb butter", I}, kStop},
        false,
        false,
        {"No Category Found"},
-       -1},
+       true},
       {"categories that read NONE show the message without pausing",
        {{"Pound Cake", T}, {"Categories: NONE", C}, {"1 lb butter", I}, kStop},
        false,
        false,
        {"No Category Found"},
-       0},
+       false},
       {"no title",
        {{"Categories: Cakes", C}, {"1 lb butter", I}, kStop},
        false,
        false,
        {"No Title Found"},
-       -1},
+       true},
       {"two bad amounts give one message",
        {{"Pound Cake", T},
         {"Categories: Cakes", C},
@@ -431,15 +442,15 @@ TEST_F(Extraction, ChecksShowMessagesAndDecideThePause) {
        false,
        false,
        {"Invalid Amount"},
-       -1},
+       true},
       {"all three, in order",
        {{"1 2 lb butter", I}, kStop},
        false,
        false,
        {"No Category Found", "No Title Found", "Invalid Amount"},
-       -1},
-      {"edit recipe ticked", kGoodRecipe, true, false, {}, -1},
-      {"edit recipe ticked while the recipe was read", kGoodRecipe, false, true, {}, -1},
+       true},
+      {"edit recipe ticked", kGoodRecipe, true, false, {}, true},
+      {"edit recipe ticked while the recipe was read", kGoodRecipe, false, true, {}, true},
   };
   for (const Case& c : cases) {
     // A fresh port and table for each case.
@@ -455,6 +466,7 @@ TEST_F(Extraction, ChecksShowMessagesAndDecideThePause) {
       };
     }
     Load(c.lines);
+    run.Switches.Read(run.Port);
     ParseRecipe(run);
 
     std::vector<std::string> captions;
@@ -471,7 +483,7 @@ TEST_F(Extraction, ChecksShowMessagesAndDecideThePause) {
     EXPECT_EQ(run.StopForEdit, c.stop_for_edit) << c.what;
     EXPECT_FALSE(run.InvalidAmountFound) << c.what;
 
-    const bool paused = c.stop_for_edit == -1;
+    const bool paused = c.stop_for_edit;
     EXPECT_EQ(p.enabled[Control::TitleBox], paused) << c.what;
     EXPECT_EQ(p.enabled[Control::DirectionBox], paused) << c.what;
     EXPECT_EQ(p.enabled[Control::IngredientsBox], paused) << c.what;
@@ -486,6 +498,7 @@ TEST_F(Extraction, ChecksShowMessagesAndDecideThePause) {
 TEST_F(Extraction, MessageTexts) {
   port.options[option::kInvalidAmount] = true;
   Load({{"1 2 lb butter", I}, kStop});
+  run.Switches.Read(run.Port);
   ParseRecipe(run);
   EXPECT_EQ(port.MessagePrompts(),
             (std::vector<std::string>{"No Category was found!\r\n", "No Title was found!\r\n",

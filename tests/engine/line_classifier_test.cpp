@@ -48,6 +48,7 @@ class LineClassifierTest : public ::testing::Test {
     run_.Posting.SetFlags(n, PostingEnd);
     run_.LineCount = n;
     MarkBlankLines(run_);
+    run_.Switches.Read(run_.Port);
     ClassifyLines(run_);
   }
 
@@ -188,6 +189,7 @@ TEST_F(LineClassifierTest, AnnouncesItselfAndStopsAtTheEndLine) {
   run_.Posting.SetFlags(2, PostingEnd);
   run_.Posting.SetLine(3, "LEFT BEHIND");
   run_.LineCount = 3;
+  run_.Switches.Read(run_.Port);
   ClassifyLines(run_);
   EXPECT_EQ(port_.status_texts, std::vector<std::string>{"Categorizing lines..."});
   EXPECT_EQ(run_.Cursor, 2);

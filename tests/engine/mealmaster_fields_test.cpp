@@ -27,7 +27,7 @@ struct Line {
 class UnpackedFields : public ::testing::Test {
  protected:
   UnpackedFields() {
-    run.IsMealMaster = -1;
+    run.IsMealMaster = true;
     run.Words = WordList({{"YIELD", YieldKeyword}, {"CATEGORIES:", CategoryKeyword}});
     run.Measures = MeasureList({{"C", "c"}, {"TB", "tb"}});
   }
@@ -40,6 +40,7 @@ class UnpackedFields : public ::testing::Test {
       run.Recipe.SetFlags(i, l.flags);
     }
     run.RecipeLineCount = i;
+    run.Switches.Read(run.Port);
     ParseRecipe(run);
   }
 
@@ -58,7 +59,7 @@ TEST_F(UnpackedFields, TitleCategoriesAndYieldAreTakenAsTheRecipeGivesThem) {
   EXPECT_EQ(run.Current.title, "Chiles Rellenos de Queso with Grandma's Tomato Sauce");
   EXPECT_EQ(run.Current.categories, "Appetizers, Main dish; Mexican");
   EXPECT_EQ(run.Current.yield, "6");
-  EXPECT_EQ(run.StopForEdit, 0);
+  EXPECT_FALSE(run.StopForEdit);
   // The lines that gave a field do not reach the directions.
   EXPECT_EQ(run.Current.directions, "");
 }
@@ -69,7 +70,7 @@ TEST_F(UnpackedFields, EmptyFieldsFallBackAsInFreeText) {
   EXPECT_EQ(run.Current.title, "NONE");
   EXPECT_EQ(run.Current.categories, "NONE");
   EXPECT_EQ(run.Current.yield, "1");
-  EXPECT_EQ(run.StopForEdit, -1);
+  EXPECT_TRUE(run.StopForEdit);
 }
 
 TEST_F(UnpackedFields, IngredientsAreStoredByTheirColumns) {
@@ -106,7 +107,7 @@ TEST_F(UnpackedFields, AnAmountThatIsNoMealMasterAmountPauses) {
       {{" Title", T}, {" Categories: X", C}, {" Yield: 1", Y}, {"  1 1 1 c  Flour", I}, {"=", E}});
   ASSERT_EQ(run.Current.ingredients.size(), 1u);
   EXPECT_EQ(run.Current.ingredients[0].amount, "1 1 1");
-  EXPECT_EQ(run.StopForEdit, -1);
+  EXPECT_TRUE(run.StopForEdit);
   const std::vector<std::string> prompts = port.MessagePrompts();
   EXPECT_NE(
       std::find(prompts.begin(), prompts.end(), "An invalid ingredient amount was found!\r\n"),

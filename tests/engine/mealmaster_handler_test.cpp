@@ -58,6 +58,7 @@ class MealMasterHandler : public ::testing::Test {
   void Unpack(const std::vector<std::string>& lines) {
     port.options[option::kEditMealMaster] = true;
     LoadPosting(run, lines);
+    run.Switches.Read(run.Port);
     HandleMealMasterPosting(run);
   }
 
@@ -66,6 +67,7 @@ class MealMasterHandler : public ::testing::Test {
     port.options[option::kEditMealMaster] = false;
     LoadPosting(run, lines);
     EXPECT_TRUE(run.OutFile.Open(run.OutputPath, /*append=*/false));
+    run.Switches.Read(run.Port);
     HandleMealMasterPosting(run);
     EXPECT_TRUE(run.OutFile.Close());
     return test::ReadBytes(run.OutputPath);
@@ -99,7 +101,7 @@ TEST_F(MealMasterHandler, UnpacksARecipeIntoFlaggedLines) {
           " Categories: Desserts", "      Yield: 8 servings", "", "      2 c  Flour", "",
           "MMMMM--------------------FILLING--------------------", "      6    Apples", "",
           "  Mix and bake.", "", "MMMMM"});
-  EXPECT_EQ(run.IsMealMaster, -1);
+  EXPECT_TRUE(run.IsMealMaster);
   // The end line of the posting is walked too; the segmenter sets it back to 32.
   EXPECT_EQ(PostingFlags(run), (std::vector<int>{B, B, T, C, Y, B, I, B, I, I, B, 0, B, B, B}));
   EXPECT_EQ(run.Posting.Line(3), " Apple Pie");
@@ -271,6 +273,7 @@ TEST_F(MealMasterHandler, UnfoldedRowsKeepTheInputLineTheyCameFrom) {
                     TwoColumns("      1 ts Salt,", "      1 c  Milk"), "           -fine", "",
                     "Mix.", "MMMMM"});
   for (int i = 1; i <= run.LineCount; ++i) run.Posting.SetOrigin(i, 100 + i);
+  run.Switches.Read(run.Port);
   HandleMealMasterPosting(run);
   EXPECT_EQ((std::vector<std::string>{run.Posting.Line(6), run.Posting.Line(7), run.Posting.Line(8),
                                       run.Posting.Line(9)}),
@@ -356,21 +359,21 @@ TEST_F(MealMasterHandler, CopiesEveryHeaderFormWithItsEndLineInTheNewForm) {
 TEST_F(MealMasterHandler, FindsHeadersInTheFirstColumnInAnyCase) {
   struct Case {
     std::string header;
-    int16_t is_mealmaster;
+    bool is_mealmaster;
   } cases[] = {
-      {"MMMMM----- Recipe via Meal-Master (tm) v8.05", -1},
-      {"mmmmm----- recipe via meal-master", -1},
-      {"---------- Recipe via Meal-Master (tm) v7.07", -1},
-      {" MMMMM----- Recipe via Meal-Master", -1},
-      {"  MMMMM----- Recipe via Meal-Master", 0},
-      {"MMMMM----- Recipe via Meal-Maste", 0},
-      {"MMMMM---- Recipe via Meal-Master", -1},
-      {"------------- Recipe Extracted from Meal-Master (tm) Database --------------", -1},
-      {" ------------- Recipe Extracted from Meal-Master (tm) Database --------------", -1},
-      {"MMMMM----------------Meal-Master recipe exported by AnyMeal-----------------", -1},
-      {"----- Exported by Krecipes v1.0 [Meal-Master Export Format] -----", -1},
-      {"From my Meal-Master collection:", 0},
-      {"----- Forwarded message -----", 0},
+      {"MMMMM----- Recipe via Meal-Master (tm) v8.05", true},
+      {"mmmmm----- recipe via meal-master", true},
+      {"---------- Recipe via Meal-Master (tm) v7.07", true},
+      {" MMMMM----- Recipe via Meal-Master", true},
+      {"  MMMMM----- Recipe via Meal-Master", false},
+      {"MMMMM----- Recipe via Meal-Maste", false},
+      {"MMMMM---- Recipe via Meal-Master", true},
+      {"------------- Recipe Extracted from Meal-Master (tm) Database --------------", true},
+      {" ------------- Recipe Extracted from Meal-Master (tm) Database --------------", true},
+      {"MMMMM----------------Meal-Master recipe exported by AnyMeal-----------------", true},
+      {"----- Exported by Krecipes v1.0 [Meal-Master Export Format] -----", true},
+      {"From my Meal-Master collection:", false},
+      {"----- Forwarded message -----", false},
   };
   for (const Case& c : cases) {
     Unpack({"Hello", c.header, "Title: A", "Categories: B"});
@@ -380,7 +383,7 @@ TEST_F(MealMasterHandler, FindsHeadersInTheFirstColumnInAnyCase) {
 
 TEST_F(MealMasterHandler, PostingWithoutHeaderIsAllBlank) {
   Unpack({"From: someone", "Title: Soup", "", "1 c water"});
-  EXPECT_EQ(run.IsMealMaster, 0);
+  EXPECT_FALSE(run.IsMealMaster);
   EXPECT_EQ(PostingFlags(run), (std::vector<int>{B, B, B, B, B}));
   EXPECT_EQ(run.Posting.Line(2), "Title: Soup");
 }
@@ -396,8 +399,9 @@ TEST_F(MealMasterHandler, SeparatorThatLooksLikeAHeaderEndsTheWalk) {
     run.Posting.SetLine(2, "MMMMM----- Recipe via Meal-Master");
     run.Posting.SetFlags(2, PostingEnd);
     run.LineCount = 2;
+    run.Switches.Read(run.Port);
     HandleMealMasterPosting(run);
-    EXPECT_EQ(run.IsMealMaster, 0);
+    EXPECT_FALSE(run.IsMealMaster);
     EXPECT_EQ(run.LineCount, 2);
   }
 }
@@ -415,7 +419,7 @@ TEST_F(MealMasterHandler, CopiesAnOlderRecipeThroughInTheNewForm) {
             "      6    Apples\r\n"
             "  ----- not a heading\r\n"
             "MMMMM\r\n");
-  EXPECT_EQ(run.IsMealMaster, -1);
+  EXPECT_TRUE(run.IsMealMaster);
   EXPECT_EQ(run.Stats.MealMasterCopied, 1);
   EXPECT_EQ(PostingLines(run),
             (std::vector<std::string>{"", "Here is one:", "Enjoy, Ann", kSeparator}));
@@ -446,6 +450,7 @@ TEST_F(MealMasterHandler, FailedCopyIsReportedAndKeepsTheRecipeInThePosting) {
                                           "MMMMM", "bye"};
   LoadPosting(run, lines);
   ASSERT_TRUE(run.OutFile.Open("/dev/full", /*append=*/false));
+  run.Switches.Read(run.Port);
   HandleMealMasterPosting(run);
   EXPECT_NE(run.WriteError.find("Meal-Master"), std::string::npos) << run.WriteError;
   EXPECT_EQ(run.Stats.MealMasterCopied, 0);

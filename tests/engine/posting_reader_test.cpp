@@ -142,14 +142,14 @@ TEST_F(PostingReaderTest, ReadInputLineSplitsAtLfOrAtCrAndTheNextByte) {
 
 TEST_F(PostingReaderTest, ReadInputLineOnAFileThatIsNotOpenAborts) {
   EXPECT_EQ(ReadInputLine(run_), "");
-  EXPECT_EQ(run_.Aborted, 1);
+  EXPECT_TRUE(run_.Aborted);
 }
 
 TEST_F(PostingReaderTest, ProgressCountsLineTextOnlyAndIsTruncated) {
   std::vector<std::string> lines(10, "abcdefgh");
   OpenInput(CrLf(lines));  // 100 bytes
   ReadNextPosting(run_);
-  EXPECT_EQ(run_.Aborted, 0);
+  EXPECT_FALSE(run_.Aborted);
   EXPECT_EQ(run_.BytesRead, 80);
   EXPECT_EQ(port_.progress, (std::vector<int>{8, 16, 24, 32, 40, 48, 56, 64, 72, 80}));
 
@@ -187,7 +187,7 @@ TEST_F(PostingReaderTest, ProgressCountsLineTextOnlyAndIsTruncated) {
   std::ofstream(grown_path, std::ios::binary | std::ios::app) << "ab\r\n";
   port_.progress.clear();
   ReadNextPosting(grown);
-  EXPECT_EQ(grown.Aborted, 0);
+  EXPECT_FALSE(grown.Aborted);
   EXPECT_EQ(port_.progress, std::vector<int>{0});
 }
 
@@ -273,7 +273,7 @@ TEST_F(PostingReaderTest, PostingsEndAtTheSeparatorAndCarryItsRestOver) {
     for (size_t p = 0; p < c.postings.size(); ++p) {
       SCOPED_TRACE("posting " + std::to_string(p + 1));
       ReadNextPosting(run);
-      ASSERT_EQ(run.Aborted, 0);
+      ASSERT_FALSE(run.Aborted);
       std::vector<std::string> lines;
       for (int i = 1; i <= run.LineCount; ++i) {
         lines.push_back(run.Posting.Line(i));
@@ -294,7 +294,7 @@ TEST_F(PostingReaderTest, AtTheEndOfTheInputTheCarryOverStays) {
   EXPECT_EQ(run_.CarryOver, " rest");  // the last separator was the file's last line
   ReadNextPosting(run_);
   EXPECT_EQ(PostingLines(), std::vector<std::string>{"========"});
-  EXPECT_EQ(run_.Aborted, 0);
+  EXPECT_FALSE(run_.Aborted);
 }
 
 TEST_F(PostingReaderTest, PortCallsFollowTheReadingOfEachLine) {
@@ -314,7 +314,7 @@ TEST_F(PostingReaderTest, LongPostingStopsAtTheLineLimit) {
   for (int i = 1; i <= 600; ++i) file.push_back("line number " + std::to_string(i));
   OpenInput(CrLf(file));
   ReadNextPosting(run_);
-  EXPECT_EQ(run_.Aborted, 0);
+  EXPECT_FALSE(run_.Aborted);
   // The last line read stays; the end line follows it, so the posting is one
   // line over the limit and is refused whole.
   EXPECT_EQ(run_.LineCount, kPostingLineLimit + 1);
@@ -335,7 +335,7 @@ TEST_F(PostingReaderTest, EmptySeparatorMatchesNoLine) {
   for (int i = 1; i <= 600; ++i) file.push_back(i % 50 == 0 ? "" : "text");
   OpenInput(CrLf(file));
   ReadNextPosting(run_);
-  EXPECT_EQ(run_.Aborted, 0);
+  EXPECT_FALSE(run_.Aborted);
   EXPECT_EQ(run_.LineCount, kPostingLineLimit + 1);
   EXPECT_EQ(run_.Posting.Line(kPostingLineLimit + 1), "");
   EXPECT_EQ(run_.Posting.Flags(kPostingLineLimit + 1), PostingEnd);
@@ -348,7 +348,7 @@ TEST_F(PostingReaderTest, EmptySeparatorMatchesNoLine) {
   ASSERT_TRUE(small.InFile.Open(path));
   small.InputLength = small.InFile.Length();
   ReadNextPosting(small);
-  EXPECT_EQ(small.Aborted, 0);
+  EXPECT_FALSE(small.Aborted);
   EXPECT_EQ(small.LineCount, 4);
   EXPECT_EQ(port.posting_view, "a\r\nb\r\n");
   EXPECT_TRUE(small.InFile.AtEnd());
@@ -360,7 +360,7 @@ TEST_F(PostingReaderTest, TenMegabyteLine) {
     SCOPED_TRACE("with CR LF it is read whole");
     OpenInput("a\r\n" + big + "\r\n========\r\n");
     ReadNextPosting(run_);
-    EXPECT_EQ(run_.Aborted, 0);
+    EXPECT_FALSE(run_.Aborted);
     ASSERT_EQ(run_.LineCount, 4);
     EXPECT_EQ(run_.Posting.Line(3), big);
     EXPECT_EQ(run_.BytesRead, static_cast<int64_t>(big.size()) + 9);
@@ -375,7 +375,7 @@ TEST_F(PostingReaderTest, TenMegabyteLine) {
     ASSERT_TRUE(run.InFile.Open(path));
     run.InputLength = run.InFile.Length();
     ReadNextPosting(run);
-    EXPECT_EQ(run.Aborted, 1);
+    EXPECT_TRUE(run.Aborted);
     EXPECT_EQ(run.BytesRead, 1);
   }
 }
@@ -388,7 +388,7 @@ TEST_F(PostingReaderTest, UnreadableInputAborts) {
     OpenInput(CrLf({"a", "b", "========", "c", "========"}));
     ASSERT_EQ(::truncate(path_.c_str(), 6), 0);  // leaves "a\r\nb\r\n"
     ReadNextPosting(run_);
-    EXPECT_EQ(run_.Aborted, 1);
+    EXPECT_TRUE(run_.Aborted);
   }
   {
     SCOPED_TRACE("cut short after a buffer was read");
@@ -402,13 +402,13 @@ TEST_F(PostingReaderTest, UnreadableInputAborts) {
     ASSERT_TRUE(run.InFile.Open(path));
     run.InputLength = run.InFile.Length();
     ReadNextPosting(run);
-    ASSERT_EQ(run.Aborted, 0);
+    ASSERT_FALSE(run.Aborted);
     // Cut at a line end past the first 64 KB that the reader has buffered, so
     // that what is left looks like a complete file.
     const std::string kept = CrLf(std::vector<std::string>(file.begin(), file.begin() + 10000));
     ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept.size())), 0);
-    for (int i = 0; i < 300 && run.Aborted == 0; ++i) ReadNextPosting(run);
-    EXPECT_EQ(run.Aborted, 1);
+    for (int i = 0; i < 300 && !run.Aborted; ++i) ReadNextPosting(run);
+    EXPECT_TRUE(run.Aborted);
   }
   {
     SCOPED_TRACE("not open");
@@ -416,7 +416,7 @@ TEST_F(PostingReaderTest, UnreadableInputAborts) {
     ConversionRun& run = engine.run;
     run.Separator = "========";
     ReadNextPosting(run);
-    EXPECT_EQ(run.Aborted, 1);
+    EXPECT_TRUE(run.Aborted);
   }
 }
 
@@ -427,7 +427,7 @@ TEST_F(PostingReaderTest, ReconvertingOnlyTurnsTheLastLineIntoTheEndLine) {
   run_.Posting.SetFlags(2, IngredientLine);
   run_.Posting.SetLine(3, "last");
   run_.LineCount = 3;
-  run_.Reconverting = -1;
+  run_.Reconverting = true;
   run_.Output.Append("old output");
   port_.posting_view = "edited text";
   ReadNextPosting(run_);
@@ -454,7 +454,7 @@ TEST_F(PostingReaderTest, EachPostingDecidesItsCode) {
                         C::Windows1252, C::Utf8, C::Utf8};
   for (C code : expected) {
     ReadNextPosting(run_);
-    ASSERT_EQ(run_.Aborted, 0);
+    ASSERT_FALSE(run_.Aborted);
     EXPECT_EQ(run_.PostingCode, code) << run_.Posting.Line(2);
   }
 
@@ -462,7 +462,7 @@ TEST_F(PostingReaderTest, EachPostingDecidesItsCode) {
   run_.Posting.Clear();
   run_.Posting.SetLine(1, "cr\xe8me");
   run_.LineCount = 2;
-  run_.Reconverting = -1;
+  run_.Reconverting = true;
   ReadNextPosting(run_);
   EXPECT_EQ(run_.PostingCode, C::Windows1252);
 }

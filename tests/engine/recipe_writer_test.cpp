@@ -328,14 +328,14 @@ TEST_F(WriterTest, UncompactedDirectionsKeepTheirLineBreaks) {
 TEST(WriteRecipe, WritesOnlyWhenNotPausedOrEntered) {
   struct Case {
     const char* what;
-    int16_t stop_for_edit;
+    bool stop_for_edit;
     bool skip_enabled;
     bool written;
   };
   const Case cases[] = {
-      {"did not pause", 0, false, true},
-      {"paused, then Enter", -1, true, true},
-      {"paused, then Skip", -1, false, false},
+      {"did not pause", false, false, true},
+      {"paused, then Enter", true, true, true},
+      {"paused, then Skip", true, false, false},
   };
   for (const Case& c : cases) {
     test::ScriptedPort p;
@@ -355,8 +355,8 @@ TEST(WriteRecipe, WritesOnlyWhenNotPausedOrEntered) {
     if (c.written) {
       // A recipe that did not pause is written as extracted, one that
       // waited as the window hands it back.
-      EXPECT_EQ(fresh.Output.Line(3), c.stop_for_edit == 0 ? "      Title: As extracted"
-                                                           : "      Title: Edited by the user")
+      EXPECT_EQ(fresh.Output.Line(3),
+                !c.stop_for_edit ? "      Title: As extracted" : "      Title: Edited by the user")
           << c.what;
       EXPECT_EQ(fresh.Output.Line(7), "      1 c  Sugar") << c.what;
     }

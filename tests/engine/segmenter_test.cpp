@@ -85,9 +85,9 @@ class Segmenter : public ::testing::Test {
     run.CarryOver.clear();
     run.BytesRead = 0;
     run.LinesRead = 0;
-    run.Aborted = 0;
+    run.Aborted = false;
     ClearOutputBuffer(run);
-    port.completed = 0;
+    port.completed = false;
     port.options[option::kEditMealMaster] = false;
   }
 
@@ -101,7 +101,7 @@ class Segmenter : public ::testing::Test {
       EXPECT_NE(result, NextRecipeResult::Found) << "a recipe range was found";
     }
     EndAfter(run, result);
-    EXPECT_EQ(port.completed, -1);
+    EXPECT_TRUE(port.completed);
     return result;
   }
 
@@ -194,7 +194,7 @@ TEST_F(Segmenter, CursorMoves) {
 TEST_F(Segmenter, EndedRunIsLeftAlone) {
   LoadFlags(run, "TIIE");
   run.NextStart = 1;
-  port.completed = -1;
+  port.completed = true;
   EXPECT_EQ(NextRecipe(run), NextRecipeResult::RunOver);
   EXPECT_EQ(run.RecipeLineCount, 0);
   EXPECT_EQ(run.NextStart, 1);
@@ -218,7 +218,7 @@ TEST_F(Segmenter, FailedWriteOfAPostingEndsTheRun) {
   LoadFlags(run, "TIIE");
   run.NextStart = run.LineCount + 1;  // used up: its output is due
   run.Output.Append("a recipe");
-  port.completed = 0;
+  port.completed = false;
   EXPECT_EQ(NextRecipe(run), NextRecipeResult::WriteFailed);
   EXPECT_FALSE(run.WriteError.empty());
   // The posting whose output was lost stays in the buffer for the leftover.

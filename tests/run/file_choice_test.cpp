@@ -44,7 +44,7 @@ class FileChoice : public RunTest {
     port.edit_recipe_checked = true;
     PrepareRun(Input());
     StartConversion(run);
-    ASSERT_EQ(port.completed, 0);
+    ASSERT_FALSE(port.completed);
   }
 };
 
@@ -125,7 +125,7 @@ TEST_F(FileChoice, MissingInputFileIsReportedAndChosenAgain) {
   ASSERT_FALSE(port.messages.empty());
   EXPECT_EQ(port.messages[0].prompt, "File not found!");
   EXPECT_EQ(port.messages[0].title, "File Open Error");
-  EXPECT_EQ(port.completed, -1);
+  EXPECT_TRUE(port.completed);
   EXPECT_EQ(port.caption, "LadleWix Converter v2.00 - " + Path("in.txt"));
 }
 
@@ -163,7 +163,7 @@ TEST_F(FileChoice, LeftoverSavingAnsweredNoOrCancelledWritesNothing) {
     port.dialog_paths.assign(c.dialogs.begin(), c.dialogs.end());
     FinishConversion(run);
     EXPECT_FALSE(FileExists(Path("rest.txt")));
-    EXPECT_EQ(port.completed, -1);
+    EXPECT_TRUE(port.completed);
     port = ScriptedPort();
     ::unlink(Path("out.txt").c_str());
   }
@@ -197,7 +197,7 @@ TEST_F(FileChoice, OverlongPostingIsRefusedAndItsLinesGoToTheLeftover) {
   port.dialog_paths.push_back(Path("rest.txt"));
   StartConversion(run);
 
-  EXPECT_EQ(port.completed, -1);
+  EXPECT_TRUE(port.completed);
   ASSERT_EQ(port.MessagePrompts(),
             (Strings{"This is not a valid recipe file! Check your seperator string.\r\n"
                      "The posting from input line 1 on reaches 499 lines, the limit of the "
@@ -221,7 +221,7 @@ TEST_F(FileChoice, FullDiskEndsTheRunWithAMessageInsteadOfCompletion) {
   port.answers = {kAnswerYes};  // append to the existing file
   StartConversion(run);
 
-  EXPECT_EQ(port.completed, -1);
+  EXPECT_TRUE(port.completed);
   EXPECT_FALSE(run.WriteError.empty());
   const Strings prompts = port.MessagePrompts();
   EXPECT_EQ(std::count(prompts.begin(), prompts.end(), "Conversion Complete!"), 0);
@@ -245,7 +245,7 @@ TEST_F(FileChoice, FullDiskWhileSavingTheLeftoverIsReported) {
   ASSERT_EQ(prompts.size(), 3u);
   EXPECT_TRUE(Has(prompts[2], "/dev/full"));
   EXPECT_EQ(port.messages[2].title, "Save Error");
-  EXPECT_EQ(port.completed, -1);
+  EXPECT_TRUE(port.completed);
 }
 
 TEST_F(FileChoice, ClosingWhilePausedOffersTheRestAndAsksAgainBeforeTheDialog) {
@@ -264,7 +264,7 @@ TEST_F(FileChoice, ClosingWhilePausedOffersTheRestAndAsksAgainBeforeTheDialog) {
 
   FinishConversion(run);  // the exit sequence goes on: nothing more is asked
   EXPECT_EQ(port.messages.size(), 2u);
-  EXPECT_EQ(port.completed, -1);
+  EXPECT_TRUE(port.completed);
 }
 
 }  // namespace

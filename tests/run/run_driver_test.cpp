@@ -37,7 +37,7 @@ TEST_F(RunDriver, RunWithoutPauseConvertsEveryPostingAndReportsCompletion) {
   EXPECT_EQ(StartConversion(run), RunOutcome::Converted);
 
   EXPECT_EQ(port.MessagePrompts(), Strings{"Conversion Complete!"});
-  EXPECT_EQ(port.completed, -1);
+  EXPECT_TRUE(port.completed);
   EXPECT_FALSE(run.InFile.IsOpen());
   EXPECT_FALSE(run.OutFile.IsOpen());
   EXPECT_EQ(port.calls.back(), "EnableFileCommands");
@@ -86,8 +86,8 @@ TEST_F(RunDriver, EnterWritesTheEditedRecipeAndSkipDropsIt) {
   PrepareRun(ThreePostings());
 
   ASSERT_EQ(StartConversion(run), RunOutcome::Paused);
-  ASSERT_EQ(port.completed, 0);
-  ASSERT_EQ(run.StopForEdit, -1);
+  ASSERT_FALSE(port.completed);
+  ASSERT_TRUE(run.StopForEdit);
   EXPECT_TRUE(port.skip_enabled);
   EXPECT_EQ(port.calls.back(), "EnableRecipeCommands");
   EXPECT_EQ(port.shown.title, "Apple Crumble");
@@ -104,7 +104,7 @@ TEST_F(RunDriver, EnterWritesTheEditedRecipeAndSkipDropsIt) {
 
   port.edit_recipe_checked = false;
   EXPECT_EQ(ContinueAfterEdit(run), RunOutcome::Converted);
-  EXPECT_EQ(port.completed, -1);
+  EXPECT_TRUE(port.completed);
   EXPECT_EQ(port.MessagePrompts(), Strings{"Conversion Complete!"});
 
   const std::string out = Output();
@@ -116,13 +116,33 @@ TEST_F(RunDriver, EnterWritesTheEditedRecipeAndSkipDropsIt) {
   EXPECT_TRUE(Has(out, "Title: Cherry Pie"));
 }
 
+TEST_F(RunDriver, ASwitchChangedWhileARecipeWaitsCountsFromTheNextRecipe) {
+  port.edit_recipe_checked = true;
+  PrepareRun(ThreePostings());
+  ASSERT_EQ(StartConversion(run), RunOutcome::Paused);
+  EXPECT_EQ(port.shown.directions,
+            "From: cook@example.com\r\nSubject: APPLE CRUMBLE\r\nMix everything and bake.\r\n");
+
+  port.options[option::kAutoCompact] = true;  // ticked in Setup during the pause
+  ASSERT_EQ(ContinueAfterEdit(run), RunOutcome::Paused);
+  EXPECT_EQ(port.shown.title, "Berry Tart");
+  EXPECT_EQ(port.shown.directions,
+            "From: cook@example.com Subject: BERRY TART Mix everything and bake. ");
+
+  port.options[option::kAutoCompact] = false;
+  ASSERT_EQ(SkipRecipe(run), RunOutcome::Paused);
+  EXPECT_EQ(port.shown.title, "Cherry Pie");
+  EXPECT_EQ(port.shown.directions,
+            "From: cook@example.com\r\nSubject: CHERRY PIE\r\nMix everything and bake.\r\n");
+}
+
 TEST_F(RunDriver, TickingEditRecipeDuringTheRunPausesAtTheNextRecipe) {
   port.on_pump = [this] {
     if (run.Stats.RecipesWritten == 1) port.edit_recipe_checked = true;
   };
   PrepareRun(ThreePostings());
   StartConversion(run);
-  ASSERT_EQ(port.completed, 0);
+  ASSERT_FALSE(port.completed);
   EXPECT_EQ(port.shown.title, "Berry Tart");
 }
 
@@ -137,7 +157,7 @@ TEST_F(RunDriver, StopOnTheLastPostingCompletesWithoutWritingItsRecipes) {
   // Stop on the last posting: the input has been read to its end.
   EXPECT_EQ(FinishConversion(run), RunOutcome::Converted);
   EXPECT_EQ(port.MessagePrompts(), Strings{"Conversion Complete!"});
-  EXPECT_EQ(port.completed, -1);
+  EXPECT_TRUE(port.completed);
   const std::string out = Output();
   EXPECT_TRUE(Has(out, "Title: Berry Tart"));
   EXPECT_FALSE(Has(out, "Cherry Pie"));
@@ -153,7 +173,7 @@ TEST_F(RunDriver, ReconvertConvertsTheEditedPostingAndGoesOnIntoTheInput) {
   port.posting_view = RecipePosting("PEAR CRUMBLE", "1/2 c oats");
   ReconvertPosting(run);
 
-  EXPECT_EQ(port.completed, -1);
+  EXPECT_TRUE(port.completed);
   EXPECT_EQ(port.MessagePrompts(), Strings{"Conversion Complete!"});
   const std::string out = Output();
   EXPECT_TRUE(Has(out, "Title: Pear Crumble"));
@@ -173,7 +193,7 @@ TEST_F(RunDriver, ReconvertTextWithLfAloneConvertsLikeCrLf) {
   port.posting_view = LfOnly(RecipePosting("PEAR CRUMBLE", "1/2 c oats"));
   ReconvertPosting(run);
 
-  EXPECT_EQ(port.completed, -1);
+  EXPECT_TRUE(port.completed);
   const std::string out = Output();
   EXPECT_TRUE(Has(out, "      Title: Pear Crumble\r\n"));
   EXPECT_TRUE(Has(out, "\r\n    1/2 c  Oats\r\n"));
@@ -193,7 +213,7 @@ TEST_F(RunDriver, ReconvertOfAnOverlongTextKeepsTheRunPaused) {
     port.messages.clear();
     EXPECT_EQ(ReconvertPosting(run), RunOutcome::Paused);
 
-    EXPECT_EQ(port.completed, 0);
+    EXPECT_FALSE(port.completed);
     EXPECT_EQ(run.LineCount, line_count);
     ASSERT_EQ(port.messages.size(), 1u);
     EXPECT_TRUE(Has(port.messages[0].prompt, "too many lines"));
@@ -206,8 +226,8 @@ TEST_F(RunDriver, UnreadableLastLineKeepsTheEarlierPostingsAndAsksNothing) {
              "no line end here");
   EXPECT_EQ(StartConversion(run), RunOutcome::Unreadable);
 
-  EXPECT_EQ(run.Aborted, 1);
-  EXPECT_EQ(port.completed, -1);
+  EXPECT_TRUE(run.Aborted);
+  EXPECT_TRUE(port.completed);
   EXPECT_EQ(port.MessagePrompts(),
             Strings{"This file is can not be converted!\r\nThe last line of " + Path("in.txt") +
                     " has no line end."});
@@ -223,12 +243,12 @@ TEST_F(RunDriver, SecondRunAfterStopStartsWithAnEmptyOutputBuffer) {
   StartConversion(run);
   // Stop; the leftover question is answered No
   ASSERT_EQ(FinishConversion(run), RunOutcome::Stopped);
-  ASSERT_EQ(port.completed, -1);
+  ASSERT_TRUE(port.completed);
 
   port.edit_recipe_checked = false;
   port.dialog_paths = {Path("in.txt"), Path("second.txt")};
   StartConversion(run);
-  EXPECT_EQ(port.completed, -1);
+  EXPECT_TRUE(port.completed);
   const std::string out = ReadBytes(Path("second.txt"));
   EXPECT_EQ(out.substr(0, 2), "\r\n");
   EXPECT_TRUE(Has(out, "Title: Apple Crumble"));
@@ -262,7 +282,7 @@ TEST_F(RunDriver, ARunThatEndsEarlySaysHow) {
     port.answers = {kAnswerNo, kAnswerYes};
     if (c.output.empty()) port.answers.clear();
     EXPECT_EQ(StartConversion(run), c.outcome);
-    EXPECT_EQ(port.completed, -1);
+    EXPECT_TRUE(port.completed);
     std::remove(Path("out.txt").c_str());
   }
 }

@@ -33,7 +33,7 @@ TEST_F(RunEnd, AFailureWhileEndingStillEndsTheRunAndClosesItsFiles) {
     PrepareRun(RecipePosting("APPLE CRUMBLE") + "========\r\n" + RecipePosting("BERRY TART") +
                "========\r\n");
     StartConversion(run);
-    ASSERT_EQ(port.completed, 0);
+    ASSERT_FALSE(port.completed);
     ASSERT_TRUE(run.InFile.IsOpen());
 
     bool armed = true;
@@ -48,7 +48,7 @@ TEST_F(RunEnd, AFailureWhileEndingStillEndsTheRunAndClosesItsFiles) {
     } else {
       EXPECT_THROW(FinishConversion(run), int);
     }
-    EXPECT_EQ(port.completed, -1);
+    EXPECT_TRUE(port.completed);
     EXPECT_FALSE(run.InFile.IsOpen());
     EXPECT_FALSE(run.OutFile.IsOpen());
     EXPECT_TRUE(port.messages.empty());

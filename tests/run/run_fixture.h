@@ -55,7 +55,7 @@ class RunTest : public ::testing::Test {
   // ingredient table wraps the database's, say).
   void RunAnsweringEnter(ConversionRun& own) {
     StartConversion(own);
-    for (int pauses = 0; port.completed != -1 && !own.Cancelled; ++pauses) {
+    for (int pauses = 0; !port.completed && !own.Cancelled; ++pauses) {
       ASSERT_LT(pauses, 10000) << "the run never ends";
       ContinueAfterEdit(own);
     }

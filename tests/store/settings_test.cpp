@@ -1,5 +1,5 @@
 // The settings store, on an INI file in a temporary folder.
-#include "ui/settings.h"
+#include "store/settings.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "tests/store/store_fixture.h"
-#include "ui/port/main_window_port.h"
+#include "engine/port/main_window_port.h"
 
 namespace lw {
 namespace {

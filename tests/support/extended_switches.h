@@ -7,7 +7,7 @@
 #include <array>
 #include <iterator>
 
-#include "ui/port/switches.h"
+#include "engine/port/switches.h"
 
 namespace lw::test {
 

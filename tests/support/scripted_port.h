@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/port/main_window_port.h"
+#include "engine/port/main_window_port.h"
 
 namespace lw::test {
 

@@ -567,7 +567,7 @@ class MainWindowTest : public QObject {
     QVERIFY2(answers.unexpected.empty(), qPrintable(answers.Unexpected()));
     QVERIFY(p.ended);
     QVERIFY(answers.Done());
-    QCOMPARE(p.window->completed, int16_t(-1));
+    QVERIFY(p.window->completed);
     QVERIFY(!p.window->Run().InFile.IsOpen());
     QVERIFY(!p.window->Data1().IsOpen());
   }

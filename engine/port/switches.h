@@ -3,11 +3,13 @@
 // port and the fuzz harness's input layout all read it, so a new switch is a
 // new row here and a new key constant below; nothing else changes.
 //
-// Plain C++: the engine asks a switch by its key through
-// MainWindowPort::OptionOn.
+// Plain C++. The engine reads a switch by its index (SwitchId); the run
+// reads every switch through MainWindowPort::OptionOn when it starts and
+// whenever it goes on after a pause.
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -125,6 +127,22 @@ inline constexpr SwitchInfo kSwitches[] = {
 };
 
 inline constexpr SwitchTable kSwitchTable{kSwitchGroups, kSwitches};
+inline constexpr size_t kSwitchCount = std::size(kSwitches);
+
+// A switch of kSwitches by its index in the table, made from its key when the
+// program is compiled (a key that is not the table's does not compile): the
+// engine names switches by their keys and reads them by index.
+struct SwitchId {
+  size_t index;
+  consteval SwitchId(const char* key) : index(IndexOf(key)) {}
+
+ private:
+  static consteval size_t IndexOf(std::string_view key) {
+    for (size_t i = 0; i < kSwitchCount; ++i)
+      if (key == kSwitches[i].key) return i;
+    throw "not a key of the switch table";
+  }
+};
 
 // A table is whole when every key is unique and every switch names one of its
 // groups.

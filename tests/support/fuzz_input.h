@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/port/switches.h"
+#include "engine/port/switches.h"
 
 namespace lw::fuzz {
 

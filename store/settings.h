@@ -1,5 +1,5 @@
 // The per-user settings store: the posting separator, the switches of a
-// switch table (ui/port/switches.h, kSwitchTable unless a test gives another)
+// switch table (engine/port/switches.h, kSwitchTable unless a test gives another)
 // and the numeric settings (kNumberSettings),
 // kept through QSettings (native format, user scope, organisation and
 // application "LadleWix", group "Startup"), every value as text. The
@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/port/switches.h"
+#include "engine/port/switches.h"
 
 class QSettings;
 

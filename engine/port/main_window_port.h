@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/port/messages.h"
+#include "engine/port/switches.h"
 #include "engine/recipe.h"
-#include "ui/port/messages.h"
-#include "ui/port/switches.h"
 
 namespace lw {
 
@@ -52,7 +52,7 @@ enum class Notice {
 enum class Control { TitleBox, CategoriesBox, YieldBox, DirectionBox, IngredientsBox };
 
 // The option switches asked through OptionOn are the keys of the switch
-// table (ui/port/switches.h).
+// table (engine/port/switches.h).
 
 class MainWindowPort {
  public:
@@ -60,13 +60,13 @@ class MainWindowPort {
 
   // Public members of the main window that the run reads and writes.
   std::string seperator = "========";  // the posting separator in force
-  int16_t completed = 0;               // -1 once a run has ended, 0 while one runs
+  bool completed = false;              // true once a run has ended, false while one runs
 
   virtual void SetStatusText(const std::string& text) = 0;   // panel "Status"
   virtual void SetLineSeeText(const std::string& text) = 0;  // panel "LineSee"
   virtual void SetProgress(int percent) = 0;                 // 0..100
   // Modal box; an empty title shows kAppTitle. Returns an Answer. Every
-  // prompt and title is a text of ui/port/messages.h.
+  // prompt and title is a text of engine/port/messages.h.
   virtual int ShowMessage(const std::string& prompt, int buttons,
                           const std::string& title = std::string()) = 0;
   // Lets the user interface handle its pending events, then returns. The main
@@ -139,9 +139,8 @@ class MainWindowPort {
   virtual bool IsEditRecipeChecked() = 0;
   virtual bool IsSkipEnabled() = 0;
   virtual void SetSkipEnabled(bool on) = 0;
-  // Asked afresh at every use: a switch changed during a pause counts at once.
-  // A view of the key: the engine asks for switches line by line, and the
-  // keys are constants of the switch table.
+  // Asked for every switch of the table when a run starts and whenever it
+  // goes on after a pause, so a switch changed during a pause counts at once.
   virtual bool OptionOn(std::string_view key) = 0;
   // The value of a numeric setting (kNumberSettings), within its range.
   virtual int NumberSetting(const std::string& key) = 0;

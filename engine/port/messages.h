@@ -6,7 +6,7 @@
 // file or a number is built by one of the functions below.
 //
 // The captions and help lines of the option switches are rows of the switch
-// table (ui/port/switches.h).
+// table (engine/port/switches.h).
 //
 // Plain C++, for the engine, the run control, the store, the windows and the
 // converter. Texts are bytes; CR LF inside a prompt starts a new line.

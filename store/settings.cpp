@@ -1,4 +1,4 @@
-#include "ui/settings.h"
+#include "store/settings.h"
 
 #include <QSettings>
 #include <QString>
