@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <cstdio>
 
+#include "engine/port/messages.h"
 #include "engine/text_helpers.h"
 #include "run/file_choice.h"
 #include "run/run_driver.h"
@@ -30,7 +31,6 @@
 #include "ui/display_text.h"
 #include "ui/help_window.h"
 #include "ui/ingredients_grid.h"
-#include "engine/port/messages.h"
 #include "ui/setup_form.h"
 #include "ui/twips.h"
 #include "ui/view_form.h"
@@ -171,8 +171,7 @@ void MainForm::BuildMenus() {
   mnu_file_->setObjectName("mnuFile");
   QAction* open = mnu_file_->addAction(msg::kOpenItem);
   open->setObjectName("mnuOpen");
-  connect(open, &QAction::triggered, this,
-          [this] { RunCommand([this] { StartConversion(run_); }, true); });
+  connect(open, &QAction::triggered, this, [this] { ToolbarClick("OpenButton"); });
   QAction* setup = mnu_file_->addAction(msg::kSetupItem);
   setup->setObjectName("mnuSetup");
   connect(setup, &QAction::triggered, this, [this] {
@@ -441,6 +440,8 @@ void MainForm::StartConversionOf(const std::string& input) {
 
 void MainForm::ToolbarClick(const QString& key) {
   if (key == "OpenButton") {
+    // Categories taken from a posting are spelled as the list holds them now.
+    run_.CategoryNames = CategoryNames(*list1_);
     RunCommand([this] { StartConversion(run_); }, true);
   } else if (key == "SetupButton") {
     setup_.exec();
