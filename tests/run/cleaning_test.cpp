@@ -178,6 +178,35 @@ TEST_F(Cleaning, APartOfARecipeIsNoRecipeOfItsOwn) {
   EXPECT_EQ(clean[1].title, "Barbecue Sauce For Ribs");
 }
 
+// The last part of a list may stand after a blank line: short lines
+// without amounts and a blank line after them belong to the list; a closing
+// word or a signature after a list does not.
+TEST_F(Cleaning, AListGoesOnAfterABlankLine) {
+  const std::vector<std::string> posting = {"BEEF FAJITAS",
+                                            "",
+                                            "1 skirt steak",
+                                            "1 c Italian dressing",
+                                            "",
+                                            "Flour tortillas",
+                                            "Refried beans",
+                                            "Grated cheddar cheese",
+                                            "",
+                                            "Marinate the steak for a full day, grill it,",
+                                            "slice it thin and roll it up with the rest.",
+                                            "",
+                                            "Enjoy!",
+                                            "Jeff"};
+  const std::vector<ReadRecipe> plain = Convert({posting}, {});
+  const std::vector<ReadRecipe> clean = Convert({posting}, {option::kSplitCollections});
+  ASSERT_EQ(plain.size(), 1u);
+  ASSERT_EQ(clean.size(), 1u);
+  EXPECT_EQ(plain[0].ingredients.size(), 2u);
+  EXPECT_EQ(Texts(clean[0]),
+            (std::vector<std::string>{"Skirt steak", "Italian dressing", "Flour tortillas",
+                                      "Refried beans", "Grated cheddar cheese"}));
+  EXPECT_NE(Directions(clean[0]).find("Enjoy!"), std::string::npos);
+}
+
 TEST_F(Cleaning, ListsAsPeopleWriteThem) {
   const std::vector<std::string> posting = {"GARDEN SALAD",
                                             "",
