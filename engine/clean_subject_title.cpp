@@ -278,8 +278,6 @@ void MarkTitlesWithNotes(ConversionRun& run) {
 }
 
 void ExtractSubjectTitle(ConversionRun& run) {
-  MainWindowPort& port = run.Port;
-
   int first_ingredient = 1;
   while (first_ingredient < run.RecipeLineCount &&
          !run.Recipe.Has(first_ingredient, IngredientLine))

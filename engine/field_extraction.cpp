@@ -153,18 +153,21 @@ void ParseRecipe(ConversionRun& run) {
   Recipe& recipe = run.Current;
   run.Cursor = 1;
 
-  ExtractYield(run);
-  ExtractCategories(run);
-  ExtractTitle(run);
+  // A stop seen at any step ends the extraction there.
+  for (void (*step)(ConversionRun&) : {ExtractYield, ExtractCategories, ExtractTitle}) {
+    step(run);
+    if (StopRequested(run)) return;
+  }
   // Categories named elsewhere in the posting may come from the title's words,
   // so they are looked for once the title is known.
   if (run.SwitchOn(option::kCategoriesFromPosting) && !IsUnpackedMealMaster(run))
     ExtractPostingCategories(run);
 
   port.SetStatusText(msg::kStatusConverting);
-  port.PumpEvents();
+  if (!TakeEvents(run)) return;
 
   GatherLines(run);
+  if (StopRequested(run)) return;
   if (run.SwitchOn(option::kRemoveHeaders)) AppendAttribution(run);
   if (run.SwitchOn(option::kAutoCompact)) CompactText(recipe.directions);
   // The checks' messages show over the recipe they are about.
@@ -188,24 +191,25 @@ void ParseRecipe(ConversionRun& run) {
   }
 
   // The user may have ticked the box while the recipe was being read.
-  port.PumpEvents();
+  if (!TakeEvents(run)) return;
   if (port.IsEditRecipeChecked()) run.StopForEdit = true;
   if (!run.StopForEdit) return;  // written at once; WriteRecipe restores the pointer
 
   port.SetControlEnabled(Control::IngredientsBox, true);
   port.SetStatusText(msg::kStatusEditRecipe);
   port.SetControlEnabled(Control::DirectionBox, true);
-  port.EnableRecipeCommands();
+  port.EnableRecipeCommands();  // lets pending events run
+  if (StopRequested(run)) return;
   port.SetControlEnabled(Control::TitleBox, true);
   port.SetControlEnabled(Control::CategoriesBox, true);
   port.SetControlEnabled(Control::YieldBox, true);
   port.SetWindowPointer(PointerKind::Default);
-  port.PumpEvents();
+  TakeEvents(run);  // a stop is seen by the caller
 }
 
 void ExtractYield(ConversionRun& run) {
   run.Port.SetStatusText(msg::kStatusGettingYield);
-  run.Port.PumpEvents();
+  if (!TakeEvents(run)) return;
   if (IsUnpackedMealMaster(run)) {
     TakeMealMasterYield(run);
     return;
@@ -228,7 +232,7 @@ void ExtractYield(ConversionRun& run) {
 
 void ExtractCategories(ConversionRun& run) {
   run.Port.SetStatusText(msg::kStatusGettingCategories);
-  run.Port.PumpEvents();
+  if (!TakeEvents(run)) return;
   if (IsUnpackedMealMaster(run)) {
     TakeMealMasterCategories(run);
     return;
@@ -254,7 +258,7 @@ void ExtractCategories(ConversionRun& run) {
 void ExtractTitle(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   port.SetStatusText(msg::kStatusGettingTitle);
-  port.PumpEvents();
+  if (!TakeEvents(run)) return;
   if (IsUnpackedMealMaster(run)) {
     TakeMealMasterTitle(run);
     return;
@@ -298,7 +302,6 @@ void ExtractTitle(ConversionRun& run) {
 }
 
 void GatherLines(ConversionRun& run) {
-  MainWindowPort& port = run.Port;
   auto skip_notice = [&] {
     if (run.SwitchOn(option::kRemoveRecFoodRecipes) &&
         IsRecFoodRecipesLine(run.Recipe.Line(run.Cursor)))
@@ -329,7 +332,7 @@ void GatherLines(ConversionRun& run) {
       run.Current.directions.append(line);
     }
     ++run.Cursor;
-    port.PumpEvents();
+    if (!TakeEvents(run)) return;
   }
 }
 

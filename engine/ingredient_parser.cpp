@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
-#include "engine/port/main_window_port.h"
-#include "engine/port/messages.h"
 
 namespace lw {
 
@@ -220,7 +220,8 @@ void SplitTwoColumnIngredients(ConversionRun& run) {
   const size_t split = CharCount(line.substr(0, right), code);
 
   run.Port.SetStatusText(msg::kStatusSplittingColumns);
-  run.Port.PumpEvents();
+  // Stopped: the lines stay as they are.
+  if (!TakeEvents(run)) return;
 
   std::vector<std::string> right_entries;
 

@@ -102,14 +102,14 @@ void ClassifyLines(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   run.Cursor = 1;
   port.SetStatusText(msg::kStatusClassifying);
-  port.PumpEvents();
+  if (!TakeEvents(run)) return;
 
   const TextCode code = run.PostingCode;
   // The squeezed line and its upper-cased copy, buffers reused line by line.
   std::string& normalized = run.Scratch.squeezed;
   std::string& upper = run.Scratch.upper;
   while (run.Cursor <= run.LineCount) {
-    port.PumpEvents();
+    if (!TakeEvents(run)) return;
     if ((run.Posting.Flags(run.Cursor) & PostingEnd) != 0) break;
     SqueezeSpacesInto(run.Posting.Line(run.Cursor), normalized);
     if (normalized.empty()) {

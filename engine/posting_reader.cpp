@@ -94,7 +94,7 @@ bool ReadInputLineInto(ConversionRun& run, std::string& line) {
     line.clear();
     return false;
   }
-  run.Port.PumpEvents();
+  if (!TakeEvents(run)) return false;
   run.BytesRead += static_cast<int64_t>(line.size());
   run.LinesRead += 1;
   run.Port.SetProgress(ProgressPercent(run.Progress, run.BytesRead, run.InputLength));
@@ -123,7 +123,7 @@ void ReadNextPosting(ConversionRun& run) {
     run.Posting.SetOrigin(1, run.LinesRead);  // the separator line it followed
     port.ClearPostingView();
     port.SetStatusText(msg::kStatusNextPosting);
-    port.PumpEvents();
+    if (!TakeEvents(run)) return;
 
     const bool shows_lines = port.ShowsLinesRead();
     const std::string& separator = run.Separator;
@@ -156,7 +156,7 @@ void ReadNextPosting(ConversionRun& run) {
       read_any = true;
       at_separator = BeginsWithSeparator(line, separator);
       if (shows_lines) port.SetLineSeeText(line);
-      port.PumpEvents();
+      if (!TakeEvents(run)) return;
       if (shows_lines && !at_separator) port.AppendPostingViewLine(line);
     }
 
@@ -192,7 +192,7 @@ void ReadNextPosting(ConversionRun& run) {
   run.Posting.SetLine(run.LineCount, run.Separator);
   run.Posting.SetFlags(run.LineCount, PostingEnd);
   port.SetWindowPointer(PointerKind::Default);
-  port.PumpEvents();
+  TakeEvents(run);
 }
 
 }  // namespace lw

@@ -156,11 +156,11 @@ void WriteRecipe(ConversionRun& run) {
     // A recipe that waited may have been changed in the window, grid and all.
     if (run.StopForEdit) port.TakeEditedRecipe(run.Current);
     port.SetStatusText(msg::kStatusSavingHeader);
-    port.PumpEvents();
+    if (!TakeEvents(run)) return;
     port.SetStatusText(msg::kStatusSavingIngredients);
     port.SetStatusText(msg::kStatusSavingDirections);
     for (RecipeWriter* writer : run.Writers) writer->Write(run.Current);
-    port.PumpEvents();
+    if (!TakeEvents(run)) return;
     ++run.Stats.RecipesWritten;
     port.SetWindowPointer(PointerKind::Default);
   }

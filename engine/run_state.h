@@ -305,6 +305,13 @@ struct ConversionRun : PostingState, RecipeState, RunFiles, RunProgress, RunEndi
   IngredientTable& Ingredients;
 };
 
+// Lets the user interface take its pending events. False once the user has
+// ended the run meanwhile (MainWindowPort::StopRequested): the step then
+// returns at once, and so does every step above it.
+bool TakeEvents(ConversionRun& run);
+// The user has ended the run from outside it; see TakeEvents.
+bool StopRequested(const ConversionRun& run);
+
 // The line limit of postings in force: the setting MaxPostingLines, asked
 // through the port, within its range.
 int PostingLineLimit(const ConversionRun& run);

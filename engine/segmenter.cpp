@@ -55,7 +55,7 @@ void FindRecipeEnd(ConversionRun& run) {
       SkipIngredientBlock(run);
       block_end = run.Cursor;
       run.Cursor = block_start;
-      run.Port.PumpEvents();
+      if (!TakeEvents(run)) return;
     }
   } else {
     block_end = 0;  // the range runs on to the slot after the end line
@@ -75,6 +75,7 @@ bool SearchRecipeRange(ConversionRun& run) {
     FindRecipeEndByTitles(run);
   else
     FindRecipeEnd(run);
+  if (StopRequested(run)) return false;
 
   run.RecipeStart = run.NextStart;
   int count = 0;
@@ -86,7 +87,7 @@ bool SearchRecipeRange(ConversionRun& run) {
   run.NextStart = run.Cursor + 1;
 
   run.Port.SetWindowPointer(PointerKind::Default);
-  run.Port.PumpEvents();
+  TakeEvents(run);  // a stop is seen by the caller
   return true;
 }
 
@@ -133,12 +134,14 @@ void WritePostingOutput(ConversionRun& run) {
 NextRecipeResult NextRecipe(ConversionRun& run) {
   using Result = NextRecipeResult;
   MainWindowPort& port = run.Port;
-  port.DisableRecipeCommands();
-  if (port.completed) return Result::RunOver;
+  port.DisableRecipeCommands();  // lets pending events run
+  if (port.completed || StopRequested(run)) return Result::Stopped;
 
   bool posting_used_up = run.NextStart >= run.LineCount;
   if (!posting_used_up) {
-    if (SearchRecipeRange(run)) return Result::Found;
+    const bool found = SearchRecipeRange(run);
+    if (StopRequested(run)) return Result::Stopped;
+    if (found) return Result::Found;
     // No ingredient line left. The recipe writer only ever stores recipes of
     // ranges found before, so this output is normally empty; should it hold
     // anything, it is written rather than dropped with the posting.
@@ -150,6 +153,7 @@ NextRecipeResult NextRecipe(ConversionRun& run) {
     posting_used_up = false;
 
     ReadNextPosting(run);
+    if (StopRequested(run)) return Result::Stopped;
     if (run.Aborted) return Result::Unreadable;
     run.Reconverting = false;
     if (run.LineCount < kShortPosting && !run.InFile.AtEnd()) continue;
@@ -185,13 +189,16 @@ NextRecipeResult NextRecipe(ConversionRun& run) {
       if (run.SwitchOn(option::kRemoveHeaders)) UnquoteQuotedRecipes(run);
       if (run.SwitchOn(option::kCleanIngredients)) UnbulletLists(run);
       ClassifyLines(run);
+      if (StopRequested(run)) return Result::Stopped;
       if (run.SwitchOn(option::kCleanIngredients)) TidyIngredientLists(run);
       if (run.SwitchOn(option::kTitleFromSubject)) MarkTitlesWithNotes(run);
       if (run.SwitchOn(option::kRemoveHeaders)) MarkHeadersAndSignatures(run);
     }
     run.Posting.SetFlags(run.LineCount, PostingEnd);
     run.NextStart = 1;
-    if (SearchRecipeRange(run)) return Result::Found;
+    const bool found = SearchRecipeRange(run);
+    if (StopRequested(run)) return Result::Stopped;
+    if (found) return Result::Found;
   }
 }
 

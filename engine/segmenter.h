@@ -13,7 +13,7 @@ enum class NextRecipeResult {
   PostingTooLong,  // the posting read reaches the line limit (the user has been told)
   Unreadable,      // the input cannot be read to its end
   WriteFailed,     // output could not be written; run.WriteError says why
-  RunOver,         // the run has ended already (the window was closed during it)
+  Stopped,         // the user ended the run while it was busy, or it has ended already
 };
 
 NextRecipeResult NextRecipe(ConversionRun& run);

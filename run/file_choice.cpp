@@ -46,13 +46,16 @@ void OpenConversionFiles(ConversionRun& run) {
   if (run.Cancelled) return;
   run.OutputPath = ChooseOutputFile(run);
   if (run.Cancelled) return;
-  port.PumpEvents();
+  // Ended by the user meanwhile: no file is opened.
+  run.Cancelled = !TakeEvents(run);
+  if (run.Cancelled) return;
 
   port.DisableFileCommands();
   port.SetStatusText(msg::kStatusOpeningFiles);
   run.Ingredients.ClearIngredients();
   port.SetControlEnabled(Control::IngredientsBox, false);
-  port.PumpEvents();
+  run.Cancelled = !TakeEvents(run);
+  if (run.Cancelled) return;
 
   bool opened = run.InFile.Open(run.InputPath);
   // The output is checked once more against the input right before it is

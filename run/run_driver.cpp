@@ -26,31 +26,31 @@ RunOutcome Pause(ConversionRun& run) {
     run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());
     return FinishConversion(run);
   }
-  run.Port.EnableRecipeCommands();
-  return RunOutcome::Paused;
+  run.Port.EnableRecipeCommands();  // lets pending events run
+  return StopRequested(run) ? RunOutcome::Stopped : RunOutcome::Paused;
 }
 
-// Converts recipe after recipe until one must be edited or the run ends.
-RunOutcome ConvertUntilPause(ConversionRun& run) {
+// Converts recipe after recipe until one must be edited or the run ends;
+// Enter and Skip first write the paused recipe (unless Skip turned its
+// writing off). A stop the user asked for while a step took events ends the
+// loop at once: the run stays as it stood, and the user interface ends it.
+RunOutcome ConvertUntilPause(ConversionRun& run, bool write_first) {
   for (;;) {
+    if (write_first) {
+      WriteRecipe(run);
+      if (StopRequested(run)) return RunOutcome::Stopped;
+    }
+    write_first = true;
     const NextRecipeResult next = NextRecipe(run);
     if (next != NextRecipeResult::Found) return EndAfter(run, next);
     ParseRecipe(run);
+    if (StopRequested(run)) return RunOutcome::Stopped;
     if (run.StopForEdit) return Pause(run);
-    WriteRecipe(run);
   }
 }
 
-// Enter and Skip: writes the paused recipe (unless Skip turned its writing
-// off), then converts on until the next pause or the end.
 RunOutcome ResumeAfterPause(ConversionRun& run) {
-  do {
-    WriteRecipe(run);
-    const NextRecipeResult next = NextRecipe(run);
-    if (next != NextRecipeResult::Found) return EndAfter(run, next);
-    ParseRecipe(run);
-  } while (!run.StopForEdit);
-  return Pause(run);
+  return ConvertUntilPause(run, /*write_first=*/true);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ RunOutcome EndAfter(ConversionRun& run, NextRecipeResult result) {
       return FinishConversion(run, RunOutcome::Refused);
     case NextRecipeResult::Unreadable:
       return AbortUnreadableFile(run);
-    case NextRecipeResult::RunOver:
+    case NextRecipeResult::Stopped:
       return RunOutcome::Stopped;
   }
   return RunOutcome::Paused;
@@ -89,8 +89,9 @@ RunOutcome StartConversion(ConversionRun& run) {
 
   OpenConversionFiles(run);
   port.SetWindowPointer(PointerKind::Default);
-  port.PumpEvents();
+  const bool go_on = TakeEvents(run);
   if (run.Cancelled) return RunOutcome::NotStarted;
+  if (!go_on) return RunOutcome::Stopped;
 
   run.CarryOver.clear();
   run.PostingStart = 0;
@@ -106,7 +107,7 @@ RunOutcome StartConversion(ConversionRun& run) {
   run.PostingCode = TextCode::Windows1252;
   run.Stats = RunStats{};
 
-  return ConvertUntilPause(run);
+  return ConvertUntilPause(run, /*write_first=*/false);
 }
 
 RunOutcome ContinueAfterEdit(ConversionRun& run) {
@@ -163,7 +164,7 @@ RunOutcome ReconvertPosting(ConversionRun& run) {
   run.Posting.SetFlags(run.LineCount, run.Posting.Flags(run.LineCount) | PostingEnd);
   run.Reconverting = true;
 
-  return ConvertUntilPause(run);
+  return ConvertUntilPause(run, /*write_first=*/false);
 }
 
 }  // namespace lw

@@ -94,8 +94,8 @@ RunOutcome FinishConversion(ConversionRun& run, RunOutcome early) {
     // files.
     port.completed = true;
   } catch (...) {
-    // Anything else unwinds on to its own handler (the window interrupting a
-    // busy run), but not before the run is closed and counts as ended.
+    // Anything else unwinds on to its own handler, but not before the run is
+    // closed and counts as ended.
     port.completed = true;
     CloseRun(run);
     throw;

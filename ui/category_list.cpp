@@ -6,10 +6,10 @@
 #include <QPaintEvent>
 #include <QPushButton>
 
-#include "ui/display_text.h"
-#include "ui/main_form.h"
 #include "engine/port/main_window_port.h"
 #include "engine/port/messages.h"
+#include "ui/display_text.h"
+#include "ui/main_form.h"
 #include "ui/twips.h"
 
 namespace lw {

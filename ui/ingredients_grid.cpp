@@ -6,10 +6,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 
-#include "store/sqlite_ingredient_table.h"
-#include "ui/display_text.h"
 #include "engine/port/main_window_port.h"
 #include "engine/port/messages.h"
+#include "store/sqlite_ingredient_table.h"
+#include "ui/display_text.h"
 #include "ui/twips.h"
 
 namespace lw {

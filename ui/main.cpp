@@ -9,12 +9,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/port/messages.h"
 #include "store/database.h"
+#include "store/settings.h"
 #include "ui/load_form.h"
 #include "ui/main_form.h"
-#include "engine/port/messages.h"
 #include "ui/program_arguments.h"
-#include "store/settings.h"
 #include "ui/setup_form.h"
 
 int main(int argc, char* argv[]) {

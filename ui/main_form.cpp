@@ -39,20 +39,6 @@ namespace lw {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-// The widgets that show the status texts, the progress, the recipe's fields
-// and the controls' states are refreshed at most this often while a run is
-// busy; what is set meanwhile waits. A refresh draws most of the window,
-// which takes milliseconds: ten a second still read as a live display.
-constexpr std::chrono::milliseconds kRefreshInterval{100};
-// Pending events (the close box, a click) are taken at least this
-// often while a run is busy: a person cannot tell the wait.
-constexpr std::chrono::milliseconds kInputInterval{50};
-// The engine calls PumpEvents for every line, and for every character of the
-// directions when it compacts them; the clock is read at every this many
-// calls only, which is still well under a millisecond apart.
-constexpr unsigned kPumpCallsPerClockRead = 128;
-
 // Client area of the window, and the toolbar and status bar heights (twips).
 constexpr int kClientWidth = 9255;
 constexpr int kClientHeight = 6480;
@@ -107,21 +93,6 @@ QRect Place(int left, int top, int width, int height) {
   return TwipsRect(left, top - kToolbarHeight, width, height);
 }
 
-QMessageBox::Icon IconOf(int buttons) {
-  switch (buttons & 0x70) {
-    case 16:
-      return QMessageBox::Critical;
-    case 32:
-      return QMessageBox::Question;
-    case 48:
-      return QMessageBox::Warning;
-    case 64:
-      return QMessageBox::Information;
-    default:
-      return QMessageBox::NoIcon;
-  }
-}
-
 }  // namespace
 
 MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& setup,
@@ -130,7 +101,11 @@ MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& se
       database_path_(std::move(database_path)),
       settings_(settings),
       setup_(setup),
-      run_(*this, database_.Ingredients()) {
+      port_(*this, setup, database_.Ingredients()),
+      controller_(port_, database_.Ingredients(), [this] {
+        ExitSequence();
+        EndProgram();
+      }) {
   setObjectName("MainForm");
   setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -139,7 +114,7 @@ MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& se
   setWindowTitle(ToDisplayMessage(msg::StartCaption()));
   end_program_ = [] { QCoreApplication::quit(); };
 
-  setup_.BindSeparator(&seperator);
+  setup_.BindSeparator(&port_.seperator);
 
   BuildMenus();
   BuildToolbar();
@@ -147,23 +122,19 @@ MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& se
   BuildFileDialog();
 
   view_form_ = std::make_unique<ViewForm>(this);
-  new_category_ = std::make_unique<NewCategory>(*list1_, *this, this);
+  new_category_ = std::make_unique<NewCategory>(*list1_, port_, this);
 
   timer2_.setObjectName("Timer2");
   timer2_.setInterval(1000);
   timer2_.setSingleShot(true);
   connect(&timer2_, &QTimer::timeout, this, &MainForm::Timer2Tick);
-
-  flush_timer_.setSingleShot(true);
-  flush_timer_.setInterval(kRefreshInterval);
-  connect(&flush_timer_, &QTimer::timeout, this, &MainForm::FlushDisplay);
 }
 
 MainForm::~MainForm() {
   // The grid shows the database's model: it goes before the database does.
   delete takeCentralWidget();
   delete file_dialog_;
-  if (screen_busy_) QApplication::restoreOverrideCursor();
+  port_.RestoreScreenPointer();
 }
 
 void MainForm::BuildMenus() {
@@ -260,8 +231,8 @@ void MainForm::BuildControls() {
   categories_box_ = line_field("CategoriesBox", Place(1020, 780, 5295, 315));
   yield_box_ = line_field("YieldBox", Place(1020, 1110, 5295, 315));
 
-  grid_ = new IngredientsGrid(database_.Ingredients(), *this, client);
-  grid_->GridModel().SetCodeSource([this] { return run_.PostingCode; });
+  grid_ = new IngredientsGrid(database_.Ingredients(), port_, client);
+  grid_->GridModel().SetCodeSource([this] { return controller_.Run().PostingCode; });
   grid_->setGeometry(Place(1020, 1440, 5295, 1815));
   grid_->setEnabled(false);
 
@@ -348,46 +319,46 @@ bool MainForm::Load() {
   std::string lock_error;
   const DatabaseLock::Outcome lock = database_lock_.Acquire(database_path_, &lock_error);
   if (lock == DatabaseLock::Outcome::InUse) {
-    ShowMessage(lock_error, kButtonsOkExclamation);
+    port_.ShowMessage(lock_error, kButtonsOkExclamation);
     return false;
   }
   if (!database_.Open(database_path_, &error)) {
     database_lock_.Release();
-    ShowMessage(error, kButtonsOkExclamation);
+    port_.ShowMessage(error, kButtonsOkExclamation);
     return false;
   }
   // A lock file that cannot be made is most often the folder's fault, which
   // the database's own message names better; it is told only after that.
   if (lock != DatabaseLock::Outcome::Taken) {
     database_.CloseDatabase();
-    ShowMessage(lock_error, kButtonsOkExclamation);
+    port_.ShowMessage(lock_error, kButtonsOkExclamation);
     return false;
   }
   database_.Ingredients().ClearIngredients();
   // 4. and 5.: the help opens from the resources; the Setup dialog exists.
   // 6. Controls and reference data.
-  DisableRecipeCommands();
+  port_.DisableRecipeCommands();
   Button("SetupButton")->setEnabled(true);
   ReferenceData reference;
-  if (!database_.LoadReferenceData(reference, this, &error)) {
-    ShowMessage(error, kButtonsOkExclamation);
+  if (!database_.LoadReferenceData(reference, &port_, &error)) {
+    port_.ShowMessage(error, kButtonsOkExclamation);
     database_.CloseDatabase();
     return false;
   }
-  run_.Words = std::move(reference.words);
-  run_.Measures = std::move(reference.measures);
-  run_.CategoryNames = reference.categories;
+  controller_.Run().Words = std::move(reference.words);
+  controller_.Run().Measures = std::move(reference.measures);
+  controller_.Run().CategoryNames = reference.categories;
   for (const std::string& name : reference.categories) AddCategorySorted(*list1_, name);
   grid_->SetColumns();
-  EnableFileCommands();
+  port_.EnableFileCommands();
   // 7.
-  EnableFileCommands();
+  port_.EnableFileCommands();
   // 8. The settings.
-  setup_.LoadMainSettings(seperator);
+  setup_.LoadMainSettings(port_.seperator);
   // 10.
-  SetStatusText(msg::kStatusIdle);
-  FlushDisplay();
-  PumpEvents();
+  port_.SetStatusText(msg::kStatusIdle);
+  port_.FlushDisplay();
+  port_.PumpEvents();
   // 11.
   timer2_.start();
   // 12.
@@ -405,77 +376,47 @@ void MainForm::Timer2Tick() {
 
 // --- commands ---
 
-void MainForm::RunCommand(const std::function<void()>& command, bool converts) {
-  ++command_depth_;
-  pump_countdown_ = 1;
-  // While recipes are converted the grid shows what it showed when the
-  // command began; it catches up when the run pauses (EnableRecipeCommands),
-  // before a message or dialog, and when the last command ends.
-  if (converts) database_.Ingredients().HoldModel(true);
-  try {
-    command();
-  } catch (const RunInterrupted&) {
-    // The window was closed meanwhile and the exit sequence has run. Only
-    // the outermost command throws (see ThrowIfInterrupted), so no exception
-    // leaves this handler.
-    --command_depth_;
-    if (command_depth_ == 0) database_.Ingredients().HoldModel(false);
-    EndProgram();
-    return;
-  }
-  --command_depth_;
-  if (command_depth_ == 0) database_.Ingredients().HoldModel(false);
-  if (interrupted_ && command_depth_ == 0) {
-    EndProgram();
-    return;
-  }
-  FlushDisplay();
-}
-
 void MainForm::StartConversionOf(const std::string& input) {
-  chosen_input_ = input;
+  port_.ChooseInputOnce(input);
   ToolbarClick("OpenButton");
-  chosen_input_.reset();
+  port_.ForgetChosenInput();
 }
 
 void MainForm::ToolbarClick(const QString& key) {
   if (key == "OpenButton") {
     // Categories taken from a posting are spelled as the list holds them now.
-    run_.CategoryNames = CategoryNames(*list1_);
-    RunCommand([this] { StartConversion(run_); }, true);
+    controller_.Run().CategoryNames = CategoryNames(*list1_);
+    controller_.Open();
   } else if (key == "SetupButton") {
     setup_.exec();
   } else if (key == "StopButton") {
-    RunCommand([this] { FinishConversion(run_); }, true);
+    controller_.Stop();
   } else if (key == "EnterButton") {
-    RunCommand([this] { ContinueAfterEdit(run_); }, true);
+    controller_.Enter();
   } else if (key == "SkipButton") {
-    RunCommand([this] { SkipRecipe(run_); }, true);
+    controller_.Skip();
   } else if (key == "ViewButton") {
-    RunCommand([this] { ViewOriginalPosting(); });
+    controller_.RunCommand([this] { ViewOriginalPosting(); });
   } else if (key == "Insert") {
-    RunCommand([this] {
-      database_.Ingredients().InsertIngredientRow(*this);
+    controller_.RunCommand([this] {
+      database_.Ingredients().InsertIngredientRow(port_);
       grid_->ShowCurrentRow();
     });
   } else if (key == "HelpButton") {
     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     QCoreApplication::sendEvent(this, &f1);
   } else if (key == "CompressDirection") {
-    RunCommand([this] { CompactDirectionBox(); });
+    controller_.RunCommand([this] { CompactDirectionBox(); });
   } else if (key == "AddNewCategory") {
     new_category_->OpenNewCategoryDialog();
   } else if (key == "DeleteCategory") {
-    RunCommand([this] { DeleteSelectedCategories(*list1_, *this); });
+    controller_.RunCommand([this] { DeleteSelectedCategories(*list1_, port_); });
   }
 }
 
 void MainForm::ViewOriginalPosting() {
-  view_form_->ShowModal(run_.PostingCode);
-  if (view_form_->ReConvert == -1) {
-    database_.Ingredients().HoldModel(true);
-    ReconvertPosting(run_);
-  }
+  view_form_->ShowModal(controller_.Run().PostingCode);
+  if (view_form_->ReConvert == -1) controller_.Reconvert();
 }
 
 void MainForm::ShowHelpContents() {
@@ -484,14 +425,7 @@ void MainForm::ShowHelpContents() {
 }
 
 bool MainForm::event(QEvent* event) {
-  if (event->type() == QEvent::UpdateRequest) {
-    // While a command runs, the window's drawing waits for the next refresh.
-    if (command_depth_ > 0 && !draw_next_ && !exiting_) {
-      drawing_held_ = true;
-      return true;
-    }
-    draw_next_ = false;
-  }
+  if (event->type() == QEvent::UpdateRequest && port_.HoldDrawing()) return true;
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1) {
     ShowHelpContents();
     return true;
@@ -516,35 +450,40 @@ void MainForm::closeEvent(QCloseEvent* event) {
     event->accept();
     return;
   }
-  if (exiting_) {
+  if (exiting_ || port_.StopRequested()) {
+    event->ignore();
+    return;
+  }
+  if (port_.CommandRunning()) {
+    // Closed while a command takes events: its run stops where it next
+    // takes events, and once the command has returned the exit sequence runs
+    // and the program ends (RunController::RunCommand). The window stays
+    // until then.
+    port_.RequestStop();
     event->ignore();
     return;
   }
   ExitSequence();
   event->accept();
-  // Closed while a command pumps events: that command leaves its run and
-  // ends the program (PumpEvents throws once this handler has returned).
-  if (command_depth_ > 0) {
-    interrupted_ = true;
-    pump_countdown_ = 1;
-  } else {
-    EndProgram();
-  }
+  EndProgram();
 }
 
 void MainForm::ExitSequence() {
   exiting_ = true;
+  port_.SetExiting(true);
   if (loaded_) {
-    OfferLeftoverSave(run_);
-    FinishConversion(run_);
+    ConversionRun& run = controller_.Run();
+    OfferLeftoverSave(run);
+    FinishConversion(run);
     std::string error;
     if (!database_.SaveCategories(CategoryNames(*list1_), &error))
-      ShowMessage(error, kButtonsOkExclamation);
+      port_.ShowMessage(error, kButtonsOkExclamation);
     database_.CloseDatabase();
     if (!CompactDatabaseFile(database_path_, &error))
       std::fprintf(stderr, "ladlewix: %s\n", error.c_str());
     database_lock_.Release();
   }
+  port_.SetExiting(false);
   exiting_ = false;
 }
 
@@ -557,168 +496,14 @@ void MainForm::ExitAtOnce() {
 void MainForm::EndProgram() {
   if (ended_) return;
   ended_ = true;
-  if (screen_busy_) {
-    QApplication::restoreOverrideCursor();
-    screen_busy_ = false;
-  }
+  port_.SetEnded();
+  port_.RestoreScreenPointer();
   hide();
   if (splash_) splash_->close();
   if (end_program_) end_program_();
 }
 
-// --- MainWindowPort ---
-
-void MainForm::ScheduleFlush() {
-  // Once something waits, the timer runs until the refresh that shows it.
-  if (display_dirty_) return;
-  display_dirty_ = true;
-  if (!flush_timer_.isActive()) flush_timer_.start();
-}
-
-void MainForm::FlushDisplay() {
-  next_flush_ = Clock::now() + kRefreshInterval;
-  if (drawing_held_) {
-    // The drawing held back since the last refresh happens now.
-    drawing_held_ = false;
-    draw_next_ = true;
-    QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
-  }
-  if (!display_dirty_) return;
-  display_dirty_ = false;
-  ShowFieldTexts();
-  ShowControlStates();
-  status_panel_->setText(ToDisplay(status_text_));
-  // The line just read: its posting's code is not decided yet.
-  line_see_panel_->setText(ToDisplayMessage(line_see_text_));
-  progress_bar_->setValue(progress_);
-}
-
-void MainForm::SetStatusText(const std::string& text) {
-  status_text_ = text;
-  ScheduleFlush();
-}
-
-void MainForm::SetLineSeeText(const std::string& text) {
-  line_see_text_ = text;
-  ScheduleFlush();
-}
-
-void MainForm::SetProgress(int percent) {
-  progress_ = std::clamp(percent, 0, 100);
-  ScheduleFlush();
-}
-
-void MainForm::ThrowIfInterrupted() const {
-  // Only the command's own level throws; inside a nested processEvents the
-  // close is still being handled.
-  if (interrupted_ && pump_depth_ == 0) throw RunInterrupted{};
-}
-
-void MainForm::ProcessPending() {
-  // Pending input (a click, the close box) is taken at least every
-  // kInputInterval, which a person cannot tell from every call; the window
-  // is drawn only at the refreshes (see event()). Asking the event loop and
-  // drawing after every line would cost a long run many times its
-  // conversion time, and so would reading the clock at every call.
-  const Clock::time_point now = Clock::now();
-  if (now >= next_flush_) FlushDisplay();
-  if (now < next_input_) return;
-  next_input_ = now + kInputInterval;
-  ++pump_depth_;
-  QCoreApplication::processEvents();
-  --pump_depth_;
-}
-
-void MainForm::PumpEvents() {
-  // Most calls of a busy run end here (see ProcessPending). A close of the
-  // window is seen at the next call, which then throws.
-  if (--pump_countdown_ > 0) return;
-  pump_countdown_ = kPumpCallsPerClockRead;
-  ThrowIfInterrupted();
-  // The exit sequence runs to its end without taking other events.
-  if (exiting_ || ended_) return;
-  ProcessPending();
-  ThrowIfInterrupted();
-}
-
-int MainForm::ShowMessage(const std::string& prompt, int buttons, const std::string& title) {
-  database_.Ingredients().SyncModel();
-  FlushDisplay();
-  QMessageBox box(IconOf(buttons), title.empty() ? QString(kAppTitle) : ToDisplayMessage(title),
-                  ToDisplayMessage(prompt), QMessageBox::NoButton, this);
-  box.setObjectName("MessageBox");
-  QList<QMessageBox::StandardButton> set;
-  switch (buttons & 0x0F) {
-    case 1:
-      set = {QMessageBox::Ok, QMessageBox::Cancel};
-      break;
-    case 2:
-      set = {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
-      break;
-    case 3:
-      set = {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
-      break;
-    case 4:
-      set = {QMessageBox::Yes, QMessageBox::No};
-      break;
-    case 5:
-      set = {QMessageBox::Retry, QMessageBox::Cancel};
-      break;
-    default:
-      set = {QMessageBox::Ok};
-      break;
-  }
-  for (auto b : set) box.addButton(b);
-  int default_index = (buttons & 0x300) >> 8;  // 256: the second, 512: the third
-  if (default_index >= set.size()) default_index = 0;
-  box.setDefaultButton(set[default_index]);
-  box.exec();
-  // Escape or the close box answers as the box's escape button does.
-  auto* clicked = box.clickedButton();
-  QMessageBox::StandardButton pressed =
-      clicked ? box.standardButton(clicked) : QMessageBox::NoButton;
-  switch (pressed) {
-    case QMessageBox::Ok:
-      return kAnswerOk;
-    case QMessageBox::Cancel:
-      return kAnswerCancel;
-    case QMessageBox::Abort:
-      return 3;
-    case QMessageBox::Retry:
-      return 4;
-    case QMessageBox::Ignore:
-      return 5;
-    case QMessageBox::Yes:
-      return kAnswerYes;
-    case QMessageBox::No:
-      return kAnswerNo;
-    default:
-      break;
-  }
-  if (set.contains(QMessageBox::Cancel)) return kAnswerCancel;
-  if (set.contains(QMessageBox::No)) return kAnswerNo;
-  return kAnswerOk;
-}
-
-void MainForm::SetWindowPointer(PointerKind kind) {
-  // While a command runs, the pointer follows at the next refresh: the engine
-  // switches it for every recipe, and each switch costs the window system.
-  pointer_pending_ = kind;
-  if (command_depth_ > 0)
-    ScheduleFlush();
-  else
-    ShowControlStates();
-}
-
-void MainForm::SetScreenPointer(PointerKind kind) {
-  bool busy = kind == PointerKind::Hourglass;
-  if (busy == screen_busy_) return;
-  if (busy)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-  else
-    QApplication::restoreOverrideCursor();
-  screen_busy_ = busy;
-}
+// --- the widgets the port works ---
 
 QLineEdit* MainForm::LineField(Field field) const {
   switch (field) {
@@ -732,84 +517,6 @@ QLineEdit* MainForm::LineField(Field field) const {
       return nullptr;
   }
   return nullptr;
-}
-
-std::string MainForm::GetFieldText(Field field) {
-  FieldCache& cache = field_cache_[static_cast<int>(field)];
-  if (cache.pending) return cache.bytes;
-  QString shown =
-      field == Field::DirectionBox ? direction_box_->toPlainText() : LineField(field)->text();
-  if (shown == cache.shown) return cache.bytes;
-  return field == Field::DirectionBox ? FromDisplayLines(shown, cache.code)
-                                      : FromDisplay(shown, cache.code);
-}
-
-void MainForm::SetFieldText(Field field, const std::string& text) {
-  SetFieldText(field, text, run_.PostingCode);
-}
-
-void MainForm::SetFieldText(Field field, const std::string& text, TextCode code) {
-  // While a command runs, the box receives the text at the next refresh: the
-  // engine shows a recipe for every one it converts, and laying the boxes
-  // out for each would cost a run more than its conversion.
-  FieldCache& cache = field_cache_[static_cast<int>(field)];
-  cache.bytes = text;
-  // Decided now: the box may be filled only after the run has read on.
-  cache.code = ShownCode(text, code);
-  cache.pending = true;
-  if (command_depth_ > 0)
-    ScheduleFlush();
-  else
-    ShowFieldTexts();
-}
-
-void MainForm::ShowRecipe(const Recipe& recipe) {
-  SetFieldText(Field::TitleBox, recipe.title, recipe.code);
-  SetFieldText(Field::CategoriesBox, recipe.categories, recipe.code);
-  SetFieldText(Field::YieldBox, recipe.yield, recipe.code);
-  SetFieldText(Field::DirectionBox, recipe.directions, recipe.code);
-  // The grid edits the working table's rows.
-  IngredientTable& table = database_.Ingredients();
-  table.ClearIngredients();
-  for (const IngredientRow& row : recipe.ingredients) table.AddIngredientRow(row);
-}
-
-void MainForm::TakeEditedRecipe(Recipe& recipe) {
-  recipe.title = GetFieldText(Field::TitleBox);
-  recipe.categories = GetFieldText(Field::CategoriesBox);
-  recipe.yield = GetFieldText(Field::YieldBox);
-  recipe.directions = GetFieldText(Field::DirectionBox);
-  recipe.ingredients = database_.Ingredients().ListIngredientRows();
-}
-
-void MainForm::CompactDirectionBox() {
-  SetWindowPointer(PointerKind::Hourglass);
-  SetStatusText(msg::kStatusCompressing);
-  SetControlEnabled(Control::DirectionBox, false);
-  std::string text = GetFieldText(Field::DirectionBox);
-  CompactText(text);
-  SetFieldText(Field::DirectionBox, text);
-  SetWindowPointer(PointerKind::Default);
-  SetStatusText(msg::kStatusEditRecipe);
-  SetControlEnabled(Control::DirectionBox, true);
-  PumpEvents();
-}
-
-void MainForm::ShowFieldTexts() {
-  for (int i = 0; i < 4; ++i) {
-    FieldCache& cache = field_cache_[i];
-    if (!cache.pending) continue;
-    cache.pending = false;
-    if (static_cast<Field>(i) == Field::DirectionBox) {
-      direction_box_->setPlainText(ToDisplayLines(cache.bytes, cache.code));
-      cache.shown = direction_box_->toPlainText();
-    } else {
-      QLineEdit* edit = LineField(static_cast<Field>(i));
-      edit->setText(ToDisplay(cache.bytes, cache.code));
-      edit->setCursorPosition(0);
-      cache.shown = edit->text();
-    }
-  }
 }
 
 QWidget* MainForm::ControlWidget(Control control) const {
@@ -828,60 +535,6 @@ QWidget* MainForm::ControlWidget(Control control) const {
   return nullptr;
 }
 
-void MainForm::SetControlEnabled(Control control, bool on) {
-  // While a command runs, the control takes its state at the next refresh:
-  // the engine turns the recipe's controls on and off for every recipe, and
-  // each change redraws the control.
-  enabled_pending_[static_cast<int>(control)] = on;
-  if (command_depth_ > 0)
-    ScheduleFlush();
-  else
-    ShowControlStates();
-}
-
-void MainForm::ShowControlStates() {
-  for (int i = 0; i < kControlCount; ++i) {
-    std::optional<bool>& on = enabled_pending_[i];
-    if (!on) continue;
-    QWidget* widget = ControlWidget(static_cast<Control>(i));
-    const bool wanted = *on;
-    on.reset();
-    widget->setEnabled(wanted);
-  }
-  if (pointer_pending_) {
-    const bool busy = *pointer_pending_ == PointerKind::Hourglass;
-    pointer_pending_.reset();
-    if (busy != window_busy_) {
-      window_busy_ = busy;
-      if (busy)
-        setCursor(Qt::WaitCursor);
-      else
-        unsetCursor();
-    }
-  }
-}
-
-bool MainForm::IsEditRecipeChecked() {
-  return edit_recipe_->isChecked();
-}
-bool MainForm::IsSkipEnabled() {
-  return skip_button_->isEnabled();
-}
-void MainForm::SetSkipEnabled(bool on) {
-  skip_button_->setEnabled(on);
-}
-bool MainForm::OptionOn(std::string_view key) {
-  return setup_.OptionOn(key);
-}
-
-int MainForm::NumberSetting(const std::string& key) {
-  return setup_.NumberSetting(key);
-}
-
-void MainForm::SetCaption(const std::string& text) {
-  setWindowTitle(ToDisplayMessage(text));
-}
-
 // Made with the window, before the database is opened: the dialog starts
 // listing a folder as soon as it exists, and only from the moment its icon
 // provider is set does it never open a file (ui/name_only_icons.h).
@@ -895,84 +548,17 @@ void MainForm::BuildFileDialog() {
   file_dialog_->setFileMode(QFileDialog::AnyFile);
 }
 
-std::optional<std::string> MainForm::FileDialog(bool save,
-                                                const std::optional<std::string>& title) {
-  database_.Ingredients().SyncModel();
-  FlushDisplay();
-  if (title) dialog_title_ = ToDisplayMessage(*title);
-  file_dialog_->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-  file_dialog_->setWindowTitle(dialog_title_.isEmpty()
-                                   ? (save ? msg::kDialogSaveTitle : msg::kDialogOpenTitle)
-                                   : dialog_title_);
-  if (auto* name = file_dialog_->findChild<QLineEdit*>("fileNameEdit")) name->clear();
-  if (file_dialog_->exec() != QDialog::Accepted) return std::nullopt;
-  QStringList chosen = file_dialog_->selectedFiles();
-  if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
-  return PathBytes(chosen.first());
-}
-
-std::optional<std::string> MainForm::ShowOpenDialog(const std::optional<std::string>& title) {
-  if (chosen_input_) {
-    // The title still carries over to the next dialog, as if this one had
-    // been shown.
-    if (title) dialog_title_ = ToDisplayMessage(*title);
-    std::optional<std::string> input = std::move(chosen_input_);
-    chosen_input_.reset();
-    return input;
-  }
-  return FileDialog(false, title);
-}
-
-std::optional<std::string> MainForm::ShowSaveDialog(const std::optional<std::string>& title) {
-  return FileDialog(true, title);
-}
-
-void MainForm::ClearPostingView() {
-  view_form_->ClearText();
-}
-void MainForm::AppendPostingView(const std::string& text) {
-  view_form_->AppendText(text);
-}
-void MainForm::AppendPostingViewLine(std::string_view line) {
-  view_form_->AppendLine(line);
-}
-std::string MainForm::GetPostingViewText() {
-  return view_form_->Text();
-}
-
-void MainForm::DisableFileCommands() {
-  for (QAction* button : file_buttons_) button->setEnabled(false);
-  mnu_file_->menuAction()->setEnabled(false);
-  mnu_help_->menuAction()->setEnabled(false);
-}
-
-void MainForm::EnableFileCommands() {
-  for (QAction* button : file_buttons_) button->setEnabled(true);
-  mnu_file_->menuAction()->setEnabled(true);
-  mnu_help_->menuAction()->setEnabled(true);
-}
-
-void MainForm::DisableRecipeCommands() {
-  list1_->setEnabled(false);
-  for (QAction* button : recipe_buttons_) button->setEnabled(false);
-  mnu_help_->menuAction()->setEnabled(false);
-  enabled_pending_[static_cast<int>(Control::IngredientsBox)].reset();
-  grid_->setEnabled(false);
-  command1_->setEnabled(false);
-  PumpEvents();
-}
-
-void MainForm::EnableRecipeCommands() {
-  // The recipe waits for the user: the grid shows its rows from now on.
-  database_.Ingredients().HoldModel(false);
-  list1_->setEnabled(true);
-  for (QAction* button : recipe_buttons_) button->setEnabled(true);
-  mnu_help_->menuAction()->setEnabled(true);
-  enabled_pending_[static_cast<int>(Control::IngredientsBox)].reset();
-  grid_->setEnabled(true);
-  command1_->setEnabled(true);
-  FlushDisplay();
-  PumpEvents();
+void MainForm::CompactDirectionBox() {
+  port_.SetWindowPointer(PointerKind::Hourglass);
+  port_.SetStatusText(msg::kStatusCompressing);
+  port_.SetControlEnabled(Control::DirectionBox, false);
+  std::string text = GetFieldText(Field::DirectionBox);
+  CompactText(text);
+  SetFieldText(Field::DirectionBox, text);
+  port_.SetWindowPointer(PointerKind::Default);
+  port_.SetStatusText(msg::kStatusEditRecipe);
+  port_.SetControlEnabled(Control::DirectionBox, true);
+  port_.PumpEvents();
 }
 
 }  // namespace lw

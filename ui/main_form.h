@@ -1,6 +1,9 @@
 // The main window: the recipe being converted in its fields, grid and
 // directions box, the toolbar, menus, status bar and progress bar that drive
-// a run, and the category list. It is the program's MainWindowPort.
+// a run, and the category list. The window lays out its widgets and ends the
+// program; the port on its widgets is a WindowPort (ui/window_port.h) and
+// the commands that drive a run go through a RunController
+// (ui/run_controller.h).
 #pragma once
 
 #include <QHash>
@@ -17,7 +20,8 @@
 #include "store/database.h"
 #include "store/database_lock.h"
 #include "ui/name_only_icons.h"
-#include "engine/port/main_window_port.h"
+#include "ui/run_controller.h"
+#include "ui/window_port.h"
 
 class QAction;
 class QCheckBox;
@@ -48,7 +52,7 @@ inline constexpr const char* kToolbarKeys[] = {
     "SkipButton",     "ViewButton",     "Insert",     "CompressDirection",
     "AddNewCategory", "DeleteCategory", "HelpButton"};
 
-class MainForm : public QMainWindow, public MainWindowPort {
+class MainForm : public QMainWindow {
   Q_OBJECT
  public:
   // `setup` is the Setup dialog the splash has loaded; the database file and
@@ -80,41 +84,10 @@ class MainForm : public QMainWindow, public MainWindowPort {
   // File, Exit: ends the program at once.
   void ExitAtOnce();
 
-  // --- MainWindowPort ---
-  void SetStatusText(const std::string& text) override;
-  void SetLineSeeText(const std::string& text) override;
-  void SetProgress(int percent) override;
-  int ShowMessage(const std::string& prompt, int buttons,
-                  const std::string& title = std::string()) override;
-  void PumpEvents() override;
-  void SetWindowPointer(PointerKind kind) override;
-  void SetScreenPointer(PointerKind kind) override;
-  void ShowRecipe(const Recipe& recipe) override;
-  void TakeEditedRecipe(Recipe& recipe) override;
-  void SetControlEnabled(Control control, bool on) override;
-  bool IsEditRecipeChecked() override;
-  bool IsSkipEnabled() override;
-  void SetSkipEnabled(bool on) override;
-  bool OptionOn(std::string_view key) override;
-  int NumberSetting(const std::string& key) override;
-  void SetCaption(const std::string& text) override;
-  std::optional<std::string> ShowOpenDialog(const std::optional<std::string>& title) override;
-  std::optional<std::string> ShowSaveDialog(const std::optional<std::string>& title) override;
-  void ClearPostingView() override;
-  void AppendPostingView(const std::string& text) override;
-  void AppendPostingViewLine(std::string_view line) override;
-  std::string GetPostingViewText() override;
-  void DisableFileCommands() override;
-  void EnableFileCommands() override;
-  void DisableRecipeCommands() override;
-  void EnableRecipeCommands() override;
-
-  // The bytes a box holds: the very bytes it was given while the user has
-  // not changed its text, else the text read back in the box's code.
-  std::string GetFieldText(Field field);
-  // Gives a box its text, shown in the posting's code (the category list
-  // adds to the categories box this way).
-  void SetFieldText(Field field, const std::string& text);
+  // The bytes a box holds, and a box given its text (the category list adds
+  // to the categories box this way); see WindowPort.
+  std::string GetFieldText(Field field) { return port_.GetFieldText(field); }
+  void SetFieldText(Field field, const std::string& text) { port_.SetFieldText(field, text); }
 
   // --- the window's parts, for the program's tests and screenshots ---
   QAction* Button(const QString& key) const;
@@ -138,9 +111,10 @@ class MainForm : public QMainWindow, public MainWindowPort {
   HelpWindow* Help() const { return help_.get(); }
   QTimer& Timer2() { return timer2_; }
   Database& Data1() { return database_; }
-  ConversionRun& Run() { return run_; }
+  ConversionRun& Run() { return controller_.Run(); }
+  WindowPort& Port() { return port_; }
   // Pushes the texts and progress that wait for the next refresh now.
-  void FlushDisplay();
+  void FlushDisplay() { port_.FlushDisplay(); }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -148,33 +122,20 @@ class MainForm : public QMainWindow, public MainWindowPort {
   bool event(QEvent* event) override;
 
  private:
-  // Thrown by PumpEvents once the window has been closed during a run: the
-  // run is left for good, and the command that started it ends the program.
-  struct RunInterrupted {};
+  friend class WindowPort;  // the port works the widgets
 
   void BuildMenus();
   void BuildToolbar();
   void BuildControls();
   void BuildFileDialog();
-  // Runs a command that may start or resume engine work; one that converts
-  // recipes holds the grid's model meanwhile.
-  void RunCommand(const std::function<void()>& command, bool converts = false);
-  void ProcessPending();
-  void ThrowIfInterrupted() const;
-  void ScheduleFlush();
   void ShowHelpContents();
   void ViewOriginalPosting();
   void Timer2Tick();
   void EndProgram();
-  std::optional<std::string> FileDialog(bool save, const std::optional<std::string>& title);
   QLineEdit* LineField(Field field) const;
-  void SetFieldText(Field field, const std::string& text, TextCode code);
+  QWidget* ControlWidget(Control control) const;
   // The CompressDirection command: the directions box as one paragraph.
   void CompactDirectionBox();
-  QWidget* ControlWidget(Control control) const;
-  // Gives the controls the enabled states and the window the pointer that
-  // wait for the refresh.
-  void ShowControlStates();
 
   std::string database_path_;
   QSettings& settings_;
@@ -185,7 +146,8 @@ class MainForm : public QMainWindow, public MainWindowPort {
   // database, so that it is released after the database has closed.
   DatabaseLock database_lock_;
   Database database_;
-  ConversionRun run_;
+  WindowPort port_;
+  RunController controller_;
 
   QHash<QString, QAction*> buttons_;  // the toolbar buttons by key
   // The enable sets' buttons, looked up once: a run switches them for every
@@ -214,47 +176,11 @@ class MainForm : public QMainWindow, public MainWindowPort {
   NameOnlyIconProvider file_icons_;
   QFileDialog* file_dialog_ = nullptr;
   QString dialog_title_;
-  std::optional<std::string> chosen_input_;  // the next open dialog's answer
   QTimer timer2_;
   QWidget* splash_ = nullptr;
   std::function<void()> end_program_;
 
-  // What the field boxes were last given, so that a text the user did not
-  // touch goes back as the very bytes it came from.
-  struct FieldCache {
-    std::string bytes;
-    QString shown;
-    TextCode code = TextCode::Windows1252;  // the code the box shows `bytes` in
-    bool pending = false;                   // the box has not received `bytes` yet
-  };
-  void ShowFieldTexts();
-  FieldCache field_cache_[4];
-
-  // Texts and progress wait here for the next refresh of the widgets.
-  std::string status_text_;
-  std::string line_see_text_;
-  int progress_ = 0;
-  bool display_dirty_ = false;
-  QTimer flush_timer_;
-  std::chrono::steady_clock::time_point next_flush_{};
-  std::chrono::steady_clock::time_point next_input_{};
-  // PumpEvents calls left before the clock is read again; a command's first
-  // call reads it, and so does the first call after the window was closed.
-  unsigned pump_countdown_ = 1;
-
-  // Enabled states and the window's pointer wait here for the refresh too.
-  static constexpr int kControlCount = static_cast<int>(Control::IngredientsBox) + 1;
-  std::optional<bool> enabled_pending_[kControlCount];
-  std::optional<PointerKind> pointer_pending_;
-  bool window_busy_ = false;  // the window shows the hourglass
-
-  bool drawing_held_ = false;  // a drawing of the window waits for the refresh
-  bool draw_next_ = false;     // the next drawing request is the refresh's
-  bool screen_busy_ = false;   // the override cursor is set
-  int command_depth_ = 0;      // commands running that may pump events
-  int pump_depth_ = 0;         // inside processEvents
-  bool exiting_ = false;       // the exit sequence is running
-  bool interrupted_ = false;   // the window was closed during a command
+  bool exiting_ = false;  // the exit sequence is running
   bool ended_ = false;
   bool loaded_ = false;
 };

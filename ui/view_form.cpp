@@ -4,8 +4,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "ui/display_text.h"
 #include "engine/port/messages.h"
+#include "ui/display_text.h"
 #include "ui/twips.h"
 
 namespace lw {

@@ -69,15 +69,15 @@ class MainWindowPort {
   // prompt and title is a text of engine/port/messages.h.
   virtual int ShowMessage(const std::string& prompt, int buttons,
                           const std::string& title = std::string()) = 0;
-  // Lets the user interface handle its pending events, then returns. The main
-  // window's pump throws instead (an exception of the window's own, caught by
-  // the command that started the run) once the window has been closed during
-  // a run: that run is over and never resumes. So every engine and run
-  // control step is written exception-safe: whatever it has changed stays
-  // consistent and nothing it opened leaks when a port call throws, and
-  // FinishConversion, which closes the run's files, lets the exception pass
-  // on only after it has done so.
+  // Lets the user interface handle its pending events, then returns.
   virtual void PumpEvents() = 0;
+  // True once the user has ended a busy run from outside it: the main window
+  // was closed while the run took events. The engine and the run control ask
+  // where they take events (TakeEvents) and then return at once, step by
+  // step, leaving the run as it stood; the user interface ends it when the
+  // command that drove it has returned. A user interface that cannot be
+  // closed during a run never asks for it.
+  virtual bool StopRequested() { return false; }
   // A question of the run, about the file at `path` where it names one. By
   // default its message box through ShowMessage.
   virtual Reply Ask(Question question, const std::string& path) {

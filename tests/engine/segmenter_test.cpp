@@ -195,7 +195,7 @@ TEST_F(Segmenter, EndedRunIsLeftAlone) {
   LoadFlags(run, "TIIE");
   run.NextStart = 1;
   port.completed = true;
-  EXPECT_EQ(NextRecipe(run), NextRecipeResult::RunOver);
+  EXPECT_EQ(NextRecipe(run), NextRecipeResult::Stopped);
   EXPECT_EQ(run.RecipeLineCount, 0);
   EXPECT_EQ(run.NextStart, 1);
   ASSERT_FALSE(port.calls.empty());

@@ -154,7 +154,7 @@ class DialogsTest : public QObject {
       QCOMPARE(setup.OptionOn(s.key), std::string(s.key) != option::kRemoveComment &&
                                           std::string(s.group) != kCleaningGroup);
     QCOMPARE(setup.NumberSetting(option::kMaxPostingLines), 499);
-    QCOMPARE(p.window->seperator, std::string("========"));
+    QCOMPARE(p.window->Port().seperator, std::string("========"));
     ModalAnswerer answers;
     answers.Do([&](QWidget* w) {
       QCOMPARE(w, static_cast<QWidget*>(&setup));
@@ -178,14 +178,14 @@ class DialogsTest : public QObject {
     QVERIFY(answers.Done());
     QVERIFY(!setup.isVisible());
     // The switch counts at once, saved or not.
-    QVERIFY(!p.window->OptionOn(option::kNoTitle));
+    QVERIFY(!p.window->Port().OptionOn(option::kNoTitle));
     const bool saved = leave == "save";
-    QCOMPARE(p.window->seperator, std::string(saved ? "#####" : "========"));
+    QCOMPARE(p.window->Port().seperator, std::string(saved ? "#####" : "========"));
     p.settings->sync();
     QCOMPARE(p.settings->value("Startup/seperator").toString(),
              QString(saved ? "#####" : "========"));
     QCOMPARE(p.settings->value("Startup/NoTitle").toString(), QString(saved ? "0" : "1"));
-    QCOMPARE(p.window->NumberSetting(option::kMaxPostingLines), 2000);
+    QCOMPARE(p.window->Port().NumberSetting(option::kMaxPostingLines), 2000);
     QCOMPARE(p.settings->value("Startup/MaxPostingLines").toString(),
              QString(saved ? "2000" : "499"));
   }

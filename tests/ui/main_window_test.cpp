@@ -537,8 +537,9 @@ class MainWindowTest : public QObject {
     }
   }
 
-  // Closing the window while a run is busy: the exit sequence runs, the run
-  // never resumes and the program ends.
+  // Closing the window while a run is busy: the run stops where it next
+  // takes events, the exit sequence runs, the run never resumes and the
+  // program ends.
   void closeDuringBusyRun() {
     Program p;
     // Long enough that the run is still busy when it next takes events (a
@@ -567,9 +568,11 @@ class MainWindowTest : public QObject {
     QVERIFY2(answers.unexpected.empty(), qPrintable(answers.Unexpected()));
     QVERIFY(p.ended);
     QVERIFY(answers.Done());
-    QVERIFY(p.window->completed);
+    QVERIFY(p.window->Port().completed);
     QVERIFY(!p.window->Run().InFile.IsOpen());
     QVERIFY(!p.window->Data1().IsOpen());
+    // The run stopped where it took events, long before the input's end.
+    QVERIFY(!ReadFile(p.Path("out.mmf")).contains("Cake Number 19999"));
   }
 
   // Button sets and answers of the message boxes.
@@ -600,7 +603,7 @@ class MainWindowTest : public QObject {
       seen_default = box->standardButton(box->defaultButton());
       box->button(QMessageBox::StandardButton(press))->click();
     });
-    QCOMPARE(p.window->ShowMessage("Question?", buttons), answer);
+    QCOMPARE(p.window->Port().ShowMessage("Question?", buttons), answer);
     QCOMPARE(answers.boxes.front().title, QString("LadleWix Converter"));
     QCOMPARE(seen_default, defaultButton);
   }
@@ -611,8 +614,8 @@ class MainWindowTest : public QObject {
     ModalAnswerer answers;
     answers.File(p.Path("a.txt"));
     answers.CancelFile();
-    auto first = p.window->ShowOpenDialog(std::string("Pick the input"));
-    auto second = p.window->ShowSaveDialog(std::nullopt);
+    auto first = p.window->Port().ShowOpenDialog(std::string("Pick the input"));
+    auto second = p.window->Port().ShowSaveDialog(std::nullopt);
     QCOMPARE(QString::fromStdString(*first), p.Path("a.txt"));
     QVERIFY(!second);
     QCOMPARE(answers.dialog_titles, (std::vector<QString>{"Pick the input", "Pick the input"}));
