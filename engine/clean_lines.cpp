@@ -399,8 +399,31 @@ bool IsTitleInRunningText(const FlaggedLines& lines, int line) {
   return false;
 }
 
+// Words that label a page's or a form's parts: navigation ("Page 1 Top of
+// Page"), a list's column headings ("Qty Measurement Ingredient"), a recipe
+// card's empty fields ("Quantity:").
+constexpr std::array<std::string_view, 24> kFurnitureWords = {
+    "PAGE",        "TOP",         "BOTTOM",       "OF",       "BACK",        "NEXT",
+    "PREVIOUS",    "HOME",        "QTY",          "QUANTITY", "AMOUNT",      "AMT",
+    "MEASURE",     "MEASUREMENT", "MEASUREMENTS", "UNIT",     "UNITS",       "INGREDIENT",
+    "INGREDIENTS", "POSTED",      "BY",           "PREP",     "PREPARATION", "METHOD"};
+
+// A line made only of such words (and numbers): no name of a recipe.
+bool IsFurnitureLine(std::string_view text) {
+  const std::vector<std::string_view> words = SplitWords(text);
+  bool named = false;
+  for (std::string_view w : words) {
+    const std::string word = BareUpper(w);
+    if (word.empty() || word.find_first_not_of("0123456789") == std::string::npos) continue;
+    if (!OneOf(kFurnitureWords, word)) return false;
+    named = true;
+  }
+  return named;
+}
+
 bool NamesNoRecipe(std::string_view text) {
-  return IsDateLine(text) || IsHeaderLine(text) || IsFactLineText(text) || IsPersonsNameLine(text);
+  return IsDateLine(text) || IsHeaderLine(text) || IsFactLineText(text) ||
+         IsPersonsNameLine(text) || IsFurnitureLine(text);
 }
 
 bool NamesPartOfRecipe(std::string_view text) {

@@ -69,10 +69,11 @@ bool IsDateLine(std::string_view text);
 
 // A line that may look like a title but names no recipe: a date, a mail
 // header, a line of facts about a recipe whose value is a number, a price or
-// a single word ("Ready In: 1 hour", "Difficulty Level: Easy"), or a
+// a single word ("Ready In: 1 hour", "Difficulty Level: Easy"), a
 // person's name with a middle initial as a poster signs ("Paula A.
-// Tomey-Allen"). A tag before a name ("MUFFINS: Blueberry Muffins") is none
-// of these.
+// Tomey-Allen"), or a line of words that label a page or a form ("Page 1
+// Top of Page", "Qty Measurement Ingredient", "Quantity:"). A tag before a name ("MUFFINS:
+// Blueberry Muffins") is none of these.
 bool NamesNoRecipe(std::string_view text);
 
 // A line that names a part of a recipe, a heading over that part's list and

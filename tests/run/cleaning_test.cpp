@@ -288,6 +288,25 @@ TEST_F(Cleaning, AYieldOnTheTitleLine) {
   }
 }
 
+// A line of words that label a page or a form is no title: the recipe's own
+// title above it is.
+TEST_F(Cleaning, ColumnHeadingsAndFormLabelsAreNoTitles) {
+  const std::vector<std::vector<std::string>> postings = {
+      {"", "      FRENCH ONION SOUP", "", "", " Qty   Measurement      Ingredient",
+       "-----  ------------     ----------", "  1/4  cup              butter",
+       "    4  cups   "
+       "          onions, sliced",
+       "", "Melt the butter and cook the onions."},
+      {"Two Sister's Focaccia", "Posted by:     Farkie", "Quantity:", "", "Ingredients:",
+       "2 1/2 teaspoons yeast", "7 1/2 cups flour", "", "Proof the yeast and knead."},
+  };
+  const std::vector<ReadRecipe> clean =
+      Convert(postings, {option::kTitleFromSubject, option::kSplitCollections});
+  ASSERT_EQ(clean.size(), 2u);
+  EXPECT_EQ(clean[0].title, "French Onion Soup");
+  EXPECT_EQ(clean[1].title, "Two Sister's Focaccia");
+}
+
 // Categories as the posting names them: a Keywords line, the Subject's tag,
 // a category line without its description, and the names of the category
 // list that the group and the title's words give; a posting that names no
