@@ -224,9 +224,16 @@ std::string YieldKey(const std::string& yield) {
   std::string spaced;
   for (unsigned char c : yield)
     spaced += std::isalnum(c) || c == '/' || c == '.' ? static_cast<char>(std::tolower(c)) : ' ';
+  // The writer may give a number written as a word in digits ("about six"
+  // comes out "6 (about)"): both say the same.
+  static const char* const kNumberWords[] = {"zero", "one",    "two",   "three", "four",
+                                             "five", "six",    "seven", "eight", "nine",
+                                             "ten",  "eleven", "twelve"};
   std::string key;
-  for (const std::string& w : Words(spaced)) {
+  for (std::string w : Words(spaced)) {
     if (std::find(std::begin(kFiller), std::end(kFiller), w) != std::end(kFiller)) continue;
+    for (size_t n = 0; n < std::size(kNumberWords); ++n)
+      if (w == kNumberWords[n]) w = std::to_string(n);
     key += (key.empty() ? "" : " ") + w;
   }
   return key;
