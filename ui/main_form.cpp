@@ -143,6 +143,12 @@ void MainForm::BuildMenus() {
   QAction* open = mnu_file_->addAction(msg::kOpenItem);
   open->setObjectName("mnuOpen");
   connect(open, &QAction::triggered, this, [this] { ToolbarClick("OpenButton"); });
+  QAction* open_book = mnu_file_->addAction(msg::kOpenBookItem);
+  open_book->setObjectName("mnuOpenBook");
+  connect(open_book, &QAction::triggered, this, [this] {
+    controller_.Run().CategoryNames = CategoryNames(*list1_);
+    controller_.OpenBook();
+  });
   QAction* setup = mnu_file_->addAction(msg::kSetupItem);
   setup->setObjectName("mnuSetup");
   connect(setup, &QAction::triggered, this, [this] {
