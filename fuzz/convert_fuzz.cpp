@@ -257,7 +257,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (format == lw::OutputFormat::MealMaster && !out.empty() &&
       out.compare(out.size() - 2, 2, "\r\n") != 0)
     Fail("the output does not end with a whole line");
-  if (form == lw::fuzz::OutputForm::kAppend && out.compare(0, kOldOutput.size(), kOldOutput) != 0)
+  // (An output kept as it was holds the old bytes too: JSON Lines start
+  // with no line of their own.)
+  if (form == lw::fuzz::OutputForm::kAppend &&
+      lw::test::ReadBytes(out_path).compare(0, kOldOutput.size(), kOldOutput) != 0)
     Fail("appending lost bytes of the old output");
   if (form == lw::fuzz::OutputForm::kOverwrite && !kept && !unreadable && out == kOldOutput)
     Fail("the old output was not overwritten");
