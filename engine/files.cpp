@@ -125,22 +125,29 @@ bool InputFile::Fill() {
 bool InputFile::ReadLine(std::string& line) {
   unended_ = false;
   line_high_ = false;
-  // Running out of input inside a line: the line has no line end, unless
-  // reading itself failed or there is no file.
-  auto ran_out = [this] {
-    unended_ = fd_ >= 0 && !failed_;
-    return false;
+  // Running out of input inside a line: the line has no line end. Files
+  // saved by many editors end so; the last line is read as a line like any
+  // other, so that the posting it ends is not lost. Only a failed read (or no
+  // file at all) is a failure.
+  bool consumed = false;
+  auto ran_out = [this, &consumed] {
+    unended_ = consumed && fd_ >= 0 && !failed_;
+    return unended_;
   };
   for (;;) {
     if (pos_ >= end_ && !Fill()) return ran_out();
+    consumed = true;
     const size_t stop = FindLineEnd(buf_.data(), pos_, end_, &line_high_);
     line.append(buf_.data() + pos_, stop - pos_);
     pos_ = stop;
     if (stop == end_) continue;  // the line goes on in the next buffer
     ++pos_;
     if (buf_[stop] == '\n') return true;
-    // The byte after the CR (normally LF) is consumed whatever it is.
-    if (pos_ >= end_ && !Fill()) return ran_out();
+    // The byte after the CR (normally LF) is consumed whatever it is. A CR
+    // as the file's very last byte is what a file of CR-only line ends looks
+    // like, whose every line but the first would lose its first character:
+    // such a file is refused rather than read wrong.
+    if (pos_ >= end_ && !Fill()) return false;
     ++pos_;
     return true;
   }

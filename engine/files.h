@@ -32,12 +32,13 @@ class InputFile {
 
   // Appends the bytes up to the next line end to `line` and consumes the line
   // end. A line ends at an LF, or at a CR, which takes the one byte after it
-  // along whatever that is (the LF of CR LF, as a rule). False when the file
-  // ends first (a line without its line end, or a CR as the very last byte)
-  // or a read fails; `line` then holds what was read of the line.
+  // along whatever that is (the LF of CR LF, as a rule); the file's end ends
+  // a last line that has no line end. False when there was nothing left to
+  // read, the file ends right after a CR (as one with CR-only line ends
+  // does), or a read fails; `line` then holds what was read of the line.
   bool ReadLine(std::string& line);
-  // True when the last ReadLine failed because the file ended inside a line
-  // (its last line has no line end), not because reading failed.
+  // True when the line the last ReadLine gave ended at the file's end, without
+  // a line end of its own.
   bool LastLineUnended() const { return unended_; }
   // True when the line the last ReadLine gave holds a byte above 127: found
   // while it looks for the line end, it spares the reader a second pass over

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/mealmaster_layout.h"
 #include "engine/port/main_window_port.h"
 #include "engine/port/messages.h"
 #include "engine/run_state.h"
@@ -15,7 +16,9 @@ namespace {
 // The amount is right-aligned in this many characters, then one blank follows;
 // a longer amount keeps its text and is followed by the blank alone.
 constexpr size_t kAmountWidth = 7;
-// A right-hand column whose amount is longer than this is not taken for one.
+// A right-hand column whose amount is longer than this is taken for one only
+// when it is a Meal-Master amount of seven characters with a fraction, a
+// decimal or a range in it ('1-1 1/2'; seven digits are no amount).
 constexpr size_t kColumnAmountLimit = 6;
 constexpr const char* kUnknownUnit = "zz";
 
@@ -212,10 +215,15 @@ void SplitTwoColumnIngredients(ConversionRun& run) {
   // Only a right-hand entry that starts with an amount of at least 1 makes the
   // line a two-column line ("1/2" reads as 1 and counts, ".5" does not, nor
   // does an amount too long for one).
+  // A Meal-Master amount of seven characters ('1-1 1/2') counts as well.
   const IngredientParts right_parts = ParseIngredientLine(run.Measures, line.substr(right));
-  if (TrimBlanks(right_parts.Amount).size() > kColumnAmountLimit ||
-      LeadingNumber(right_parts.Amount) < 1)
-    return;
+  const std::string right_amount = TrimBlanks(right_parts.Amount);
+  const bool counts = right_amount.size() > kColumnAmountLimit
+                          ? IsMealMasterAmount(right_amount) && right_amount[0] >= '1' &&
+                                right_amount[0] <= '9' &&
+                                right_amount.find_first_of(" /-.") != std::string::npos
+                          : LeadingNumber(right_parts.Amount) >= 1;
+  if (!counts) return;
   // Characters up to `split` form the left-hand column of every block line.
   const size_t split = CharCount(line.substr(0, right), code);
 

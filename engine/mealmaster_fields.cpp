@@ -15,18 +15,41 @@ namespace {
 constexpr const char* kNone = "NONE";
 constexpr const char* kDefaultYield = "1";
 
-// The first line of the recipe flagged `flag`, 0 when there is none.
-int FirstLineWith(const ConversionRun& run, int flag) {
-  for (int line = 1; line <= run.RecipeLineCount; ++line) {
-    if ((run.Recipe.Flags(line) & flag) != 0) return line;
-  }
-  return 0;
-}
-
 // The text after the label ("Categories:", "Yield:", "Servings:").
 std::string TextAfterLabel(const std::string& line) {
   const size_t colon = line.find(':');
   return colon == std::string::npos ? TrimBlanks(line) : TrimBlanks(line.substr(colon + 1));
+}
+
+// The first line of the recipe flagged `flag` whose text after its label is
+// not empty, and that text; 0 when there is none. A recipe range can hold
+// the header lines of a recipe before it that has no ingredients: an empty
+// line there gives way to the next one.
+int FirstLineWithText(ConversionRun& run, int flag, std::string& text) {
+  for (int line = 1; line <= run.RecipeLineCount; ++line) {
+    if ((run.Recipe.Flags(line) & flag) == 0) continue;
+    text = TextAfterLabel(run.Recipe.Line(line));
+    if (!text.empty()) return line;
+    // A label with nothing after it says nothing: not even in the directions.
+    MarkTaken(run, line, flag);
+  }
+  text.clear();
+  return 0;
+}
+
+// The title line of the recipe: the nearest one at or above its first
+// ingredient line (or above its end, when it has none), else the first one;
+// 0 when there is none.
+int TitleLineOf(const ConversionRun& run) {
+  int nearest = 0;
+  for (int line = 1; line <= run.RecipeLineCount; ++line) {
+    if (run.Recipe.Has(line, TitleLine)) nearest = line;
+    if (run.Recipe.Has(line, IngredientLine)) break;
+  }
+  if (nearest != 0) return nearest;
+  for (int line = 1; line <= run.RecipeLineCount; ++line)
+    if (run.Recipe.Has(line, TitleLine)) return line;
+  return 0;
 }
 
 }  // namespace
@@ -36,16 +59,16 @@ bool IsUnpackedMealMaster(const ConversionRun& run) {
 }
 
 void TakeMealMasterYield(ConversionRun& run) {
-  const int line = FirstLineWith(run, YieldLine);
-  std::string yield = line == 0 ? std::string() : TextAfterLabel(run.Recipe.Line(line));
-  if (!yield.empty()) MarkTaken(run, line, YieldLine);
+  std::string yield;
+  const int line = FirstLineWithText(run, YieldLine, yield);
+  if (line != 0) MarkTaken(run, line, YieldLine);
   run.Current.yield = yield.empty() ? std::string(kDefaultYield) : std::move(yield);
 }
 
 void TakeMealMasterCategories(ConversionRun& run) {
-  const int line = FirstLineWith(run, CategoryLine);
-  std::string categories = line == 0 ? std::string() : TextAfterLabel(run.Recipe.Line(line));
-  if (categories.empty()) {
+  std::string categories;
+  const int line = FirstLineWithText(run, CategoryLine, categories);
+  if (line == 0) {
     run.Current.categories = kNone;
     if (run.SwitchOn(option::kNoCategories)) run.StopForEdit = true;
     return;
@@ -55,7 +78,7 @@ void TakeMealMasterCategories(ConversionRun& run) {
 }
 
 void TakeMealMasterTitle(ConversionRun& run) {
-  const int line = FirstLineWith(run, TitleLine);
+  const int line = TitleLineOf(run);
   // The handler has cut the "Title:" label off the line already.
   std::string title = line == 0 ? std::string() : TrimBlanks(run.Recipe.Line(line));
   if (line != 0) MarkTaken(run, line, TitleLine);
@@ -78,11 +101,10 @@ void StoreMealMasterIngredient(ConversionRun& run, const std::string& line) {
             : std::string_view(line).substr(first, line.find_last_not_of(' ') - first + 1);
     // A heading that names nothing (a rule of dashes) is no ingredient.
     if (text.size() < 2) return;
-    if (text.back() != ':') {
-      StoreIngredient(run, line);
-      return;
-    }
-    entry = MealMasterEntryView{{}, {}, text};
+    // Not in the columns: read by the free-text rules, whatever it ends in
+    // (the handler puts the headings it unwraps in the columns).
+    StoreIngredient(run, line);
+    return;
   }
   if (entry->amount.empty() && entry->unit.empty() && entry->text.empty()) return;
   IngredientRow& row = run.RowBuffer;

@@ -41,6 +41,26 @@ std::string_view Trimmed(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
+// A line of blanks only, TABs and other control characters among them, is
+// as empty as an empty line: it ends the ingredients like one.
+bool IsBlankOnly(std::string_view line) {
+  for (char c : line)
+    if (static_cast<unsigned char>(c) > ' ') return false;
+  return true;
+}
+
+// An ingredient line as Meal-Master writes it: an entry in the fixed
+// columns, a continuation, or two of them side by side.
+bool IsInColumns(std::string_view line, TextCode code) {
+  const std::string_view left = SplitMealMasterColumns(line, code).first;
+  return IsContinuationEntry(left) || IsMealMasterEntry(left);
+}
+
+// Where the label of a header line ends ("      Title:" has its colon in
+// column 12); a recipe whose header lines stand one column left of it has
+// its ingredient lines one column left as well.
+constexpr size_t kLabelColon = 11;
+
 bool EndsWith(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -78,7 +98,7 @@ bool IsSectionBreak(std::string_view trimmed) {
 // line looks again at what follows.
 bool DirectionsFollow(std::string_view next_line, TextCode code) {
   std::string_view w = Trimmed(next_line);
-  if (w.empty()) return false;
+  if (IsBlankOnly(w)) return false;
   if (IsSectionBreak(w)) return false;
   const size_t length = CharCount(w, code);
   const size_t pos = length < 2 ? 1 : length / 2;
@@ -157,6 +177,15 @@ bool CopyRecipeThrough(ConversionRun& run) {
     const bool end = line > header && EndsRecipe(run, line);
     if (end && IsDashRule(text)) {
       run.OutFile.WriteLine(kEndLine);
+    } else if (line == header && !text.empty() && text[0] == ' ') {
+      // A reader looks for a header in column 1 only.
+      std::string_view from_one(text);
+      from_one.remove_prefix(1);
+      if (StartsWith(from_one, kOldEndLine)) {
+        run.OutFile.Write(kEndLine);
+        from_one.remove_prefix(kOldEndLine.size());
+      }
+      run.OutFile.WriteLine(from_one);
     } else if (StartsWith(text, kOldEndLine)) {
       run.OutFile.Write(kEndLine);
       run.OutFile.WriteLine(std::string_view(text).substr(kOldEndLine.size()));
@@ -176,6 +205,25 @@ bool CopyRecipeThrough(ConversionRun& run) {
   return true;
 }
 
+// A line of the ingredients that is not in the columns starts the
+// directions when no line in the columns follows it before the next blank
+// line: directions that follow the list without a blank line between, or
+// after a line of blanks only. A line out of the columns between entries
+// ('1 cup milk:') is an ingredient written by hand, read by the free-text
+// rules.
+bool StartsDirections(const ConversionRun& run, int line) {
+  if (IsInColumns(run.Posting.Line(line), run.PostingCode)) return false;
+  for (int at = line + 1; !AtPostingEnd(run, at); ++at) {
+    const std::string& text = run.Posting.Line(at);
+    if (IsBlankOnly(text)) return true;
+    if (MayMarkRecipe(text) &&
+        (IsMealMasterHeader(text) || EndsRecipe(run, at) || IsSectionBreak(Trimmed(text))))
+      return true;
+    if (IsInColumns(text, run.PostingCode)) return false;
+  }
+  return true;
+}
+
 // Rewrites the section of ingredient lines that starts at Cursor as one
 // ingredient a line: the left column of every line first, then the right
 // column (Meal-Master fills the left column with the first half), each
@@ -187,10 +235,11 @@ void UnfoldSection(ConversionRun& run) {
   for (int next = first + 1; !AtPostingEnd(run, next); ++next) {
     const std::string& line = run.Posting.Line(next);
     const std::string_view t = Trimmed(line);
-    if (t.empty()) break;
+    if (IsBlankOnly(t)) break;
     if (MayMarkRecipe(t) &&
         (IsMealMasterHeader(line) || IsSectionBreak(t) || EndsRecipe(run, next)))
       break;
+    if (StartsDirections(run, next)) break;
     last = next;
   }
 
@@ -255,6 +304,24 @@ void UnfoldSection(ConversionRun& run) {
   }
 }
 
+// Moves the lines from `line` on that stand one column left of the entry
+// columns one column on, up to the next blank line or the recipe's end: in a
+// recipe written one column left, they are its ingredient lines. A line that
+// is in the columns as it stands keeps its place.
+void ShiftSectionOneColumn(ConversionRun& run, int line) {
+  for (int at = line; !AtPostingEnd(run, at); ++at) {
+    const std::string& text = run.Posting.Line(at);
+    if (IsBlankOnly(text)) return;
+    if (MayMarkRecipe(text) &&
+        (IsMealMasterHeader(text) || EndsRecipe(run, at) || IsSectionBreak(Trimmed(text))))
+      return;
+    if (IsInColumns(text, run.PostingCode)) continue;
+    std::string shifted = " " + text;
+    if (!IsInColumns(shifted, run.PostingCode)) return;
+    run.Posting.SetLine(at, shifted);
+  }
+}
+
 // Gives the lines of the recipe starting at the header on Cursor the flags of
 // a recipe found in free text. Leaves Cursor on the line after its end line,
 // or, when it has none, on the posting's last line or the next header; the
@@ -263,13 +330,28 @@ void UnfoldSection(ConversionRun& run) {
 void UnpackRecipe(ConversionRun& run) {
   Mode mode = Mode::BeforeTitle;
   const int header = run.Cursor;
+  // The recipe's lines stand one column left of their places (its header
+  // lines say so): its ingredient lines are read one column on.
+  bool one_left = false;
+  // The blank line where the ingredients begin, and whether any came: a
+  // recipe without ingredients still is a recipe, written with its
+  // directions, so that line then counts as its (empty) ingredient line.
+  int list_start = 0;
+  bool any_ingredient = false;
+  auto finish = [&] {
+    if (!any_ingredient && list_start != 0) run.Posting.SetFlags(list_start, IngredientLine);
+  };
   for (;;) {
     const int at = run.Cursor;
     if (at > header && (AtPostingEnd(run, at) || MayMarkRecipe(run.Posting.Line(at)))) {
-      if (StopsRecipe(run, at)) return;
+      if (StopsRecipe(run, at)) {
+        finish();
+        return;
+      }
       if (EndsRecipe(run, at)) {
         run.Posting.SetFlags(at, BlankLine);
         run.Cursor = at + 1;
+        finish();
         return;
       }
     }
@@ -279,10 +361,12 @@ void UnpackRecipe(ConversionRun& run) {
     const std::string_view v = Trimmed(run.Posting.Line(at));
     run.Posting.SetFlags(at, BlankLine);
     run.Cursor = at + 1;
-    if (!v.empty()) {
+    if (!IsBlankOnly(v)) {
       switch (mode) {
         case Mode::BeforeTitle:
           if (BeginsWithLabel(v, kTitleLabel)) {
+            const std::string& raw = run.Posting.Line(at);
+            one_left = raw.find(':') == kLabelColon - 1;
             run.Posting.SetLine(at, v.substr(kTitleLabel.size()));
             run.Posting.SetFlags(at, TitleLine);
             mode = Mode::BeforeCategories;
@@ -306,21 +390,38 @@ void UnpackRecipe(ConversionRun& run) {
           // Headings are unwrapped from the trimmed line: blanks around one
           // would otherwise shift its name or end up before the colon.
           if (MayMarkRecipe(v) && IsSectionBreak(v)) {
-            run.Posting.SetLine(at, UnwrapSectionHeading(v));
+            // In the entry columns, as a row without amount and unit: the
+            // field extraction takes it as the heading it is, and only such
+            // a line.
+            const std::string name = UnwrapSectionHeading(v);
+            FormatMealMasterEntryInto(MealMasterEntryView{{}, {}, name},
+                                      run.Posting.LineToWrite(at));
             run.Posting.SetFlags(at, IngredientLine);
-          } else {
-            run.Cursor = at;
-            UnfoldSection(run);
+            any_ingredient = true;
+            break;
           }
+          if (one_left) ShiftSectionOneColumn(run, at);
+          if (StartsDirections(run, at)) {
+            // Text that starts before the ingredient column is no ingredient
+            // line: the directions begin here.
+            run.Posting.SetFlags(at, 0);
+            mode = Mode::Directions;
+            break;
+          }
+          run.Cursor = at;
+          UnfoldSection(run);
+          any_ingredient = true;
           break;
         case Mode::Directions:
           run.Posting.SetFlags(at, 0);
           break;
       }
     } else if (mode == Mode::Ingredients) {
+      if (one_left) ShiftSectionOneColumn(run, at + 1);
       if (DirectionsFollow(run.Posting.Line(at + 1), run.PostingCode)) mode = Mode::Directions;
     } else if (mode == Mode::AfterYield) {
       mode = Mode::Ingredients;
+      list_start = at;
     }
   }
 }

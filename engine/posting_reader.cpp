@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "engine/mealmaster_layout.h"
 #include "engine/port/main_window_port.h"
 #include "engine/port/messages.h"
 #include "engine/run_state.h"
@@ -116,6 +117,10 @@ void ReadNextPosting(ConversionRun& run) {
 
   run.EndLineAdded = false;
   if (!run.Reconverting) {
+    // The posting before ended where a Meal-Master header followed with no
+    // separator before it: that header is this posting's line 1.
+    run.StartedAtHeader = run.EndedAtHeader;
+    run.EndedAtHeader = false;
     run.PostingStart = run.NextPostingStart;
     run.PostingRebuilt = false;
     run.CurrentUnwritten = false;
@@ -124,6 +129,9 @@ void ReadNextPosting(ConversionRun& run) {
     run.Posting.SetLine(1, run.CarryOver);
     run.Posting.SetOrigin(1, run.LinesRead);  // the separator line it followed
     port.ClearPostingView();
+    // A posting that starts at a header shows it, so that a reconverted
+    // posting is one recipe still.
+    if (run.StartedAtHeader && port.ShowsLinesRead()) port.AppendPostingViewLine(run.CarryOver);
     port.SetStatusText(msg::kStatusNextPosting);
     if (!TakeEvents(run)) return;
 
@@ -140,13 +148,20 @@ void ReadNextPosting(ConversionRun& run) {
     // Whether the posting's last line so far (line 1 at first) is a separator
     // line: tested once for each line.
     bool at_separator = BeginsWithSeparator(run.Posting.Line(run.LineCount), separator);
+    // Archives of Meal-Master recipes hold them one after another without
+    // separator lines. A further header after one the posting holds starts
+    // a posting of its own, so that such an archive converts recipe by
+    // recipe however long it is. The recipes before the first header stay
+    // as they were: a posting's first header never starts a new one.
+    bool holds_header = !at_separator && IsMealMasterHeader(run.Posting.Line(1));
+    bool at_header = false;
     for (;;) {
       if (InputExhausted(run)) {
         if (run.Aborted) return;
         break;
       }
       if (run.LineCount >= limit) break;
-      if (at_separator) break;
+      if (at_separator || at_header) break;
 
       run.LineCount += 1;
       last_line_start = run.InFile.Offset();
@@ -157,17 +172,25 @@ void ReadNextPosting(ConversionRun& run) {
       if (first_high == 0 && run.InFile.LastLineHasHighBytes()) first_high = run.LineCount;
       read_any = true;
       at_separator = BeginsWithSeparator(line, separator);
+      if (!at_separator && IsMealMasterHeader(line)) {
+        at_header = holds_header;
+        holds_header = true;
+      }
       if (shows_lines) port.SetLineSeeText(line);
       if (!TakeEvents(run)) return;
-      if (shows_lines && !at_separator) port.AppendPostingViewLine(line);
+      if (shows_lines && !at_separator && !at_header) port.AppendPostingViewLine(line);
     }
 
     const bool ended_by_separator = at_separator;
-    // The next posting begins on the separator line, whose rest is its line 1.
-    run.NextPostingStart = ended_by_separator ? last_line_start : run.InFile.Offset();
+    run.EndedAtHeader = at_header;
+    // The next posting begins on the separator line, whose rest is its line 1,
+    // or on the header that starts it.
+    run.NextPostingStart = ended_by_separator || at_header ? last_line_start : run.InFile.Offset();
     // The rest of the separator line opens the next posting; at the end of the
     // input there is no next posting and the carry-over is left as it was.
-    if (!InputExhausted(run)) {
+    if (at_header) {
+      run.CarryOver = run.Posting.Line(run.LineCount);
+    } else if (!InputExhausted(run)) {
       const std::string& last = run.Posting.Line(run.LineCount);
       run.CarryOver = ended_by_separator && last.size() > separator.size()
                           ? last.substr(separator.size())
@@ -179,9 +202,10 @@ void ReadNextPosting(ConversionRun& run) {
     // separator line of its own: its end line goes after its last line, which
     // would otherwise be lost (from the recipe, or from the leftover file of a
     // refused posting).
-    run.EndLineAdded = read_any && !ended_by_separator;
+    run.EndLineAdded = (read_any || run.StartedAtHeader) && !ended_by_separator && !at_header;
     if (run.EndLineAdded) run.LineCount += 1;
-    if (read_any) run.Stats.PostingsRead += 1;
+    // A posting that starts at a header is a part of the one before it.
+    if (read_any && !run.StartedAtHeader) run.Stats.PostingsRead += 1;
 
     // Line 1, the carry-over, came from the line before.
     if (!IsAsciiText(run.Posting.Line(1))) first_high = 1;

@@ -1,5 +1,8 @@
 #include "engine/recipe_writer.h"
 
+#include <vector>
+
+#include "engine/mealmaster_header_fields.h"
 #include "engine/mealmaster_layout.h"
 #include "engine/port/main_window_port.h"
 #include "engine/port/messages.h"
@@ -25,6 +28,12 @@ constexpr size_t kHeadingWidth = 40;
 constexpr const char* kHeadingFrame = "-----";
 // Heading lines and the recipe's end line start with this mark.
 constexpr const char* kMark = "MMMMM";
+// The header lines' labels, each 13 columns wide, and the columns left for
+// their text within an output line.
+constexpr std::string_view kTitleLabel = "      Title: ";
+constexpr std::string_view kCategoriesLabel = " Categories: ";
+constexpr std::string_view kYieldLabel = "      Yield: ";
+constexpr size_t kHeaderTextWidth = static_cast<size_t>(kOutputWidth) - kTitleLabel.size();
 
 const Control kRecipeControls[] = {Control::TitleBox, Control::CategoriesBox, Control::YieldBox,
                                    Control::DirectionBox, Control::IngredientsBox};
@@ -60,10 +69,30 @@ void AppendUnitColumn(std::string& line, const std::optional<std::string>& measu
 // line that reads back as one. A name of 40 characters or more gets no hyphen
 // frame, so such a row is written as ordinary (wrapped) text instead, which
 // keeps every character of it and its amount and unit.
-bool IsHeadingRow(std::string_view ingredient, TextCode code) {
+// A row with an amount or a unit is an ingredient whatever its text ends in
+// ('2 tb Tomato paste; MIXED WITH:'): as a heading it would lose them.
+bool IsHeadingRow(const IngredientRow& row, std::string_view ingredient, TextCode code) {
+  if (!Trimmed(row.amount.value_or(std::string())).empty() ||
+      !Trimmed(row.measure.value_or(std::string())).empty())
+    return false;
   const std::string_view text = Trimmed(ingredient);
   if (text.empty() || text.back() != ':') return false;
   return CharCount(Trimmed(text.substr(0, text.size() - 1)), code) < kHeadingWidth;
+}
+
+std::string JoinWithBlank(std::string_view a, std::string_view b) {
+  std::string out(a);
+  if (!out.empty() && !b.empty()) out.push_back(' ');
+  out.append(b);
+  return out;
+}
+
+// Only a line whose first byte other than a blank is 'M', 'm' or '-' can read
+// as a header or an end line.
+bool MayNeedGuard(std::string_view line) {
+  const size_t first = line.find_first_not_of(' ');
+  return first != std::string_view::npos &&
+         (line[first] == 'M' || line[first] == 'm' || line[first] == '-');
 }
 
 }  // namespace
@@ -73,7 +102,7 @@ void MealMasterWriter::WriteIngredientRow(const IngredientRow& row, TextCode cod
   std::string& next = next_;
   const std::string_view ingredient =
       row.ingredient ? std::string_view(*row.ingredient) : std::string_view();
-  if (row.ingredient && IsHeadingRow(ingredient, code)) {
+  if (row.ingredient && IsHeadingRow(row, ingredient, code)) {
     // A section heading needs no amount or unit.
     AppendOutputLine(out_, FormatSectionHeading(Trimmed(ingredient), code), code);
     return;
@@ -89,6 +118,13 @@ void MealMasterWriter::WriteIngredientRow(const IngredientRow& row, TextCode cod
     line.append(amount);
     if (!ingredient.empty()) line.push_back(' ');
   }
+  // A row's first line never reads as a continuation of the row before it
+  // (or, at the start of the list or a section, of nothing, which readers
+  // refuse): a text that starts with '-' where a continuation has its mark
+  // moves one column on.
+  if (line.size() == kTextStart && line.find_first_not_of(' ') == std::string::npos &&
+      !ingredient.empty() && ingredient.front() == kContinuationMark)
+    line.push_back(' ');
   line.append(ingredient);
   const size_t width = static_cast<size_t>(kOutputWidth);
   // Columns are characters of the posting's code; the positions below are the
@@ -128,20 +164,47 @@ void MealMasterWriter::WriteIngredientRow(const IngredientRow& row, TextCode cod
 
 void MealMasterWriter::Write(const Recipe& recipe) {
   const TextCode code = recipe.code;
-  auto header = [&](std::string_view label, const std::string& text) {
+  // Each header field on one line, as readers take it: a longer one would be
+  // wrapped into column 1, where it reads as the next line of the header.
+  // What does not fit leads the directions, so nothing is lost.
+  std::vector<std::string> moved;
+  auto header = [&](std::string_view label, const HeaderField& field) {
     line_.assign(label);
-    line_.append(text);
+    line_.append(field.text);
     AppendOutputLine(out_, line_, code);
+    if (!field.moved.empty()) moved.push_back(std::string(Trimmed(label)) + " " + field.moved);
   };
   AppendOutputLine(out_, "MMMMM-----Recipes in Meal-Master(tm) Format", code);
   AppendOutputLine(out_, "", code);
-  header("      Title: ", recipe.title);
-  header(" Categories: ", recipe.categories);
-  header("      Yield: ", recipe.yield);
+  header(kTitleLabel, FitHeaderText(recipe.title, kHeaderTextWidth, code));
+  header(kCategoriesLabel, FitCategories(recipe.categories, kHeaderTextWidth, code));
+  // A reader takes a yield that starts with a number only.
+  HeaderField yield = YieldForReader(recipe.yield);
+  HeaderField fitted = FitHeaderText(yield.text, kHeaderTextWidth, code);
+  if (!yield.moved.empty()) fitted.moved = JoinWithBlank(yield.moved, fitted.moved);
+  header(kYieldLabel, fitted);
   AppendOutputLine(out_, "", code);
   for (const IngredientRow& row : recipe.ingredients) WriteIngredientRow(row, code);
   AppendOutputLine(out_, "", code);
-  AppendOutputLine(out_, recipe.directions, code);
+  for (const std::string& text : moved) AppendOutputLine(out_, text, code);
+  // Each line of the directions is wrapped on its own; none of the lines
+  // written may read as a recipe's header or end line.
+  const std::string_view directions = recipe.directions;
+  size_t at = 0;
+  for (;;) {
+    const size_t end = directions.find_first_of("\r\n", at);
+    const int first = out_.NextLine();
+    AppendOutputLine(out_, directions.substr(at, end == std::string_view::npos ? end : end - at),
+                     code);
+    for (int slot = first; slot < out_.NextLine(); ++slot) {
+      const std::string& written = out_.Line(slot);
+      if (MayNeedGuard(written)) out_.SetLine(slot, GuardDirectionsLine(written));
+    }
+    if (end == std::string_view::npos) break;
+    // CR LF, or a CR or LF alone, ends a line.
+    at = end + 1;
+    if (directions[end] == '\r' && at < directions.size() && directions[at] == '\n') ++at;
+  }
   AppendOutputLine(out_, kMark, code);
 }
 

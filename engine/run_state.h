@@ -194,6 +194,14 @@ struct PostingState {
   // ended at the end of the input or at the line limit, not at a separator
   // line), so the posting counts one line fewer against the limit.
   bool EndLineAdded = false;
+  // The posting ended where a Meal-Master header with no separator line
+  // before it starts the next one (EndedAtHeader), or it starts at such a
+  // header (StartedAtHeader): the two are parts of one posting of the input.
+  // A part that ends at a header owes the empty line that closes a
+  // posting's output to the part after it (PostingEndOwed).
+  bool EndedAtHeader = false;
+  bool StartedAtHeader = false;
+  bool PostingEndOwed = false;
   // The posting held Meal-Master recipes, copied through or unpacked.
   bool IsMealMaster = false;
   // The posting comes from the original-posting window's text.

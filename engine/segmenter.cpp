@@ -126,8 +126,12 @@ void StepBackToTitle(ConversionRun& run) {
 }
 
 void WritePostingOutput(ConversionRun& run) {
-  for (int slot = 1; slot <= run.Output.NextLine(); ++slot)
-    run.OutFile.WriteLine(run.Output.Line(slot));
+  // The empty next slot closes a posting's output; a part of a posting that
+  // ends at a header leaves it to the part after it, so that the parts write
+  // what the whole posting would.
+  const int last = run.EndedAtHeader ? run.Output.NextLine() - 1 : run.Output.NextLine();
+  for (int slot = 1; slot <= last; ++slot) run.OutFile.WriteLine(run.Output.Line(slot));
+  run.PostingEndOwed = run.EndedAtHeader;
   if (!PassPostingOutput(run)) run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());
 }
 
@@ -151,12 +155,21 @@ NextRecipeResult NextRecipe(ConversionRun& run) {
   for (;;) {
     if (posting_used_up && !WriteOutput(run)) return Result::WriteFailed;
     posting_used_up = false;
+    if (run.PostingEndOwed && !run.EndedAtHeader) {
+      // The last part of a posting wrote nothing of its own: the empty line
+      // an earlier part owes closes the posting's output here.
+      ClearOutputBuffer(run);
+      if (!WriteOutput(run)) return Result::WriteFailed;
+    }
 
     ReadNextPosting(run);
     if (StopRequested(run)) return Result::Stopped;
     if (run.Aborted) return Result::Unreadable;
     run.Reconverting = false;
-    if (run.LineCount < kShortPosting && !run.InFile.AtEnd()) continue;
+    // A posting that starts at a Meal-Master header is a part of a longer
+    // one: however short, it is a recipe.
+    const bool part = run.StartedAtHeader;
+    if (run.LineCount < kShortPosting && !run.InFile.AtEnd() && !part) continue;
     // The reader stopped at its limit: a posting too long to be one posting.
     // An end line the reader added after the last line does not count.
     const int limit = PostingLineLimit(run);
@@ -179,7 +192,7 @@ NextRecipeResult NextRecipe(ConversionRun& run) {
         return WriteOutput(run) ? Result::InputEnd : Result::WriteFailed;
       continue;
     }
-    if (run.LineCount < kMinimumPosting) return Result::InputEnd;
+    if (run.LineCount < kMinimumPosting && !part) return Result::InputEnd;
 
     HandleMealMasterPosting(run);
     // A copied Meal-Master recipe was not written.

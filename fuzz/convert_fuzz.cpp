@@ -51,13 +51,15 @@ Process* g_process = nullptr;
   std::abort();
 }
 
-// True when the bytes split into whole lines: each ends with an LF, or with a
-// CR and one more byte, and the last one ends exactly at the end of the file.
-bool WholeLines(const std::string& bytes) {
+// True when the bytes can be read to their end: a line ends with an LF, or
+// with a CR and one more byte, and the last line may end at the end of the
+// file without a line end; only a CR as the very last byte (as a file of
+// CR-only line ends has) cannot be read.
+bool ReadableToTheEnd(const std::string& bytes) {
   size_t pos = 0;
   while (pos < bytes.size()) {
     size_t end = bytes.find_first_of("\r\n", pos);
-    if (end == std::string::npos) return false;
+    if (end == std::string::npos) return true;
     if (bytes[end] == '\n') {
       pos = end + 1;
       continue;
@@ -171,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (outcome != lw::RunOutcome::Converted && !unreadable && !refused)
     Fail("the run did not end as converted, unreadable or refused");
   if (unreadable != (run.Aborted)) Fail("Aborted and the outcome disagree");
-  if (WholeLines(input) == unreadable) Fail("readable and unreadable input mixed up");
+  if (ReadableToTheEnd(input) == unreadable) Fail("readable and unreadable input mixed up");
 
   if (!lw::FileExists(p.out_path)) Fail("no output file");
   const std::string out = lw::test::ReadBytes(p.out_path);

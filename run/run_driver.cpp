@@ -94,6 +94,9 @@ RunOutcome StartConversion(ConversionRun& run) {
   if (!go_on) return RunOutcome::Stopped;
 
   run.CarryOver.clear();
+  run.EndedAtHeader = false;
+  run.StartedAtHeader = false;
+  run.PostingEndOwed = false;
   run.PostingStart = 0;
   run.NextPostingStart = 0;
   run.PostingRebuilt = false;
@@ -138,6 +141,10 @@ RunOutcome ReconvertPosting(ConversionRun& run) {
   int lines = 1;
   for (size_t i = 0; i < text.size(); ++i)
     if (ends_line(i)) ++lines;
+  // A last line without a line end (the user's edit need not end in one) is
+  // a line of the posting like any other; the end line goes after it.
+  const bool last_unended = !text.empty() && text.back() != '\n' && text.back() != '\r';
+  if (last_unended) ++lines;
   const int limit = PostingLineLimit(run);
   if (lines >= limit) {
     port.ShowMessage(msg::EditedPostingTooLong(limit - 2), kButtonsOkExclamation,
@@ -159,6 +166,11 @@ RunOutcome ReconvertPosting(ConversionRun& run) {
     } else if (text[i] != '\n') {
       line += text[i];
     }
+  }
+  if (last_unended) {
+    run.Posting.SetLine(run.LineCount, std::move(line));
+    line.clear();
+    ++run.LineCount;
   }
   run.Posting.SetLine(run.LineCount, std::move(line));
   run.Posting.SetFlags(run.LineCount, run.Posting.Flags(run.LineCount) | PostingEnd);

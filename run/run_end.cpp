@@ -106,15 +106,10 @@ RunOutcome FinishConversion(ConversionRun& run, RunOutcome early) {
 }
 
 RunOutcome AbortUnreadableFile(ConversionRun& run) {
-  // Asked before the run closes the file. A file that ends inside its last
-  // line is the common case (a file saved without a final line end): the
-  // message says so, since nothing else would tell the user what to mend.
-  std::string message = msg::kUnreadableFile;
-  if (run.InFile.LastLineUnended()) message += msg::LastLineUnended(run.InputPath);
   run.Aborted = true;
   run.Port.completed = true;
   const RunOutcome outcome = FinishConversion(run);
-  run.Port.ShowMessage(message, kButtonsOk);
+  run.Port.ShowMessage(msg::kUnreadableFile, kButtonsOk);
   // The output may have failed as well (closing it flushes the last bytes).
   if (!run.WriteError.empty())
     run.Port.ShowMessage(msg::RecipesNotWritten(run.OutputPath, run.WriteError),

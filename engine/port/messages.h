@@ -111,10 +111,6 @@ inline std::string EditedPostingTooLong(int most_lines) {
 // --- the end of a run
 inline constexpr const char* kConversionComplete = "Conversion Complete!";
 inline constexpr const char* kUnreadableFile = "This file is can not be converted!";
-// Follows kUnreadableFile when the file ends inside its last line.
-inline std::string LastLineUnended(const std::string& path) {
-  return "\r\nThe last line of " + path + " has no line end.";
-}
 inline constexpr const char* kWriteErrorTitle = "Write Error";
 inline std::string RecipesNotWritten(const std::string& path, const std::string& why) {
   return "The converted recipes could not be written to " + path + "!\r\n" + why;

@@ -193,7 +193,9 @@ TEST_F(BatchScripts, ARunThatEndsEarlyNamesTheInputsAfterIt) {
   overlong += kSeparatorLine + RecipePosting("BERRY TART") + kSeparatorLine;
   WriteBytes(Path("first.txt"), RecipePosting("CHERRY PIE") + kSeparatorLine);
   WriteBytes(Path("overlong.txt"), overlong);
-  WriteBytes(Path("truncated.txt"), RecipePosting("PEAR PIE") + kSeparatorLine + "no line end");
+  // Ends right after a CR, as a file of CR-only line ends does: unreadable.
+  WriteBytes(Path("truncated.txt"),
+             RecipePosting("PEAR PIE") + kSeparatorLine + "ends after a CR\r");
   WriteBytes(Path("last.txt"), RecipePosting("DATE LOAF") + kSeparatorLine);
   const Single first = ConvertAlone(Path("first.txt"));
 

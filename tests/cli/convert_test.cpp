@@ -53,7 +53,8 @@ class Convert : public ::testing::Test {
 
 TEST_F(Convert, ExitStatusNamesWhatWentWrong) {
   WriteBytes(Path("in.txt"), TwoRecipes());
-  WriteBytes(Path("truncated.txt"), TwoRecipes() + "no line end");
+  // Ends right after a CR, as a file of CR-only line ends does.
+  WriteBytes(Path("truncated.txt"), TwoRecipes() + "ends after a CR\r");
   WriteBytes(Path("overlong.txt"), Overlong());
   WriteBytes(Path("existing.mmf"), "OLD\r\n");
   ASSERT_EQ(::symlink(Path("in.txt").c_str(), Path("link.txt").c_str()), 0);
@@ -109,7 +110,7 @@ TEST_F(Convert, ExitStatusNamesWhatWentWrong) {
        kExitUsage,
        "separator"},
       {"missing input", {Path("missing.txt"), Path("out.mmf")}, kExitUnreadable, "missing.txt"},
-      {"unreadable last line",
+      {"unreadable end after a CR",
        {Path("truncated.txt"), Path("out.mmf")},
        kExitUnreadable,
        "This file is can not be converted!"},
@@ -141,6 +142,47 @@ TEST_F(Convert, ExitStatusNamesWhatWentWrong) {
     EXPECT_EQ(ReadBytes(Path("existing.mmf")), "OLD\r\n");
     if (c.status == kExitUsage) {
       EXPECT_FALSE(FileExists(Path("out.mmf")));
+    }
+  }
+}
+
+// A Meal-Master archive as such archives are found: recipe after recipe, no
+// separator lines, LF line ends and none after the last line. With the
+// default settings it converts whole, unpacked or copied, every recipe once
+// and in its order; the closing empty line of the posting comes once, after
+// the last recipe, also when that recipe gives nothing to write.
+TEST_F(Convert, AMealMasterArchiveWithoutSeparatorsConvertsWhole) {
+  const int recipes = 1000;
+  std::string archive = "A few words before the first recipe.\n\n";
+  for (int i = 1; i <= recipes; ++i) {
+    archive += "MMMMM----- Recipe via Meal-Master (tm) v8.02\n\n      Title: Dish " +
+               std::to_string(i) +
+               "\n Categories: Tests\n      Yield: 4 servings\n\n      1 c  Flour\n"
+               "      2 tb Sugar\n\n  Mix and bake.\n\nMMMMM\n\n";
+  }
+  // The last recipe has no ingredients (and so no recipe range).
+  archive +=
+      "MMMMM----- Recipe via Meal-Master (tm) v8.02\n\n      Title: Nothing\n"
+      " Categories: Tests\n      Yield: 1 serving\n\nMMMMM";
+  WriteBytes(Path("archive.txt"), archive);
+  for (const char* edit : {"1", "0"}) {
+    SCOPED_TRACE(std::string("EditMealMaster=") + edit);
+    const std::string out = Path(std::string("archive-") + edit + ".mmf");
+    const ConvertResult r =
+        Run({"--quiet", "--set", std::string("EditMealMaster=") + edit, Path("archive.txt"), out});
+    ASSERT_EQ(r.status, kExitConverted) << r.err;
+    const std::string text = ReadBytes(out);
+    size_t at = 0;
+    for (int i = 1; i <= recipes; ++i) {
+      at = text.find("Title: Dish " + std::to_string(i) + "\r\n", at);
+      ASSERT_NE(at, std::string::npos) << "recipe " << i;
+    }
+    EXPECT_EQ(text.find("Title: Dish 1\r\n", text.find("Title: Dish 1\r\n") + 1),
+              std::string::npos);
+    if (edit[0] == '1') {
+      EXPECT_EQ(text.substr(text.size() - 11), "\r\nMMMMM\r\n\r\n");
+      EXPECT_EQ(text.find("\r\n\r\nMMMMM-----"), std::string::npos)
+          << "an empty line between the recipes of one posting";
     }
   }
 }

@@ -294,6 +294,9 @@ TEST(SplitTwoColumnIngredients, SplitsAtTheFirstQualifyingGap) {
   const Case cases[] = {
       {"bare fraction on the right", Columns("1 c flour", 31, "1/2 c milk"), "1 c flour",
        "1/2 c milk"},
+      // Seven characters are a Meal-Master amount too.
+      {"seven-character amount on the right", Columns("2 c flour", 31, "1-1 1/2 c sugar"),
+       "2 c flour", "1-1 1/2 c sugar"},
       {"gap of six blanks from position 15", "1 c flour, fin      2 eggs", "1 c flour, fin",
        "2 eggs"},
       {"longer gap from position 15 on", Columns("1 c flour, fin", 40, "3 T oil"), "1 c flour, fin",

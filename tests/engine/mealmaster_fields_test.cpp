@@ -80,12 +80,16 @@ TEST_F(UnpackedFields, IngredientsAreStoredByTheirColumns) {
          {" Yield: 1", Y},
          {"1-1 1/2 c  Sliced Mushrooms", I},
          {"  1/2-1 tb Blanched Whole Almonds", I},
-         {"GLAZE:", I},
+         // A heading as the handler leaves it, in the columns.
+         {"           GLAZE:", I},
          {"   0.50 c  -Hot water", I},
          {"           Freshly ground black pepper", I},
          {":", I},
-         // Out of the columns: read by the free-text rules.
+         // Out of the columns: read by the free-text rules, also where they
+         // end in a colon.
          {"2 C SUGAR", I},
+         {"P\xC2TE:", I},
+         {"1 C MILK:", I},
          {"  Mix.", 0},
          {"=", E}});
   const std::vector<IngredientRow> expected = {
@@ -95,6 +99,8 @@ TEST_F(UnpackedFields, IngredientsAreStoredByTheirColumns) {
       {"0.50", "c", "-Hot water", 3},
       {"", "", "Freshly ground black pepper", 4},
       {"2", "c", "Sugar", 5},
+      {"", "", "P\xE2te:", 6},
+      {"1", "c", "Milk:", 7},
   };
   EXPECT_EQ(run.Current.ingredients, expected);
   EXPECT_FALSE(run.InvalidAmountFound);

@@ -106,7 +106,8 @@ TEST_F(MealMasterHandler, UnpacksARecipeIntoFlaggedLines) {
   EXPECT_EQ(PostingFlags(run), (std::vector<int>{B, B, T, C, Y, B, I, B, I, I, B, 0, B, B, B}));
   EXPECT_EQ(run.Posting.Line(3), " Apple Pie");
   EXPECT_EQ(run.Posting.Line(4), " Categories: Desserts");
-  EXPECT_EQ(run.Posting.Line(9), "FILLING:");
+  // The heading in the entry columns, as a row without amount and unit.
+  EXPECT_EQ(run.Posting.Line(9), "           FILLING:");
   EXPECT_EQ(run.Posting.Line(10), "      6    Apples");
   EXPECT_EQ(run.LineCount, 15);
 }
@@ -122,19 +123,19 @@ TEST_F(MealMasterHandler, UnpackingFollowsTheStagesOfARecipe) {
     std::vector<std::pair<int, std::string>> texts;
   } cases[] = {
       {"older versions label the yield Servings:",
-       {head, "Title: Stew", "Categories: Soups", "  Servings:  6", "", "1 c Beans", "", "Cook.",
-        "MMMMM"},
+       {head, "Title: Stew", "Categories: Soups", "  Servings:  6", "", "      1 c  Beans", "",
+        "Cook.", "MMMMM"},
        {B, T, C, Y, B, I, B, 0, B},
        {}},
       {"without a categories line nothing after the title is taken",
-       {head, "Title: Stew", "Yield: 4", "", "1 c Beans", "", "Cook.", "MMMMM"},
+       {head, "Title: Stew", "Yield: 4", "", "      1 c  Beans", "", "Cook.", "MMMMM"},
        {B, T, B, B, B, B, B, B},
        {}},
       {"a rule of MMMMM and dashes is a heading without a name",
-       {head, "Title: A", "Categories: B", "Yield: 1", "", "MMMMM-----", "MMMMM------", "1 egg",
-        "-----"},
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "MMMMM-----", "MMMMM------",
+        "      1    Egg", "-----"},
        {B, T, C, Y, B, I, I, I, B},
-       {{6, ":"}, {7, ":"}}},
+       {{6, "           :"}, {7, "           :"}}},
       {"headings in the other usual styles keep their name, inner dashes and case",
        {head, "Title: A", "Categories: B", "Yield: 1", "",
         "MMMMM-------------------------------meringue---------------------",
@@ -142,7 +143,10 @@ TEST_F(MealMasterHandler, UnpackingFollowsTheStagesOfARecipe) {
         "MMMMM----------------------TOMATO SAUCE-----------------------------",
         "MMMMM-----Semi-sweet glaze-----", "      1 c  Milk", "MMMMM"},
        {B, T, C, Y, B, I, I, I, I, I, B},
-       {{6, "meringue:"}, {7, "Dry Ingredients:"}, {8, "TOMATO SAUCE:"}, {9, "Semi-sweet glaze:"}}},
+       {{6, "           meringue:"},
+        {7, "           Dry Ingredients:"},
+        {8, "           TOMATO SAUCE:"},
+        {9, "           Semi-sweet glaze:"}}},
       {"a rule of dashes ends the recipe where no end line follows",
        {head, "Title: A", "Categories: B", "Yield: 1", "", "      1 c  Milk", "", "Stir.",
         std::string(77, '-'), "more text"},
@@ -160,40 +164,41 @@ TEST_F(MealMasterHandler, UnpackingFollowsTheStagesOfARecipe) {
        {{2, " A"}, {10, " C"}}},
       {"a short name off the middle of its heading is still a heading",
        {head, "Title: A", "Categories: B", "Yield: 1", "",
-        "MMMMM--------------------SAUCE--------------------", "1 egg", "MMMMM"},
+        "MMMMM--------------------SAUCE--------------------", "      1    Egg", "MMMMM"},
        {B, T, C, Y, B, I, I, B},
-       {{6, "SAUCE:"}}},
+       {{6, "           SAUCE:"}}},
       {"a heading with blanks around it loses them",
-       {head, "Title: A", "Categories: B", "Yield: 1", "", "  MMMMM-----FILLING-----  ", "1 egg",
-        "MMMMM"},
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "  MMMMM-----FILLING-----  ",
+        "      1    Egg", "MMMMM"},
        {B, T, C, Y, B, I, I, B},
-       {{6, "FILLING:"}}},
+       {{6, "           FILLING:"}}},
       {"a blank line before a dashed middle keeps the ingredients",
-       {head, "Title: A", "Categories: B", "Yield: 1", "", "1 egg", "", "ab--cd", "", "Beat.",
-        "MMMMM"},
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "      1    Egg", "",
+        "           ab--cd", "", "Beat.", "MMMMM"},
        {B, T, C, Y, B, I, B, I, B, 0, B},
        {}},
       {"after two blank lines the line that follows them decides",
-       {head, "Title: A", "Categories: B", "Yield: 1", "", "1 egg", "", "",
-        "MMMMM-----BIG SAUCE-----", "1 c milk", "", "", "Beat.", "MMMMM"},
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "      1    Egg", "", "",
+        "MMMMM-----BIG SAUCE-----", "      1 c  Milk", "", "", "Beat.", "MMMMM"},
        {B, T, C, Y, B, I, B, B, I, I, B, B, 0, B},
-       {{9, "BIG SAUCE:"}}},
+       {{9, "           BIG SAUCE:"}}},
       {"a single character after a blank line is its own middle",
-       {head, "Title: A", "Categories: B", "Yield: 1", "", "1 egg", "", "-", "", "*", "MMMMM"},
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "      1    Egg", "", "-", "", "*",
+        "MMMMM"},
        {B, T, C, Y, B, I, B, I, B, 0, B},
        {}},
       {"lines between the yield and the first blank line are not ingredients",
-       {head, "Title: A", "Categories: B", "Yield: 1", "Note", "", "1 egg", "MMMMM"},
+       {head, "Title: A", "Categories: B", "Yield: 1", "Note", "", "      1    Egg", "MMMMM"},
        {B, T, C, Y, B, B, I, B},
        {}},
       {"without an end line the last line keeps its flags",
-       {head, "Title: A", "Categories: B", "Yield: 1", "", "1 egg", "", "Beat well."},
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "      1    Egg", "", "Beat well."},
        {B, T, C, Y, B, I, B, 0},
        {}},
       {"a second header right after the end line starts a recipe of its own",
-       {head, "Title: A", "Categories: B", "Yield: 1", "", "1 egg", "MMMMM",
+       {head, "Title: A", "Categories: B", "Yield: 1", "", "      1    Egg", "MMMMM",
         "---------- Recipe via Meal-Master (tm) v6.10", "Title: C", "Categories: D", "Yield: 2", "",
-        "2 eggs", "", "Boil.", "-----"},
+        "      2    Eggs", "", "Boil.", "-----"},
        {B, T, C, Y, B, I, B, B, T, C, Y, B, I, B, 0, B},
        {{2, " A"}, {9, " C"}}},
   };
@@ -213,7 +218,7 @@ TEST_F(MealMasterHandler, UnpackingFollowsTheStagesOfARecipe) {
 TEST_F(MealMasterHandler, InUtf8TheMiddleCharacterIsCountedInCharacters) {
   run.PostingCode = TextCode::Utf8;
   Unpack({"MMMMM----- Recipe via Meal-Master (tm) v8.02", "Title: A", "Categories: B", "Yield: 1",
-          "", "1 egg", "", "\xC3\xA9\xC3\xA9--cd", "", "Beat.", "MMMMM"});
+          "", "      1    Egg", "", "           \xC3\xA9\xC3\xA9--cd", "", "Beat.", "MMMMM"});
   std::vector<int> flags = PostingFlags(run);
   flags.pop_back();
   EXPECT_EQ(flags, (std::vector<int>{B, T, C, Y, B, I, B, I, B, 0, B}));
@@ -246,13 +251,13 @@ TEST_F(MealMasterHandler, UnfoldsTwoColumnsLeftFirstAndJoinsContinuations) {
                                       " Categories: Desserts",
                                       "      Yield: 16 servings",
                                       "",
-                                      "FILLING:",
+                                      "           FILLING:",
                                       "  1 1/2 c  Ricotta cheese; well drained",
                                       "      3 tb Sugar",
                                       "  1 1/2 c  Milk chocolate; coarsely chopped",
                                       "    1/4 c  Pistachio nuts",
                                       "",
-                                      "DOUGH:",
+                                      "           DOUGH:",
                                       "      1 c  Flour",
                                       "      4 tb To 5 Tbl sweet Marsala or dry white wine",
                                       "      2 c  Vegetable oil",
@@ -307,10 +312,11 @@ TEST_F(MealMasterHandler, CopiesEveryHeaderFormWithItsEndLineInTheNewForm) {
       {"------------- Recipe Extracted from Meal-Master (tm) Database --------------",
        std::string(77, '-'),
        "MMMMM-------- Recipe Extracted from Meal-Master (tm) Database --------------"},
-      // One blank before the header: the line does not begin with "-----".
+      // One blank before the header: it is copied from column 1, where
+      // readers look for a header, and so in the new form too.
       {" ------------- Recipe Extracted from Meal-Master (tm) Database --------------",
        std::string(45, '-'),
-       " ------------- Recipe Extracted from Meal-Master (tm) Database --------------"},
+       "MMMMM-------- Recipe Extracted from Meal-Master (tm) Database --------------"},
       {"MMMMM----------------Meal-Master recipe exported by AnyMeal-----------------", "MMMMM",
        "MMMMM----------------Meal-Master recipe exported by AnyMeal-----------------"},
       {"----- Exported by Krecipes v1.0 [Meal-Master Export Format] -----", "-----",

@@ -97,25 +97,28 @@ std::string Lf(const std::vector<std::string>& lines) {
 }
 
 // Line ends: a line ends at an LF, or at a CR, which drops the byte after it
-// whatever it is; a file that runs out inside a line or after a CR is
-// unreadable, and says that its last line has no line end.
+// whatever it is; the file's end ends a last line that has no line end, which
+// is read like any other. A file that ends right after a CR (CR-only line
+// ends, which would lose characters) is unreadable.
 TEST_F(PostingReaderTest, ReadInputLineSplitsAtLfOrAtCrAndTheNextByte) {
   struct Case {
     const char* name;
     std::string bytes;
     std::vector<std::string> lines;
-    int aborted;
+    bool unended;
+    bool aborted = false;
   };
   const std::vector<Case> cases = {
-      {"crlf", "ab\r\ncd\r\n", {"ab", "cd"}, 0},
-      {"lf alone", "one\ntwo\n\nthree\n", {"one", "two", "", "three"}, 0},
-      {"crlf and lf mixed", "a\nb\r\nc\n", {"a", "b", "c"}, 0},
-      {"cr only loses each next first character", "abc\rdef\rghi\r\n", {"abc", "ef", "hi"}, 0},
-      {"a cr after an lf keeps its rule", "a\n\rbc\r\n", {"a", "", "c"}, 0},
-      {"empty lines", "\r\n\r\n", {"", ""}, 0},
-      {"last line without line end", "ab\r\ncd", {"ab"}, 1},
-      {"last lf line without line end", "ab\ncd", {"ab"}, 1},
-      {"cr as last byte", "ab\r\ncd\r", {"ab"}, 1},
+      {"crlf", "ab\r\ncd\r\n", {"ab", "cd"}, false},
+      {"lf alone", "one\ntwo\n\nthree\n", {"one", "two", "", "three"}, false},
+      {"crlf and lf mixed", "a\nb\r\nc\n", {"a", "b", "c"}, false},
+      {"cr only loses each next first character", "abc\rdef\rghi\r\n", {"abc", "ef", "hi"}, false},
+      {"a cr after an lf keeps its rule", "a\n\rbc\r\n", {"a", "", "c"}, false},
+      {"empty lines", "\r\n\r\n", {"", ""}, false},
+      {"last line without line end", "ab\r\ncd", {"ab", "cd"}, true},
+      {"last lf line without line end", "ab\ncd", {"ab", "cd"}, true},
+      {"a lone last character", "x", {"x"}, true},
+      {"cr as last byte", "ab\r\ncd\r", {"ab"}, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,7 +139,7 @@ TEST_F(PostingReaderTest, ReadInputLineSplitsAtLfOrAtCrAndTheNextByte) {
     }
     EXPECT_EQ(got, c.lines);
     EXPECT_EQ(run.Aborted, c.aborted);
-    EXPECT_EQ(run.InFile.LastLineUnended(), c.aborted == 1);
+    EXPECT_EQ(run.InFile.LastLineUnended(), c.unended);
   }
 }
 
@@ -366,7 +369,7 @@ TEST_F(PostingReaderTest, TenMegabyteLine) {
     EXPECT_EQ(run_.BytesRead, static_cast<int64_t>(big.size()) + 9);
   }
   {
-    SCOPED_TRACE("without a line end the file is unreadable");
+    SCOPED_TRACE("without a line end it is read whole too, and the end line follows it");
     test::EngineRun engine;
     ConversionRun& run = engine.run;
     run.Separator = "========";
@@ -375,8 +378,10 @@ TEST_F(PostingReaderTest, TenMegabyteLine) {
     ASSERT_TRUE(run.InFile.Open(path));
     run.InputLength = run.InFile.Length();
     ReadNextPosting(run);
-    EXPECT_TRUE(run.Aborted);
-    EXPECT_EQ(run.BytesRead, 1);
+    EXPECT_FALSE(run.Aborted);
+    ASSERT_EQ(run.LineCount, 4);
+    EXPECT_EQ(run.Posting.Line(3), big);
+    EXPECT_EQ(run.BytesRead, static_cast<int64_t>(big.size()) + 1);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/recipe_writer.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <optional>
 #include <string>
@@ -170,17 +171,38 @@ INSTANTIATE_TEST_SUITE_P(
                 kLongWord + "-and-more",
                 {"      1 c  " + kLongWord + "-and-more"}},
         RowCase{"no ingredient value: the columns alone", "2", "c", nullopt, {"      2 c  "}},
-        RowCase{"a heading drops amount and unit",
-                "1",
+        RowCase{"a heading",
+                "",
                 "",
                 "Frosting:",
                 {"MMMMM--------------------Frosting--------------------"}},
+        // A row with an amount or a unit is an ingredient whatever its text
+        // ends in: as a heading it would lose them.
+        RowCase{"an amount keeps a text ending in a colon an ingredient",
+                "2",
+                "tb",
+                "Tomato paste; MIXED WITH:",
+                {"      2 tb Tomato paste; MIXED WITH:"}},
+        RowCase{"so does a unit alone", "", "c", "Oatmeal or:", {"        c  Oatmeal or:"}},
+        // A text that starts with a dash would read as a continuation of the
+        // row before it (or of nothing, at a list's start): it moves one
+        // column on.
+        RowCase{"a leading dash is no continuation mark",
+                "",
+                "",
+                "-Jim Kessler",
+                {"            -Jim Kessler"}},
+        RowCase{"nor is it after an amount that leads the text",
+                "1 16",
+                "",
+                "-oz can",
+                {"           1 16 -oz can"}},
         RowCase{"a heading of a colon alone", "", "", ":", {"MMMMM" + std::string(40, '-')}},
         // A long row ending in a colon is a heading when its name still gets
         // the hyphen frame ...
         RowCase{"long heading row under 40 characters",
-                "1",
-                "c",
+                "",
+                "",
                 "For the chocolate glaze and topping:",
                 {"MMMMM-----For the chocolate glaze and topping-----"}},
         // ... and ordinary wrapped text when it would not.
@@ -301,26 +323,74 @@ TEST_F(WriterTest, LongTextsAreWrappedAtEightyColumns) {
   }
 }
 
-TEST_F(WriterTest, LongHeaderLineContinuesInColumnOne) {
-  Window("Aunt Matilda's",
-         "Breads, Quick Breads, Muffins, Breakfast, Brunch, Holiday Baking, Gifts", "12", "Bake.");
+// Each header field stays on its line: wrapped into column 1 it would read
+// as the next line of the header. Whole category names that fit stay; the
+// rest, and what of a title or yield does not fit, leads the directions.
+TEST_F(WriterTest, LongHeaderFieldsStayOnTheirLineAndTheRestLeadsTheDirections) {
+  const std::string long_title(70, 't');
+  Window(long_title + " end",
+         "Breads, Quick Breads, Muffins, Breakfast, Brunch, Holiday Baking, Gifts",
+         "12 muffins, or 24 small ones, or one large loaf baked in a well greased pan", "Bake.");
   Write();
   const std::vector<std::string> out = Output();
+  ASSERT_GE(out.size(), 12u);
+  EXPECT_EQ(out[2], "      Title: " + long_title.substr(0, 67));
   EXPECT_EQ(out[3],
-            " Categories: Breads, Quick Breads, Muffins, Breakfast, Brunch, Holiday Baking,");
-  EXPECT_EQ(out[4], "Gifts");
-  EXPECT_EQ(out[5], "      Yield: 12");
+            " Categories: Breads, Quick Breads, Muffins, Breakfast, Brunch, Holiday Baking");
+  EXPECT_EQ(out[4], "      Yield: 12 muffins, or 24 small ones, or one large loaf baked in a well");
+  EXPECT_EQ(out[5], "");
+  EXPECT_EQ(out[6], "");
+  EXPECT_EQ(out[7], "Title: " + long_title.substr(67) + " end");
+  EXPECT_EQ(out[8], "Categories: Gifts");
+  EXPECT_EQ(out[9], "Yield: greased pan");
+  EXPECT_EQ(out[10], "Bake.");
 }
 
-TEST_F(WriterTest, UncompactedDirectionsKeepTheirLineBreaks) {
-  Window("T", "C", "1", "Mix well.\r\nBake at 350.\r\n");
+// A strict reader takes a yield that starts with a number only.
+TEST_F(WriterTest, AYieldStartsWithANumberOrLeadsTheDirections) {
+  struct Case {
+    const char* yield;
+    const char* line;
+    const char* first_direction;  // the line before "Bake."
+  };
+  const Case cases[] = {
+      {"4 servings", "      Yield: 4 servings", ""},
+      {"six", "      Yield: 6", ""},
+      {"Six to eight", "      Yield: 6 to eight", ""},
+      {"about 36", "      Yield: 36 (about)", ""},
+      {"makes 2 1/2 cups", "      Yield: 2 1/2 cups (makes)", ""},
+      {"a lot", "      Yield: 1", "Yield: a lot"},
+      {"", "      Yield: 1", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.yield);
+    out.Clear();
+    Window("T", "C", c.yield, "Bake.");
+    Write();
+    const std::vector<std::string> out = Output();
+    ASSERT_GE(out.size(), 9u);
+    EXPECT_EQ(out[4], c.line);
+    const auto bake = std::find(out.begin(), out.end(), "Bake.");
+    ASSERT_NE(bake, out.end());
+    EXPECT_EQ(*(bake - 1), c.first_direction);
+  }
+}
+
+// Each line of directions that were not compacted is wrapped on its own, and
+// none of the lines written reads as a header or an end line.
+TEST_F(WriterTest, UncompactedDirectionsAreWrappedLineByLine) {
+  const std::string pour =
+      "Pour into a greased 9 by 13 inch pan and bake at 350 F for 30 to 35 minutes.";
+  Window("T", "C", "1",
+         "Mix well.\r\n" + pour +
+             " Cool.\r\nMMMMM\r\n-----\r\nMMMMM----- Recipe via Meal-Master"
+             "\r\n----------\r\nServe.\r\n");
   Write();
   const std::vector<std::string> out = Output();
-  ASSERT_GE(out.size(), 3u);
-  // One buffer line holding the breaks; its final CR LF becomes an empty file
-  // line before the end line.
-  EXPECT_EQ(out[out.size() - 2], "Mix well.\r\nBake at 350.\r\n");
-  EXPECT_EQ(out.back(), "MMMMM");
+  const std::vector<std::string> tail(out.end() - 10, out.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"Mix well.", pour, "Cool.", "[MMMMM]", "[-----]",
+                                            "[MMMMM----- Recipe via Meal-Master]", "----------",
+                                            "Serve.", "", "MMMMM"}));
 }
 
 // The engine step around the writers: what the window shows after a pause is

@@ -83,6 +83,13 @@ auto Titles(std::vector<std::string> kept, std::vector<std::string> lost = {}) {
   };
 }
 
+// A last line without a line end is read like any other: the posting it
+// ends converts, that line in its directions.
+void LastLineKept(const std::string& out, const std::string& in, ConverterTest& t) {
+  Titles({"Firstcake", "Secondcake"})(out, in, t);
+  EXPECT_EQ(CountOf(out, "the end"), 1u);
+}
+
 std::string RandomBytesWithoutCr(size_t n) {
   std::mt19937 gen(20240611);
   std::string out;
@@ -125,9 +132,12 @@ const std::vector<BadInput>& Table() {
       {"RandomBytesAndNuls",
        [] { return RandomBytesWithoutCr(64 * 1024); },
        {},
-       3,
-       {kUnreadable},
-       OnlyTheLeadingLine},
+       0,
+       {kComplete},
+       [](const std::string& out, const std::string&, ConverterTest&) {
+         ASSERT_GE(out.size(), 2u);
+         EXPECT_EQ(out.substr(out.size() - 2), "\r\n");
+       }},
       {"RandomBytesWithLineEnds",
        [] {
          // Random lines of every byte value, each ended by CR LF, in postings
@@ -174,9 +184,9 @@ const std::vector<BadInput>& Table() {
                        "the end");
        },
        {},
-       3,
-       {kUnreadable, "The last line of", "has no line end."},
-       Titles({"Firstcake"}, {"Secondcake"})},
+       0,
+       {kComplete},
+       LastLineKept},
       {"CrLineEndsOnly",
        [] {
          std::string in = RecipePosting("CRCAKE") + kSeparatorLine;
@@ -195,9 +205,9 @@ const std::vector<BadInput>& Table() {
                 "the end";
        },
        {},
-       3,
-       {kUnreadable, "has no line end."},
-       Titles({"Firstcake"}, {"Secondcake"})},
+       0,
+       {kComplete},
+       LastLineKept},
       {"OneLineOf50MB",
        [] {
          return RecipePosting("BEFORE") + kSeparatorLine + std::string(50'000'000, 'x') + "\r\n" +

@@ -161,10 +161,15 @@ TEST_F(Cleaning, YieldsAsPeopleWriteThem) {
     const char* plain;
     const char* clean;
   } cases[] = {
-      {"Serves 6 to 8.", "6 to 8", "6 to 8"},         {"Serves 6-8", "68", "6-8"},
-      {"Makes about 4 dozen.", "1", "about 4 dozen"}, {"Makes 3 cups", "3 cups", "3 cups"},
-      {"Cut into squares to serve 4-6.", "1", "4-6"}, {"Yield: about 36", "1", "about 36"},
-      {"Serves four hungry people.", "1", "four"},    {"Serving size = 1 cup", "1", "1"},
+      {"Serves 6 to 8.", "6 to 8", "6 to 8"},
+      {"Serves 6-8", "68", "6-8"},
+      // A yield is written starting with its number, as readers take it.
+      {"Makes about 4 dozen.", "1", "4 dozen (about)"},
+      {"Makes 3 cups", "3 cups", "3 cups"},
+      {"Cut into squares to serve 4-6.", "1", "4-6"},
+      {"Yield: about 36", "1", "36 (about)"},
+      {"Serves four hungry people.", "1", "4"},
+      {"Serving size = 1 cup", "1", "1"},
   };
   std::vector<std::vector<std::string>> postings;
   for (const auto& c : cases)

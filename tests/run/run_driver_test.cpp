@@ -200,6 +200,21 @@ TEST_F(RunDriver, ReconvertTextWithLfAloneConvertsLikeCrLf) {
   EXPECT_FALSE(Has(out, "\n\n"));
 }
 
+// An edited text need not end in a line end: its last line is a line of the
+// posting like the others, not taken for its end line.
+TEST_F(RunDriver, ReconvertKeepsALastLineWithoutLineEnd) {
+  port.edit_recipe_checked = true;
+  PrepareRun(ThreePostings());
+  StartConversion(run);
+
+  port.edit_recipe_checked = false;
+  port.posting_view = RecipePosting("PEAR CRUMBLE", "1/2 c oats") + "Enjoy.";
+  ReconvertPosting(run);
+
+  EXPECT_TRUE(port.completed);
+  EXPECT_TRUE(Has(Output(), "Enjoy."));
+}
+
 TEST_F(RunDriver, ReconvertOfAnOverlongTextKeepsTheRunPaused) {
   port.edit_recipe_checked = true;
   PrepareRun(ThreePostings());
@@ -221,20 +236,19 @@ TEST_F(RunDriver, ReconvertOfAnOverlongTextKeepsTheRunPaused) {
   }
 }
 
-TEST_F(RunDriver, UnreadableLastLineKeepsTheEarlierPostingsAndAsksNothing) {
+TEST_F(RunDriver, ALastLineWithoutLineEndIsReadAndTheRunCompletes) {
   PrepareRun(RecipePosting("APPLE CRUMBLE") + "========\r\n" + RecipePosting("BERRY TART") +
-             "no line end here");
-  EXPECT_EQ(StartConversion(run), RunOutcome::Unreadable);
+             "Unended.");
+  EXPECT_EQ(StartConversion(run), RunOutcome::Converted);
 
-  EXPECT_TRUE(run.Aborted);
+  EXPECT_FALSE(run.Aborted);
   EXPECT_TRUE(port.completed);
-  EXPECT_EQ(port.MessagePrompts(),
-            Strings{"This file is can not be converted!\r\nThe last line of " + Path("in.txt") +
-                    " has no line end."});
+  EXPECT_EQ(port.MessagePrompts(), Strings{"Conversion Complete!"});
   EXPECT_FALSE(run.InFile.IsOpen());
   const std::string out = Output();
   EXPECT_TRUE(Has(out, "Title: Apple Crumble"));
-  EXPECT_FALSE(Has(out, "Berry Tart"));
+  EXPECT_TRUE(Has(out, "Title: Berry Tart"));
+  EXPECT_TRUE(Has(out, "Unended."));
 }
 
 TEST_F(RunDriver, SecondRunAfterStopStartsWithAnEmptyOutputBuffer) {
@@ -267,7 +281,7 @@ TEST_F(RunDriver, ARunThatEndsEarlySaysHow) {
   too_long += "========\r\n" + RecipePosting("BERRY TART");
   std::vector<Case> cases = {
       {"a posting too long to be one", too_long, "", RunOutcome::Refused},
-      {"an input whose last line has no end", RecipePosting("APPLE CRUMBLE") + "no end", "",
+      {"an input that ends right after a CR", RecipePosting("APPLE CRUMBLE") + "cr end\r", "",
        RunOutcome::Unreadable},
   };
   if (FileExists("/dev/full"))

@@ -146,14 +146,16 @@ class Reader {
  public:
   explicit Reader(const std::string& bytes) : utf8_(IsUtf8WithLetters(bytes)) {
     size_t pos = 0;
+    // CR LF ends a line, and so does a lone LF.
     while (pos < bytes.size()) {
-      const size_t end = bytes.find("\r\n", pos);
+      const size_t end = bytes.find('\n', pos);
       if (end == std::string::npos) {
         file_.lines.push_back(bytes.substr(pos));
         break;
       }
-      file_.lines.push_back(bytes.substr(pos, end - pos));
-      pos = end + 2;
+      const size_t text_end = end > pos && bytes[end - 1] == '\r' ? end - 1 : end;
+      file_.lines.push_back(bytes.substr(pos, text_end - pos));
+      pos = end + 1;
     }
   }
 
@@ -283,9 +285,15 @@ class Reader {
       return stop_at(i);
 
     r.yield_line = static_cast<int>(i);  // Labelled has passed it
-    // The ingredients, after any blank lines.
-    while (i < file_.lines.size() && Blank(file_.lines[i])) ++i;
-    for (; i < file_.lines.size(); ++i) {
+    // The ingredients, after any blank lines. A recipe without ingredients
+    // has two blank lines, where the list would begin and end, before its
+    // directions: text that is no ingredient line there starts them.
+    size_t blanks = 0;
+    while (i < file_.lines.size() && Blank(file_.lines[i])) ++i, ++blanks;
+    const bool no_list = blanks >= 2 && i < file_.lines.size() && !IsCell(file_.lines[i]) &&
+                         !HeadingName(file_.lines[i]) && !IsEndLine(file_.lines[i]) &&
+                         !IsHeaderLine(file_.lines[i]);
+    for (; i < file_.lines.size() && !no_list; ++i) {
       const std::string& line = file_.lines[i];
       if (IsEndLine(line) || IsHeaderLine(line)) {
         FlushSection(r);

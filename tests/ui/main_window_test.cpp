@@ -363,6 +363,60 @@ class MainWindowTest : public QObject {
     QVERIFY(out.contains(encode("cr\u00e8me fra\u00eeche.")));
   }
 
+  // A Meal-Master archive as such archives are found: recipe after recipe,
+  // no separator lines, LF line ends and none after the last line. Far more
+  // lines than a posting may hold, it converts whole; each recipe pauses on
+  // its own and the posting window shows that recipe alone.
+  void mealMasterArchiveRecipeByRecipe() {
+    QByteArray archive;
+    const int recipes = 1000;
+    for (int i = 1; i <= recipes; ++i) {
+      archive += "MMMMM----- Recipe via Meal-Master (tm) v8.02\n\n      Title: Dish " +
+                 QByteArray::number(i) +
+                 "\n Categories: Tests\n      Yield: 4 servings\n\n      1 c  Flour\n"
+                 "      2 tb Sugar\n\n  Mix and bake.\n\nMMMMM\n\n";
+    }
+    archive.chop(2);  // no line end after the last line
+    Program p;
+    MainForm& w = *p.window;
+    WriteFile(p.Path("in.txt"), archive);
+    ModalAnswerer answers;
+    answers.File(p.Path("in.txt"));
+    answers.File(p.Path("out.mmf"));
+    answers.Box(QMessageBox::Ok);  // "Conversion Complete!"
+    w.Button("OpenButton")->trigger();
+    QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    QCOMPARE(answers.boxes.back().text, QString("Conversion Complete!"));
+    const QByteArray out = ReadFile(p.Path("out.mmf"));
+    QCOMPARE(int(out.count("\r\nMMMMM\r\n")), recipes);
+    QVERIFY(out.contains("Title: Dish 1\r\n"));
+    QVERIFY(out.contains("Title: Dish 1000\r\n"));
+
+    WriteFile(p.Path("in.txt"), archive.left(archive.indexOf("MMMMM-----", 400)));
+    answers.File(p.Path("in.txt"));
+    answers.File(p.Path("out2.mmf"));
+    w.EditRecipe()->setChecked(true);
+    w.Button("OpenButton")->trigger();
+    QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    for (int i = 1; i <= 3; ++i) {
+      QCOMPARE(w.TitleBox()->text(), "Dish " + QString::number(i));
+      QCOMPARE(w.IngredientsBox()->GridModel().TableRows(), 2);
+      ViewForm& view = w.View();
+      answers.Do([&](QWidget*) {
+        const QString text = view.Text1()->toPlainText();
+        QVERIFY(text.startsWith("MMMMM----- Recipe via Meal-Master"));
+        QCOMPARE(int(text.count("Title:")), 1);
+        view.close();
+      });
+      w.Button("ViewButton")->trigger();
+      QVERIFY(answers.Done());
+      if (i == 3) answers.Box(QMessageBox::Ok);  // "Conversion Complete!"
+      w.Button("EnterButton")->trigger();
+      QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    }
+    QCOMPARE(int(ReadFile(p.Path("out2.mmf")).count("\r\nMMMMM\r\n")), 3);
+  }
+
   // A grid cell shows the bytes of Windows-1252 punctuation as their
   // characters, and an edit keeps them.
   void gridKeepsWindows1252Punctuation() {
