@@ -229,14 +229,14 @@ std::string CleanTitleText(const ConversionRun& run, std::string_view text) {
 std::string PostingSubject(const ConversionRun& run) {
   const int last = std::min(run.LineCount - 1, kSubjectSearch);
   for (int line = 1; line <= last; ++line) {
-    const std::string text = SqueezeSpaces(run.Posting.Line(line));
-    if (AsciiUpper(text).rfind(kSubjectLabel, 0) == 0)
+    const std::string& text = run.Forms.Squeezed(run.Posting, line);
+    if (StartsWithAnyCase(text, kSubjectLabel))
       return Trimmed(std::string_view(text).substr(kSubjectLabel.size()));
   }
   // An archive's own line: "[net.cooks] chili recipe".
   int first = 0;
   for (int line = 1, seen = 0; line <= last && seen < kGroupLineSearch; ++line) {
-    const std::string text = SqueezeSpaces(run.Posting.Line(line));
+    const std::string& text = run.Forms.Squeezed(run.Posting, line);
     if (text.empty()) continue;
     if (++seen == 1) first = line;
     if (text[0] == '[' && text.find("] ") != std::string::npos) return text;
@@ -248,7 +248,7 @@ std::string PostingSubject(const ConversionRun& run) {
   for (char c : text) words += c == ' ' ? 1 : 0;
   if (words > kPageTitleWords || CharCount(text, run.PostingCode) > kPageTitleLength ||
       IsProse(text) || NamesNoRecipe(text) || IsRuleLine(text) || StartsWithAmount(text) ||
-      StartsWithNotTitleWord(run.Words, ToUpper(text, run.PostingCode)))
+      StartsWithNotTitleWordIn(run.Words, text, run.PostingCode))
     return std::string();
   return text;
 }
@@ -259,7 +259,7 @@ void MarkTitlesWithNotes(ConversionRun& run) {
   for (int line = 1; line < run.LineCount; ++line) {
     if ((run.Posting.Flags(line) & (TitleLine | IngredientLine | BlankLine | PostingEnd)) != 0)
       continue;
-    const std::string text = SqueezeSpaces(run.Posting.Line(line));
+    const std::string& text = run.Forms.Squeezed(run.Posting, line);
     const std::string name =
         SqueezeSpaces(WithoutParentheses(WithoutDescription(WithoutRules(text), run.PostingCode)));
     if (name == text || name.empty()) continue;

@@ -6,11 +6,11 @@
 
 #include "engine/clean_lines.h"
 #include "engine/field_extraction.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
-#include "engine/port/main_window_port.h"
-#include "engine/port/messages.h"
 
 namespace lw {
 
@@ -195,10 +195,27 @@ std::string YieldAfter(const ConversionRun& run, const Text& t, size_t at, Yield
   return SqueezeSpaces(t.text.substr(start, end - start));
 }
 
+// Whether the squeezed line holds a phrase of kPhrases anywhere: most lines
+// hold none, and this search needs no upper-cased copy on the heap.
+bool HoldsPhrase(std::string_view text) {
+  constexpr size_t kOnStack = 256;
+  if (text.size() > kOnStack) return true;  // the full search decides
+  char upper[kOnStack];
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  const std::string_view view(upper, text.size());
+  for (const YieldPhrase& phrase : kPhrases)
+    if (view.find(phrase.words) != std::string_view::npos) return true;
+  return false;
+}
+
 }  // namespace
 
 std::string WrittenYield(const ConversionRun& run, std::string_view line, bool* opens_line) {
   const std::string squeezed = SqueezeSpaces(line);
+  if (!HoldsPhrase(squeezed)) return std::string();
   const Text t{squeezed, AsciiUpper(squeezed)};
   // The phrases found, in the order they stand in the line.
   std::vector<std::pair<size_t, const YieldPhrase*>> found;

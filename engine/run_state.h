@@ -11,6 +11,7 @@
 
 #include "engine/files.h"
 #include "engine/ingredient_parser.h"
+#include "engine/line_forms.h"
 #include "engine/mealmaster_handler.h"
 #include "engine/output_buffer.h"
 #include "engine/port/ingredient_table.h"
@@ -224,6 +225,10 @@ struct PostingState {
   IngredientParts PartsBuffer;
   ScratchTexts Scratch;
   SectionBuffers Sections;
+  // The squeezed and upper-cased Posting lines and the list tests' answers,
+  // shared by the classifier and the cleaning units. A cache, so the tests
+  // that take the run as const fill it too.
+  mutable LineForms Forms;
 };
 
 // The recipe being converted and where the recipes go.

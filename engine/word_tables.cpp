@@ -160,6 +160,11 @@ void KeywordMatcher::Find(const std::vector<WordRow>& rows, std::string_view upp
 
 bool KeywordMatcher::AnyWordBegins(const std::vector<WordRow>& rows, std::string_view text) const {
   if (!empty_words_.empty()) return true;
+  return AnyNonEmptyWordBegins(rows, text);
+}
+
+bool KeywordMatcher::AnyNonEmptyWordBegins(const std::vector<WordRow>& rows,
+                                           std::string_view text) const {
   if (text.empty()) return false;
   const unsigned char a = static_cast<unsigned char>(text[0]);
   for (uint32_t j = first_[a]; j < first_[a + 1]; ++j) {
