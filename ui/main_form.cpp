@@ -143,6 +143,9 @@ void MainForm::BuildMenus() {
   QAction* open = mnu_file_->addAction(msg::kOpenItem);
   open->setObjectName("mnuOpen");
   connect(open, &QAction::triggered, this, [this] { controller_.Open(); });
+  QAction* open_book = mnu_file_->addAction(msg::kOpenBookItem);
+  open_book->setObjectName("mnuOpenBook");
+  connect(open_book, &QAction::triggered, this, [this] { controller_.OpenBook(); });
   QAction* setup = mnu_file_->addAction(msg::kSetupItem);
   setup->setObjectName("mnuSetup");
   connect(setup, &QAction::triggered, this, [this] {
