@@ -99,9 +99,10 @@ bool IsListLabel(const ConversionRun& run, const std::string& text) {
 
 // A short line of a list without an amount ("salt", "fresh ground pepper").
 bool IsShortListLine(const ConversionRun& run, const std::string& text) {
-  return !text.empty() && !IsProse(text) && !IsRuleLine(text) && !IsHeaderLine(text) &&
-         !IsNumberedStep(text) && !StartsWithNotTitleWordIn(run.Words, text, run.PostingCode) &&
-         CharCount(text, run.PostingCode) <= kListLineLength;
+  // The length first: it rules out most lines of running text at once.
+  return !text.empty() && CharCount(text, run.PostingCode) <= kListLineLength && !IsProse(text) &&
+         !IsRuleLine(text) && !IsHeaderLine(text) && !IsNumberedStep(text) &&
+         !StartsWithNotTitleWordIn(run.Words, text, run.PostingCode);
 }
 
 bool ShortListLineOf(const ConversionRun& run, int line) {
@@ -150,9 +151,11 @@ bool InShortLineParagraph(const ConversionRun& run, int line) {
 // ingredient ("Ground black pepper to taste").
 bool InSpacedList(const ConversionRun& run, const std::string& text) {
   const int line = run.Cursor;
-  if (StartsWithAmount(text) || !IsShortListLine(run, text) || IsListLabel(run, text)) return false;
+  // The blank lines around it first: most lines have none.
   if (!IsBlankAt(run, line - 1) || !IsBlankAt(run, line + 1)) return false;
-  return run.Posting.Has(line - 2, IngredientLine) && IsAmountLineAt(run, line + 2);
+  if (!run.Posting.Has(line - 2, IngredientLine)) return false;
+  if (StartsWithAmount(text) || !IsShortListLine(run, text) || IsListLabel(run, text)) return false;
+  return IsAmountLineAt(run, line + 2);
 }
 
 // Whether the line at Cursor opens a list: an amount line that is no running

@@ -377,9 +377,8 @@ bool IsNumberedStep(std::string_view text) {
 
 namespace {
 
-// IsWordyProse on the text outside the parentheses.
-bool IsWordyOutside(std::string_view outside) {
-  const int count = CountWords(outside);
+// IsWordyProse on the text outside the parentheses, of `count` words.
+bool IsWordyOutside(std::string_view outside, int count) {
   if (count < kProseWords) return false;
   int function_words = 0;
   ForEachWord(outside, [&function_words](std::string_view w) {
@@ -394,13 +393,15 @@ bool IsWordyOutside(std::string_view outside) {
 bool IsProse(std::string_view text) {
   std::string buffer;
   const std::string_view outside = OutsideParentheses(text, buffer);
-  if (CountWords(outside) >= kProseBreakWords && HasSentenceBreak(outside)) return true;
-  return IsWordyOutside(outside);
+  const int count = CountWords(outside);
+  if (count >= kProseBreakWords && HasSentenceBreak(outside)) return true;
+  return IsWordyOutside(outside, count);
 }
 
 bool IsWordyProse(std::string_view text) {
   std::string buffer;
-  return IsWordyOutside(OutsideParentheses(text, buffer));
+  const std::string_view outside = OutsideParentheses(text, buffer);
+  return IsWordyOutside(outside, CountWords(outside));
 }
 
 bool IsRuleLine(std::string_view text) {

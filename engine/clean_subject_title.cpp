@@ -115,9 +115,13 @@ std::string WithoutPrefixes(std::string text) {
   }
 }
 
+size_t FindEmDash(std::string_view text, TextCode code) {
+  return code == TextCode::Utf8 ? text.find(kEmDashUtf8) : text.find(kEmDash1252);
+}
+
 // Cuts a description after an em dash: "FUDGE-1 — Rich fattening fudge".
 std::string WithoutDescription(const std::string& text, TextCode code) {
-  size_t at = code == TextCode::Utf8 ? text.find(kEmDashUtf8) : text.find(kEmDash1252);
+  size_t at = FindEmDash(text, code);
   if (at == std::string::npos || at == 0) return text;
   return Trimmed(std::string_view(text).substr(0, at));
 }
@@ -164,10 +168,12 @@ std::string WithoutSourceNotes(std::string text) {
 
 // The text without a rule around it: "--------- FAJITAS 4", "*** Chili ***",
 // "==== Soups ====".
+bool IsRuleMark(char c) {
+  return c == '-' || c == '=' || c == '*' || c == '_' || c == '~' || c == '#' || c == '+';
+}
+
 std::string WithoutRules(const std::string& text) {
-  auto is_rule = [](char c) {
-    return c == '-' || c == '=' || c == '*' || c == '_' || c == '~' || c == '#' || c == '+';
-  };
+  auto is_rule = IsRuleMark;
   size_t first = 0, last = text.size();
   while (first < last && is_rule(text[first])) ++first;
   if (first > 0 && first < kRuleLength) first = 0;  // "-1 c sugar", "- salt"
@@ -260,6 +266,13 @@ void MarkTitlesWithNotes(ConversionRun& run) {
     if ((run.Posting.Flags(line) & (TitleLine | IngredientLine | BlankLine | PostingEnd)) != 0)
       continue;
     const std::string& text = run.Forms.Squeezed(run.Posting, line);
+    // A squeezed line without a rule mark at either end, an em dash or a
+    // parenthesis is its own name (each step below gives it back as it is),
+    // as most lines are: no copies for those.
+    if (text.empty() ||
+        !(IsRuleMark(text.front()) || IsRuleMark(text.back()) ||
+          text.find('(') != std::string::npos || FindEmDash(text, code) != std::string::npos))
+      continue;
     const std::string name =
         SqueezeSpaces(WithoutParentheses(WithoutDescription(WithoutRules(text), run.PostingCode)));
     if (name == text || name.empty()) continue;

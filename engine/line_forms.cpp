@@ -11,10 +11,11 @@ LineForms::Entry& LineForms::Current(const FlaggedLines& lines, int i) {
     if (entries_.size() <= index) entries_.resize(index + 1);
     return entries_[index];
   }();
-  const std::string& raw = lines.Line(i);
-  if (!e.made || e.raw != raw) {
-    e.raw.assign(raw);
-    SqueezeSpacesInto(raw, e.squeezed);
+  const uint64_t stamp = lines.Stamp(i);
+  if (!e.made || e.lines != &lines || e.stamp != stamp) {
+    e.lines = &lines;
+    e.stamp = stamp;
+    SqueezeSpacesInto(lines.Line(i), e.squeezed);
     e.made = true;
     e.upper_made = false;
     e.known = 0;

@@ -4,11 +4,14 @@
 // (each line of a list paragraph is tested once for every line of it).
 // Each is made once per line and shared instead of made by every test.
 //
-// An entry keeps the text it was made from and is made again when the line
-// no longer holds it (a split, a deleted or unquoted line, the next
-// posting), so a form is never stale whatever moved the lines; the check is
-// one comparison, no allocation. References stay valid while other lines are
-// asked for; one line's forms change only when that line has changed.
+// An entry keeps the stamp of the line it was made of (FlaggedLines::Stamp,
+// new with every change of a line's text, moving with it) and is made again
+// when the line no longer has it (a split, a deleted or unquoted line, the
+// next posting), so a form is never stale whatever moved the lines; the
+// check is one comparison. References stay valid while other lines are asked
+// for; one line's forms change only when that line has changed. An entry
+// also keeps which lines it was made for, so the forms of one buffer are
+// never taken for another's.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +41,8 @@ class LineForms {
 
  private:
   struct Entry {
-    std::string raw;  // the line the forms were made of
+    const FlaggedLines* lines = nullptr;  // the buffer and stamp of the line
+    uint64_t stamp = 0;                   // the forms were made of
     std::string squeezed;
     std::string upper;
     bool made = false;

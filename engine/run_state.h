@@ -64,8 +64,13 @@ class FlaggedLines {
   std::string& LineToWrite(int i) {
     if (i < 1) return slots_[0].line;  // never read
     Grow(i);
+    slots_[i].stamp = ++last_stamp_;
     return slots_[i].line;
   }
+  // A number that changes whenever slot i's text may have changed and moves
+  // with the text (0 for the empty slots): forms made of a line (LineForms)
+  // hold while it stays the same.
+  uint64_t Stamp(int i) const { return InUse(i) ? slots_[i].stamp : 0; }
   void SetFlags(int i, int flags) {  // grows as needed; i >= 1
     if (i < 1) return;
     Grow(i);
@@ -87,6 +92,7 @@ class FlaggedLines {
     Grow(i);
     Slot& slot = slots_[i];
     slot.line.assign(from.Line(j));
+    slot.stamp = ++last_stamp_;
     slot.flags = from.Flags(j);
     slot.origin = from.Origin(j);
   }
@@ -109,6 +115,7 @@ class FlaggedLines {
     std::string line;
     int flags = 0;
     int64_t origin = 0;
+    uint64_t stamp = 0;
   };
   bool InUse(int i) const { return i >= 1 && i < used_; }
   static const std::string& Empty();
@@ -120,6 +127,7 @@ class FlaggedLines {
       slot.line.clear();
       slot.flags = 0;
       slot.origin = 0;
+      slot.stamp = ++last_stamp_;
       ++used_;
       return;
     }
@@ -130,6 +138,7 @@ class FlaggedLines {
   // them keep their buffers for reuse and are emptied when taken again.
   std::vector<Slot> slots_{Slot{}};
   int used_ = 1;
+  uint64_t last_stamp_ = 0;  // the latest stamp given out
 };
 
 using PostingBuffer = FlaggedLines;  // PostingLines and LineFlags
