@@ -173,8 +173,8 @@ void HideInnerHeaders(ConversionRun& run) {
   for (int line = 1; line < run.LineCount;) {
     int end = line;
     while (end < run.LineCount) {
-      std::string text = SqueezeSpaces(run.Posting.Line(end));
-      while (!text.empty() && (text[0] == '>' || text[0] == ' ')) text.erase(0, 1);
+      std::string_view text = run.Forms.Squeezed(run.Posting, end);
+      while (!text.empty() && (text[0] == '>' || text[0] == ' ')) text.remove_prefix(1);
       if (!IsHeaderLine(text)) break;
       ++end;
     }

@@ -195,27 +195,38 @@ std::string YieldAfter(const ConversionRun& run, const Text& t, size_t at, Yield
   return SqueezeSpaces(t.text.substr(start, end - start));
 }
 
-// Whether the squeezed line holds a phrase of kPhrases anywhere: most lines
-// hold none, and this search needs no upper-cased copy on the heap.
-bool HoldsPhrase(std::string_view text) {
+// Whether the line (as read, not squeezed) may hold a phrase of kPhrases:
+// it holds the longest word of one. Squeezing only turns runs of blanks and
+// control characters into one blank, so a word of a phrase found in the
+// squeezed line stands in the line as read too. Most lines hold none, and
+// this needs no copy on the heap.
+bool MayHoldPhrase(std::string_view line) {
   constexpr size_t kOnStack = 256;
-  if (text.size() > kOnStack) return true;  // the full search decides
+  if (line.size() > kOnStack) return true;  // the full search decides
   char upper[kOnStack];
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
     upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
   }
-  const std::string_view view(upper, text.size());
-  for (const YieldPhrase& phrase : kPhrases)
-    if (view.find(phrase.words) != std::string_view::npos) return true;
+  const std::string_view view(upper, line.size());
+  for (const YieldPhrase& phrase : kPhrases) {
+    std::string_view longest;
+    for (size_t at = 0; at < phrase.words.size();) {
+      size_t end = phrase.words.find(' ', at);
+      if (end == std::string_view::npos) end = phrase.words.size();
+      if (end - at > longest.size()) longest = phrase.words.substr(at, end - at);
+      at = end + 1;
+    }
+    if (view.find(longest) != std::string_view::npos) return true;
+  }
   return false;
 }
 
 }  // namespace
 
 std::string WrittenYield(const ConversionRun& run, std::string_view line, bool* opens_line) {
+  if (!MayHoldPhrase(line)) return std::string();
   const std::string squeezed = SqueezeSpaces(line);
-  if (!HoldsPhrase(squeezed)) return std::string();
   const Text t{squeezed, AsciiUpper(squeezed)};
   // The phrases found, in the order they stand in the line.
   std::vector<std::pair<size_t, const YieldPhrase*>> found;
