@@ -503,9 +503,9 @@ bool IsFurnitureLine(std::string_view text) {
   const std::vector<std::string_view> words = SplitWords(text);
   bool named = false;
   for (std::string_view w : words) {
-    const std::string word = BareUpper(w);
-    if (word.empty() || word.find_first_not_of("0123456789") == std::string::npos) continue;
-    if (!OneOf(kFurnitureWords, word)) return false;
+    const std::string_view word = Bare(w);
+    if (word.empty() || word.find_first_not_of("0123456789") == std::string_view::npos) continue;
+    if (!OneOfAnyCase(kFurnitureWords, word)) return false;
     named = true;
   }
   return named;
