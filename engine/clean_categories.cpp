@@ -41,22 +41,38 @@ std::string_view Trim(std::string_view text) {
 
 // Letters and digits in lower case, without a plural ending: "Breads",
 // "bread" and "BREAD" are one name, so are "Candies" and "candy".
-std::string NameKey(std::string_view name) {
-  std::string key;
+void NameKeyInto(std::string_view name, std::string& key) {
+  key.clear();
   for (unsigned char c : name)
     if (std::isalnum(c)) key += static_cast<char>(std::tolower(c));
   if (key.size() > 4 && key.compare(key.size() - 3, 3, "ies") == 0)
     key.replace(key.size() - 3, 3, "y");
   else if (key.size() > 3 && key.back() == 's' && key[key.size() - 2] != 's')
     key.pop_back();
+}
+
+std::string NameKey(std::string_view name) {
+  std::string key;
+  NameKeyInto(name, key);
   return key;
 }
 
 const std::string* ListName(std::string_view name, const std::vector<std::string>& list) {
   const std::string key = NameKey(name);
   if (key.empty()) return nullptr;
-  for (const std::string& entry : list)
-    if (NameKey(entry) == key) return &entry;
+  // Every word of a posting is looked up: a key starts with the name's first
+  // letter or digit in lower case, which rules out most entries before their
+  // key is made (in one buffer for all of them).
+  std::string entry_key;
+  for (const std::string& entry : list) {
+    const auto first = std::find_if(entry.begin(), entry.end(),
+                                    [](unsigned char c) { return std::isalnum(c) != 0; });
+    if (first == entry.end() ||
+        std::tolower(static_cast<unsigned char>(*first)) != static_cast<unsigned char>(key[0]))
+      continue;
+    NameKeyInto(entry, entry_key);
+    if (entry_key == key) return &entry;
+  }
   return nullptr;
 }
 
