@@ -19,6 +19,8 @@ constexpr const char* kNone = "NONE";
 // posting's top.
 constexpr int kHeaderSearch = 40;
 constexpr std::array<std::string_view, 2> kKeywordLabels = {"KEYWORDS:", "KEYWORD:"};
+// A recipe archive's keyword line starts with this mark run into the word.
+constexpr std::string_view kArchiveKeywordMark = "kw";
 constexpr std::string_view kNewsgroupsLabel = "NEWSGROUPS:";
 // A tag is one to this many upper-case words before a colon.
 constexpr int kTagWords = 2;
@@ -95,6 +97,20 @@ std::string_view KeywordText(std::string_view line) {
   for (std::string_view label : kKeywordLabels)
     if (upper.rfind(label, 0) == 0) return Trim(text.substr(label.size()));
   return {};
+}
+
+// The keyword of a recipe archive's keyword line, which writes it twice,
+// the first time run into "kw" ("kwvegan vegan" gives vegan); or nothing.
+std::string_view ArchiveKeyword(std::string_view line) {
+  const std::string_view text = Trim(line);
+  const size_t blank = text.find(' ');
+  if (blank == std::string_view::npos || text.substr(0, 2) != kArchiveKeywordMark) return {};
+  const std::string_view marked = text.substr(2, blank - 2);
+  const std::string_view word = Trim(text.substr(blank));
+  if (marked.empty() || word != marked) return {};
+  for (char c : word)
+    if (!std::isalpha(static_cast<unsigned char>(c))) return {};
+  return word;
 }
 
 // The upper-case tag that opens a text ("OVO: Easy Banana Bread" gives OVO),
@@ -185,6 +201,14 @@ std::vector<std::string> FindPostingCategories(const ConversionRun& run) {
   for (int line = 1; line <= last; ++line)
     if (const std::string_view text = KeywordText(run.Posting.Line(line)); !text.empty())
       return SplitList(text);
+
+  // A recipe archive's keyword line of the recipe, or of its posting.
+  for (int line = 1; line <= run.RecipeLineCount; ++line)
+    if (const std::string_view word = ArchiveKeyword(run.Recipe.Line(line)); !word.empty())
+      return {std::string(word)};
+  for (int line = 1; line < run.LineCount; ++line)
+    if (const std::string_view word = ArchiveKeyword(run.Posting.Line(line)); !word.empty())
+      return {std::string(word)};
 
   // The Subject's tag, or the tag that opens the recipe's title line (above
   // its first ingredient).
