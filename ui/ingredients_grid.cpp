@@ -3,12 +3,14 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 
 #include "engine/port/main_window_port.h"
 #include "engine/port/messages.h"
 #include "store/sqlite_ingredient_table.h"
+#include "store/text_codec.h"
 #include "ui/display_text.h"
 #include "ui/twips.h"
 
@@ -94,13 +96,23 @@ bool IngredientsGridModel::setData(const QModelIndex& index, const QVariant& val
   // Encoded in the code the cell was shown in, so that an edit keeps the
   // bytes of the characters it did not touch.
   const QByteArray before = source_.data(cell, kFieldBytesRole).toByteArray();
-  const std::string bytes = FromDisplay(value.toString(), ShownCode(BytesOf(before), Code()));
-  return source_.setData(cell, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                         role);
+  const EncodedText text = FromDisplay(value.toString(), ShownCode(BytesOf(before), Code()));
+  // Never another byte for a character the code cannot hold (the grid has
+  // said so and kept the editor open).
+  if (!text.Ok()) return false;
+  return source_.setData(
+      cell, QByteArray(text.bytes.data(), static_cast<qsizetype>(text.bytes.size())), role);
 }
 
 void IngredientsGridModel::SetCodeSource(std::function<TextCode()> source) {
   code_source_ = std::move(source);
+}
+
+TextCode IngredientsGridModel::CellCode(const QModelIndex& index) const {
+  if (!index.isValid() || IsNewRowLine(index.row())) return Code();
+  const QByteArray bytes =
+      source_.data(source_.index(index.row(), index.column()), kFieldBytesRole).toByteArray();
+  return ShownCode(BytesOf(bytes), Code());
 }
 
 TextCode IngredientsGridModel::Code() const {
@@ -219,6 +231,41 @@ void IngredientsGrid::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   QAction* remove = menu.addAction(msg::kDeleteIngredientItem);
   if (menu.exec(event->globalPos()) == remove) DeleteRow(row);
+}
+
+std::optional<char32_t> IngredientsGrid::UnwritableInEditor() const {
+  auto* editor = qobject_cast<QLineEdit*>(refused_editor_.data());
+  if (!editor || !refused_cell_.isValid()) return std::nullopt;
+  return FirstUnwritable(editor->text(), model_.CellCode(refused_cell_));
+}
+
+void IngredientsGrid::commitData(QWidget* editor) {
+  // The message box takes the focus from the editor, which would commit
+  // once more.
+  if (telling_) return;
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  const QModelIndex cell = currentIndex();
+  if (line && cell.isValid() && cell.column() != kIxColumn) {
+    const TextCode code = model_.CellCode(cell);
+    if (const std::optional<char32_t> c = FirstUnwritable(line->text(), code)) {
+      refused_editor_ = editor;
+      refused_cell_ = cell;
+      telling_ = true;
+      port_.ShowMessage(msg::UnwritableCharacter(CharacterName(*c), CodeName(code)),
+                        kButtonsOkExclamation, msg::kUnwritableCharacterTitle);
+      telling_ = false;
+      if (refused_editor_) refused_editor_->setFocus();
+      return;
+    }
+  }
+  refused_editor_ = nullptr;
+  QTableView::commitData(editor);
+}
+
+void IngredientsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (telling_ || (editor == refused_editor_ && UnwritableInEditor())) return;
+  refused_editor_ = nullptr;
+  QTableView::closeEditor(editor, hint);
 }
 
 void IngredientsGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

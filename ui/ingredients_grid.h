@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 #include "engine/text_code.h"
 
@@ -36,6 +39,8 @@ class IngredientsGridModel : public QAbstractTableModel {
   // Where the grid asks the code of the current posting (see
   // ui/display_text.h); Windows-1252 until one is given.
   void SetCodeSource(std::function<TextCode()> source);
+  // The code a cell's text is shown and written in.
+  TextCode CellCode(const QModelIndex& index) const;
 
  private:
   TextCode Code() const;
@@ -62,8 +67,15 @@ class IngredientsGrid : public QTableView {
   void SelectRow(int row);
 
   IngredientsGridModel& GridModel() { return model_; }
+  // The first character of an open cell editor's text that the cell's code
+  // cannot hold: that text has not reached the table.
+  std::optional<char32_t> UnwritableInEditor() const;
 
  protected:
+  // A cell's text with a character its code cannot hold is refused at once,
+  // with a message naming it; the editor stays open with the text as typed.
+  void commitData(QWidget* editor) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -74,7 +86,10 @@ class IngredientsGrid : public QTableView {
   SqliteIngredientTable& table_;
   MainWindowPort& port_;
   IngredientsGridModel model_;
-  bool following_table_ = false;  // moving the selection to the table's row
+  bool following_table_ = false;      // moving the selection to the table's row
+  QPointer<QWidget> refused_editor_;  // kept open: its text was refused
+  QPersistentModelIndex refused_cell_;
+  bool telling_ = false;  // the refusal's message is showing
 };
 
 }  // namespace lw

@@ -230,6 +230,12 @@ void MainForm::BuildControls() {
   title_box_ = line_field("TitleBox", Place(1020, 450, 5295, 315));
   categories_box_ = line_field("CategoriesBox", Place(1020, 780, 5295, 315));
   yield_box_ = line_field("YieldBox", Place(1020, 1110, 5295, 315));
+  // A character the recipe's code cannot hold is told as soon as it is typed.
+  for (auto [edit, field] :
+       {std::pair{title_box_, Field::TitleBox}, std::pair{categories_box_, Field::CategoriesBox},
+        std::pair{yield_box_, Field::YieldBox}})
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, field = field] { port_.CheckTypedText(field); });
 
   grid_ = new IngredientsGrid(database_.Ingredients(), port_, client);
   grid_->GridModel().SetCodeSource([this] { return controller_.Run().PostingCode; });
@@ -246,6 +252,8 @@ void MainForm::BuildControls() {
   white.setColor(QPalette::Base, Qt::white);
   direction_box_->setPalette(white);
   direction_box_->setEnabled(false);
+  connect(direction_box_, &QPlainTextEdit::textChanged, this,
+          [this] { port_.CheckTypedText(Field::DirectionBox); });
 
   progress_bar_ = new QProgressBar(client);
   progress_bar_->setObjectName("ProgressBar1");
@@ -265,7 +273,7 @@ void MainForm::BuildControls() {
   command1_->setGeometry(Place(6360, 780, 2835, 315));
   command1_->setAutoDefault(false);
   connect(command1_, &QPushButton::clicked, this,
-          [this] { AppendSelectedCategories(*list1_, *this); });
+          [this] { AppendSelectedCategories(*list1_, port_); });
 
   list1_ = new QListWidget(client);
   list1_->setObjectName("List1");
@@ -546,6 +554,9 @@ void MainForm::BuildFileDialog() {
 }
 
 void MainForm::CompactDirectionBox() {
+  // Compacted from bytes: a character typed that the code cannot hold
+  // would be lost on the way, so the command waits until it is changed.
+  if (port_.RefuseUnwritable(false)) return;
   port_.SetWindowPointer(PointerKind::Hourglass);
   port_.SetStatusText(msg::kStatusCompressing);
   port_.SetControlEnabled(Control::DirectionBox, false);

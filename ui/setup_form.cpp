@@ -18,6 +18,7 @@
 #include "engine/port/main_window_port.h"
 #include "engine/port/messages.h"
 #include "store/settings.h"
+#include "store/text_codec.h"
 #include "ui/display_text.h"
 #include "ui/twips.h"
 
@@ -69,6 +70,10 @@ constexpr int kNumberBoxLeft = 6510;
 constexpr int kNumberBoxWidth = 1125;
 constexpr int kNumberTop = 120;
 constexpr int kNumberHeight = 285;
+
+// The separator is compared with the input's lines byte for byte; it is kept
+// in the code it has always been typed in.
+constexpr TextCode kSeparatorCode = TextCode::Windows1252;
 
 }  // namespace
 
@@ -218,7 +223,7 @@ bool SetupForm::OptionOn(std::string_view key) const {
 }
 
 void SetupForm::FillSeparatorBox() {
-  if (seperator_) seperator_box_->setText(ToDisplay(*seperator_));
+  if (seperator_) seperator_box_->setText(DecodeText(*seperator_, kSeparatorCode));
 }
 
 void SetupForm::LoadSplashSettings() {
@@ -232,8 +237,31 @@ void SetupForm::LoadMainSettings(std::string& seperator) {
 }
 
 void SetupForm::SaveSettings() {
+  // Nothing is stored while a box holds what cannot be kept: a number out of
+  // its box's range would leave the old value in force without a word, and a
+  // character of the separator that has no byte would be another.
+  for (size_t i = 0; i < number_boxes_.size(); ++i) {
+    QSpinBox* box = number_boxes_[i];
+    if (box->hasAcceptableInput()) continue;
+    const NumberSettingInfo& n = kNumberSettings[i];
+    std::string caption = n.label;
+    if (!caption.empty() && caption.back() == ':') caption.pop_back();
+    QMessageBox::warning(
+        this, kAppTitle,
+        QString::fromStdString(msg::NumberBelowRange("\"" + caption + "\"", n.least, n.most)));
+    box->setFocus();
+    return;
+  }
+  EncodedText separator = EncodeText(seperator_box_->text(), kSeparatorCode);
+  if (!separator.Ok()) {
+    QMessageBox::warning(
+        this, msg::kUnwritableCharacterTitle,
+        QString::fromStdString(msg::SeparatorNotSaved(CharacterName(*separator.unwritable))));
+    seperator_box_->setFocus();
+    return;
+  }
   ConversionOptions options(table_);
-  options.seperator = FromDisplay(seperator_box_->text());
+  options.seperator = std::move(separator.bytes);
   for (size_t i = 0; i < boxes_.size(); ++i)
     options.Set(table_.switches[i].key, boxes_[i]->isChecked());
   for (size_t i = 0; i < number_boxes_.size(); ++i)

@@ -1,10 +1,12 @@
 #include "ui/view_form.h"
 
 #include <QCloseEvent>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "engine/port/messages.h"
+#include "store/text_codec.h"
 #include "ui/display_text.h"
 #include "ui/twips.h"
 
@@ -72,10 +74,13 @@ void ViewForm::SyncBox(TextCode code) {
 void ViewForm::TakeEdits() {
   if (!box_current_) return;
   QString now = text1_->toPlainText();
-  if (now != shown_) {
-    text_ = FromDisplayLines(now, shown_code_);
-    shown_ = now;
-  }
+  if (now == shown_) return;
+  // The window is never left with a character the code cannot hold
+  // (Command1Click), so an edit always has its bytes.
+  EncodedText edited = FromDisplayLines(now, shown_code_);
+  if (!edited.Ok()) return;
+  text_ = std::move(edited.bytes);
+  shown_ = now;
 }
 
 void ViewForm::ShowModal(TextCode code) {
@@ -85,6 +90,16 @@ void ViewForm::ShowModal(TextCode code) {
 }
 
 void ViewForm::Command1Click(int index) {
+  // A character the posting's code cannot hold would be written as another:
+  // the text stays as typed, and the window open, until it is changed.
+  if (box_current_) {
+    if (auto c = FirstUnwritable(text1_->toPlainText(), shown_code_)) {
+      QMessageBox::warning(this, msg::kUnwritableCharacterTitle,
+                           QString::fromStdString(
+                               msg::UnwritableCharacter(CharacterName(*c), CodeName(shown_code_))));
+      return;
+    }
+  }
   ReConvert = index == 1 ? -1 : 0;
   hide();
 }

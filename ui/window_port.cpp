@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "engine/port/messages.h"
 #include "store/sqlite_ingredient_table.h"
+#include "store/text_codec.h"
 #include "ui/display_text.h"
 #include "ui/ingredients_grid.h"
 #include "ui/main_form.h"
@@ -98,7 +100,7 @@ void WindowPort::FlushDisplay() {
   display_dirty_ = false;
   ShowFieldTexts();
   ShowControlStates();
-  window_.StatusPanel()->setText(ToDisplay(status_text_));
+  window_.StatusPanel()->setText(ToDisplayMessage(status_text_));
   // The line just read: its posting's code is not decided yet.
   window_.LineSeePanel()->setText(ToDisplayMessage(line_see_text_));
   window_.ProgressBar1()->setValue(progress_);
@@ -229,14 +231,79 @@ void WindowPort::RestoreScreenPointer() {
   screen_busy_ = false;
 }
 
+QString WindowPort::ShownText(Field field) {
+  return field == Field::DirectionBox ? window_.DirectionBox()->toPlainText()
+                                      : window_.LineField(field)->text();
+}
+
 std::string WindowPort::GetFieldText(Field field) {
   FieldCache& cache = field_cache_[static_cast<int>(field)];
   if (cache.pending) return cache.bytes;
-  QString shown = field == Field::DirectionBox ? window_.DirectionBox()->toPlainText()
-                                               : window_.LineField(field)->text();
+  const QString shown = ShownText(field);
   if (shown == cache.shown) return cache.bytes;
-  return field == Field::DirectionBox ? FromDisplayLines(shown, cache.code)
-                                      : FromDisplay(shown, cache.code);
+  EncodedText text = field == Field::DirectionBox ? FromDisplayLines(shown, cache.code)
+                                                  : FromDisplay(shown, cache.code);
+  return std::move(text.bytes);
+}
+
+std::optional<char32_t> WindowPort::UnwritableInFields() {
+  for (int i = 0; i < 4; ++i) {
+    const FieldCache& cache = field_cache_[i];
+    if (cache.pending) continue;
+    const QString shown = ShownText(static_cast<Field>(i));
+    if (shown == cache.shown) continue;
+    if (auto c = FirstUnwritable(shown, cache.code)) return c;
+  }
+  return std::nullopt;
+}
+
+void WindowPort::CheckTypedText(Field field) {
+  FieldCache& cache = field_cache_[static_cast<int>(field)];
+  if (cache.pending) return;
+  const std::optional<char32_t> c = FirstUnwritable(ShownText(field), cache.code);
+  if (c == cache.told) return;
+  cache.told = c;
+  if (c)
+    ShowMessage(msg::UnwritableCharacter(CharacterName(*c), CodeName(cache.code)),
+                kButtonsOkExclamation, msg::kUnwritableCharacterTitle);
+}
+
+bool WindowPort::RefuseUnwritable(bool writing) {
+  FlushDisplay();
+  for (int i = 0; i < 4; ++i) {
+    const FieldCache& cache = field_cache_[i];
+    const QString shown = ShownText(static_cast<Field>(i));
+    if (shown == cache.shown) continue;
+    const std::optional<char32_t> c = FirstUnwritable(shown, cache.code);
+    if (!c) continue;
+    const std::string name = CharacterName(*c);
+    ShowMessage(writing ? msg::RecipeNotWrittenFor(name, CodeName(cache.code))
+                        : msg::UnwritableCharacter(name, CodeName(cache.code)),
+                kButtonsOkExclamation, msg::kUnwritableCharacterTitle);
+    return true;
+  }
+  if (const std::optional<char32_t> c = window_.IngredientsBox()->UnwritableInEditor()) {
+    const std::string name = CharacterName(*c);
+    const std::string code = CodeName(code_ ? *code_ : TextCode::Windows1252);
+    ShowMessage(
+        writing ? msg::RecipeNotWrittenFor(name, code) : msg::UnwritableCharacter(name, code),
+        kButtonsOkExclamation, msg::kUnwritableCharacterTitle);
+    return true;
+  }
+  return false;
+}
+
+void WindowPort::AppendTypedText(Field field, const QString& text) {
+  FlushDisplay();
+  if (field == Field::DirectionBox) {
+    QPlainTextEdit* box = window_.DirectionBox();
+    box->setPlainText(box->toPlainText() + text);
+  } else {
+    QLineEdit* edit = window_.LineField(field);
+    edit->setText(edit->text() + text);
+    edit->setCursorPosition(0);
+  }
+  CheckTypedText(field);
 }
 
 void WindowPort::SetFieldText(Field field, const std::string& text) {
@@ -252,6 +319,7 @@ void WindowPort::SetFieldText(Field field, const std::string& text, TextCode cod
   // Decided now: the box may be filled only after the run has read on.
   cache.code = ShownCode(text, code);
   cache.pending = true;
+  cache.told.reset();
   if (command_depth_ > 0)
     ScheduleFlush();
   else
@@ -264,6 +332,7 @@ void WindowPort::ShowRecipe(const Recipe& recipe) {
   SetFieldText(Field::YieldBox, recipe.yield, recipe.code);
   SetFieldText(Field::DirectionBox, recipe.directions, recipe.code);
   // The grid edits the working table's rows.
+  table_.SetTextCode(recipe.code);
   table_.ClearIngredients();
   for (const IngredientRow& row : recipe.ingredients) table_.AddIngredientRow(row);
 }

@@ -108,6 +108,32 @@ inline std::string EditedPostingTooLong(int most_lines) {
          std::to_string(most_lines) + " lines.";
 }
 
+// --- characters a text code cannot hold
+inline constexpr const char* kUnwritableCharacterTitle = "Character Not in the Text Code";
+// `character` is named as "'Ż' (U+017B)"; `code` is "Windows-1252" or "UTF-8".
+inline std::string UnwritableCharacter(const std::string& character, const std::string& code) {
+  return "The character " + character + " cannot be written in " + code +
+         ", the text code of this recipe. The text stays as typed; change it before the recipe "
+         "is written.";
+}
+inline std::string RecipeNotWrittenFor(const std::string& character, const std::string& code) {
+  return "The recipe is not written: the character " + character + " cannot be written in " + code +
+         ", the text code of this recipe. Change it, or Skip the recipe.";
+}
+inline std::string CategoryNotAdded(const std::string& character) {
+  return "The category is not added: the character " + character +
+         " cannot be written in Windows-1252, the text code of the category list.";
+}
+inline std::string SeparatorNotSaved(const std::string& character) {
+  return "The settings are not saved: the character " + character +
+         " of the separator cannot be written in Windows-1252, the text code of the input "
+         "files' separator lines.";
+}
+inline std::string NumberBelowRange(const std::string& setting, int least, int most) {
+  return "The settings are not saved: " + setting + " takes a number from " +
+         std::to_string(least) + " to " + std::to_string(most) + ".";
+}
+
 // --- the end of a run
 inline constexpr const char* kConversionComplete = "Conversion Complete!";
 inline constexpr const char* kUnreadableFile = "This file is can not be converted!";

@@ -216,7 +216,7 @@ class MainWindowTest : public QObject {
     for (int row = 0; row < 3; ++row) names << grid->index(row, 2).data().toString();
     QCOMPARE(names, QStringList({"Flour", "Salt", "Egg"}));
     QCOMPARE(w.IngredientsBox()->currentIndex().row(), 2);
-    const std::vector<IngredientRow> rows = RowsInFile(p.DatabasePath());
+    const std::vector<IngredientRow> rows = RowsInFile(p.DatabasePath(), TextCode::Windows1252);
     QCOMPARE(rows.size(), size_t(3));
     QVERIFY(rows == w.Data1().Ingredients().ListIngredientRows());
     QVERIFY(ReadFile(p.Path("out.mmf")).contains("Title: Peach Pie"));
@@ -225,7 +225,7 @@ class MainWindowTest : public QObject {
     w.Button("EnterButton")->trigger();
     QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
     QCOMPARE(w.IngredientsBox()->GridModel().TableRows(), 0);
-    QVERIFY(RowsInFile(p.DatabasePath()).empty());
+    QVERIFY(RowsInFile(p.DatabasePath(), TextCode::Windows1252).empty());
     QVERIFY(ReadFile(p.Path("out.mmf")).contains("Flour"));
   }
 

@@ -206,7 +206,7 @@ inline QByteArray ReadFile(const QString& path) {
 }
 
 // INGREDIENT as a connection of its own reads it from the file.
-inline std::vector<IngredientRow> RowsInFile(const QString& path) {
+inline std::vector<IngredientRow> RowsInFile(const QString& path, TextCode code) {
   std::vector<IngredientRow> rows;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "peek");
@@ -214,9 +214,9 @@ inline std::vector<IngredientRow> RowsInFile(const QString& path) {
     if (db.open()) {
       QSqlQuery q("SELECT amount, measure, ingredient, ix FROM INGREDIENT ORDER BY rowid", db);
       while (q.next())
-        rows.push_back({sqltext::OptionalFromSql(q.value(0)), sqltext::OptionalFromSql(q.value(1)),
-                        sqltext::OptionalFromSql(q.value(2)),
-                        sqltext::OptionalIntFromSql(q.value(3))});
+        rows.push_back(
+            {sqltext::OptionalFromSql(q.value(0), code), sqltext::OptionalFromSql(q.value(1), code),
+             sqltext::OptionalFromSql(q.value(2), code), sqltext::OptionalIntFromSql(q.value(3))});
     }
   }
   QSqlDatabase::removeDatabase("peek");
