@@ -122,6 +122,7 @@ NewCategory::NewCategory(QListWidget& list, MainWindowPort& port, QWidget* paren
     // Enter on a button is handled by eventFilter, not by the dialog's
     // default button.
     command1_[i]->setAutoDefault(false);
+    command1_[i]->setDefault(i == 0);
     command1_[i]->installEventFilter(this);
     connect(command1_[i], &QPushButton::clicked, this, [this, i] { Command1Click(i); });
   }

@@ -1,6 +1,7 @@
 #include "ui/ingredients_grid.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -218,6 +219,12 @@ bool IngredientsGrid::DeleteRow(int row) {
 }
 
 void IngredientsGrid::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+      (event->modifiers() & Qt::ControlModifier)) {
+    QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab &&
+                                !(event->modifiers() & Qt::ShiftModifier));
+    return;
+  }
   if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
     DeleteRow(currentIndex().row());
     return;
@@ -265,7 +272,43 @@ void IngredientsGrid::commitData(QWidget* editor) {
 void IngredientsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   if (telling_ || (editor == refused_editor_ && UnwritableInEditor())) return;
   refused_editor_ = nullptr;
+  // Tab in a cell's editor leaves the grid where Tab on the cell would.
+  const bool leave_anyway = (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+  if ((hint == QAbstractItemDelegate::EditNextItem && (leave_anyway || AtLastCell())) ||
+      (hint == QAbstractItemDelegate::EditPreviousItem && (leave_anyway || AtFirstCell()))) {
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QWidget::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+    return;
+  }
   QTableView::closeEditor(editor, hint);
+}
+
+int IngredientsGrid::LastVisibleColumn() const {
+  for (int c = model_.columnCount() - 1; c >= 0; --c)
+    if (!isColumnHidden(c)) return c;
+  return 0;
+}
+
+int IngredientsGrid::FirstVisibleColumn() const {
+  for (int c = 0; c < model_.columnCount(); ++c)
+    if (!isColumnHidden(c)) return c;
+  return 0;
+}
+
+bool IngredientsGrid::AtLastCell() const {
+  const QModelIndex now = currentIndex();
+  return !now.isValid() ||
+         (now.row() == model_.rowCount() - 1 && now.column() >= LastVisibleColumn());
+}
+
+bool IngredientsGrid::AtFirstCell() const {
+  const QModelIndex now = currentIndex();
+  return !now.isValid() || (now.row() == 0 && now.column() <= FirstVisibleColumn());
+}
+
+bool IngredientsGrid::focusNextPrevChild(bool next) {
+  if (next ? AtLastCell() : AtFirstCell()) return QWidget::focusNextPrevChild(next);
+  return QTableView::focusNextPrevChild(next);
 }
 
 void IngredientsGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

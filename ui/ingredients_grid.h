@@ -81,8 +81,16 @@ class IngredientsGrid : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  // Tab walks the cells and leaves the grid after its last cell (Shift+Tab
+  // before its first); Ctrl+Tab leaves it from any cell.
+  bool focusNextPrevChild(bool next) override;
 
  private:
+  bool AtLastCell() const;
+  bool AtFirstCell() const;
+  int LastVisibleColumn() const;
+  int FirstVisibleColumn() const;
+
   SqliteIngredientTable& table_;
   MainWindowPort& port_;
   IngredientsGridModel model_;

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -51,21 +52,35 @@ struct ButtonInfo {
   const char* tooltip;
   const char* picture;
   bool bar_after;
+  // The button's key, in the portable form of QKeySequence. None of them is
+  // a key that the text boxes or the grid use for editing, and the two that
+  // resume a run differ by Shift only, as writing and dropping a recipe do.
+  const char* shortcut;
 };
 
 constexpr ButtonInfo kButtons[] = {
-    {"OpenButton", msg::kOpenTip, "open", false},
-    {"SetupButton", msg::kSetupTip, "setup", true},
-    {"StopButton", msg::kStopTip, "stop", true},
-    {"EnterButton", msg::kEnterTip, "enter", false},
-    {"SkipButton", msg::kSkipTip, "skip", false},
-    {"ViewButton", msg::kViewTip, "view", true},
-    {"Insert", msg::kInsertTip, "insert", true},
-    {"CompressDirection", msg::kCompressTip, "compress", true},
-    {"AddNewCategory", msg::kAddCategoryTip, "addcategory", false},
-    {"DeleteCategory", msg::kDeleteCategoriesTip, "deletecategory", true},
-    {"HelpButton", msg::kHelpTip, "help", false},
+    {"OpenButton", msg::kOpenTip, "open", false, "Ctrl+O"},
+    {"SetupButton", msg::kSetupTip, "setup", true, nullptr},
+    {"StopButton", msg::kStopTip, "stop", true, "Ctrl+."},
+    {"EnterButton", msg::kEnterTip, "enter", false, "Ctrl+Return"},
+    {"SkipButton", msg::kSkipTip, "skip", false, "Ctrl+Shift+Return"},
+    {"ViewButton", msg::kViewTip, "view", true, "F3"},
+    {"Insert", msg::kInsertTip, "insert", true, "Ctrl+I"},
+    {"CompressDirection", msg::kCompressTip, "compress", true, nullptr},
+    {"AddNewCategory", msg::kAddCategoryTip, "addcategory", false, nullptr},
+    {"DeleteCategory", msg::kDeleteCategoriesTip, "deletecategory", true, nullptr},
+    {"HelpButton", msg::kHelpTip, "help", false, nullptr},
 };
+
+// The commands of a paused recipe, also in the Recipe menu.
+constexpr const char* kRecipeMenuButtons[] = {"EnterButton", "SkipButton", "StopButton",
+                                              "ViewButton", "Insert"};
+
+// The tooltip with the button's key.
+QString TipWithKey(const char* tip, const QKeySequence& key) {
+  if (key.isEmpty()) return QString(tip);
+  return QStringLiteral("%1 (%2)").arg(QString(tip), key.toString(QKeySequence::NativeText));
+}
 
 // The file commands and the recipe commands by toolbar key.
 constexpr const char* kFileButtons[] = {"OpenButton", "SetupButton", "HelpButton"};
@@ -113,6 +128,7 @@ MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& se
   setWindowIcon(QIcon(":/ladlewix/icons/ladlewix.svg"));
   setWindowTitle(ToDisplayMessage(msg::StartCaption()));
   end_program_ = [] { QCoreApplication::quit(); };
+  least_shown_ = std::chrono::milliseconds(QApplication::doubleClickInterval());
 
   setup_.BindSeparator(&port_.seperator);
 
@@ -120,6 +136,7 @@ MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& se
   BuildToolbar();
   BuildControls();
   BuildFileDialog();
+  BuildTabOrder();
 
   view_form_ = std::make_unique<ViewForm>(this);
   new_category_ = std::make_unique<NewCategory>(*list1_, port_, this);
@@ -140,7 +157,11 @@ MainForm::~MainForm() {
 void MainForm::BuildMenus() {
   mnu_file_ = menuBar()->addMenu(msg::kFileMenu);
   mnu_file_->setObjectName("mnuFile");
-  QAction* open = mnu_file_->addAction(msg::kOpenItem);
+  // The key is the toolbar button's (a second action on the same key would
+  // make both ambiguous); the item shows it.
+  QAction* open = mnu_file_->addAction(QStringLiteral("%1\t%2").arg(
+      QString(msg::kOpenItem),
+      QKeySequence(Qt::CTRL | Qt::Key_O).toString(QKeySequence::NativeText)));
   open->setObjectName("mnuOpen");
   connect(open, &QAction::triggered, this, [this] { controller_.Open(); });
   QAction* setup = mnu_file_->addAction(msg::kSetupItem);
@@ -188,13 +209,33 @@ void MainForm::BuildToolbar() {
         toolbar->addAction(QIcon(QString(":/ladlewix/icons/%1.svg").arg(b.picture)), b.tooltip);
     action->setObjectName(b.key);
     buttons_.insert(b.key, action);
-    action->setToolTip(b.tooltip);
-    connect(action, &QAction::triggered, this, [this, key = QString(b.key)] { ToolbarClick(key); });
+    QKeySequence key;
+    if (b.shortcut) {
+      key = QKeySequence(QString::fromLatin1(b.shortcut), QKeySequence::PortableText);
+      QList<QKeySequence> keys{key};
+      // The keypad's Enter as well as Return.
+      if (key == QKeySequence(Qt::CTRL | Qt::Key_Return))
+        keys << QKeySequence(Qt::CTRL | Qt::Key_Enter);
+      if (key == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return))
+        keys << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter);
+      action->setShortcuts(keys);
+      action->setShortcutContext(Qt::WindowShortcut);
+    }
+    action->setToolTip(TipWithKey(b.tooltip, key));
+    connect(action, &QAction::triggered, this,
+            [this, key = QString(b.key)] { ButtonTriggered(key); });
     if (b.bar_after) toolbar->addSeparator();
   }
   for (const char* key : kFileButtons) file_buttons_.push_back(Button(key));
   for (const char* key : kRecipeButtons) recipe_buttons_.push_back(Button(key));
   skip_button_ = Button("SkipButton");
+
+  // The Recipe menu holds the very buttons, so that their keys and their
+  // enabled states are the toolbar's.
+  mnu_recipe_ = new QMenu(msg::kRecipeMenu, this);
+  mnu_recipe_->setObjectName("mnuRecipe");
+  for (const char* key : kRecipeMenuButtons) mnu_recipe_->addAction(Button(key));
+  menuBar()->insertMenu(mnu_help_->menuAction(), mnu_recipe_);
 }
 
 void MainForm::BuildControls() {
@@ -248,6 +289,9 @@ void MainForm::BuildControls() {
   direction_box_->setGeometry(Place(1020, 3270, 8235, 2595));
   direction_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   direction_box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Tab moves on, as in every other box: a TAB typed into the directions
+  // would reach the recipe file.
+  direction_box_->setTabChangesFocus(true);
   QPalette white = direction_box_->palette();
   white.setColor(QPalette::Base, Qt::white);
   direction_box_->setPalette(white);
@@ -271,7 +315,8 @@ void MainForm::BuildControls() {
   command1_->setObjectName("Command1");
   command1_->setFont(PlainFont());
   command1_->setGeometry(Place(6360, 780, 2835, 315));
-  command1_->setAutoDefault(false);
+  // Enter on the focused button presses it, as Space does.
+  command1_->setAutoDefault(true);
   connect(command1_, &QPushButton::clicked, this,
           [this] { AppendSelectedCategories(*list1_, port_); });
 
@@ -387,6 +432,13 @@ void MainForm::StartConversionOf(const std::string& input) {
   port_.ChooseInputOnce(input);
   ToolbarClick("OpenButton");
   port_.ForgetChosenInput();
+}
+
+void MainForm::ButtonTriggered(const QString& key) {
+  if ((key == "EnterButton" || key == "SkipButton") &&
+      std::chrono::steady_clock::now() - port_.RecipeShownAt() < least_shown_)
+    return;
+  ToolbarClick(key);
 }
 
 void MainForm::ToolbarClick(const QString& key) {
@@ -538,6 +590,16 @@ QWidget* MainForm::ControlWidget(Control control) const {
       return grid_;
   }
   return nullptr;
+}
+
+// Through the recipe top to bottom, left column first: the three fields,
+// the grid (which Tab leaves at its last cell), the directions, then the
+// right column's check box, button and list.
+void MainForm::BuildTabOrder() {
+  QWidget* order[] = {title_box_,     categories_box_, yield_box_, grid_,
+                      direction_box_, edit_recipe_,    command1_,  list1_};
+  for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+  edit_recipe_->setFocusPolicy(Qt::StrongFocus);
 }
 
 // Made with the window, before the database is opened: the dialog starts

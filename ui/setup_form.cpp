@@ -182,11 +182,13 @@ SetupForm::SetupForm(QSettings& settings, const SwitchTable& table, QWidget* par
   save_button_ = new QPushButton(msg::kSaveCaption, this);
   save_button_->setObjectName("SaveButton");
   save_button_->setGeometry(TwipsRect(5760, buttons_top, 855, kButtonHeight));
-  save_button_->setAutoDefault(false);
+  // Enter presses the focused button, and Save anywhere else.
+  save_button_->setAutoDefault(true);
+  save_button_->setDefault(true);
   cancel_button_ = new QPushButton(msg::kCancelCaption, this);
   cancel_button_->setObjectName("CancelButton");
   cancel_button_->setGeometry(TwipsRect(6780, buttons_top, 855, kButtonHeight));
-  cancel_button_->setAutoDefault(false);
+  cancel_button_->setAutoDefault(true);
   connect(save_button_, &QPushButton::clicked, this, &SetupForm::SaveSettings);
   connect(cancel_button_, &QPushButton::clicked, this, &QDialog::hide);
 }

@@ -28,13 +28,19 @@ ViewForm::ViewForm(QWidget* parent)
   // Long lines wrap at the box's width: the box scrolls up and down only.
   text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Tab moves to the buttons: a TAB typed into the posting would reach the
+  // recipe file when it is reconverted.
+  text1_->setTabChangesFocus(true);
   const char* captions[2] = {msg::kExitWithoutReconversion, msg::kReconvertCaption};
   const QRect places[2] = {TwipsRect(5790, 3660, 2235, 435), TwipsRect(0, 3660, 2415, 435)};
   for (int i = 0; i < 2; ++i) {
     command1_[i] = new QPushButton(captions[i], this);
     command1_[i]->setObjectName(QString("Command1_%1").arg(i));
     command1_[i]->setGeometry(places[i]);
-    command1_[i]->setAutoDefault(false);
+    // Enter presses the focused button; leaving without reconversion is the
+    // default, which changes nothing.
+    command1_[i]->setAutoDefault(true);
+    command1_[i]->setDefault(i == 0);
     connect(command1_[i], &QPushButton::clicked, this, [this, i] { Command1Click(i); });
   }
 }

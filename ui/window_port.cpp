@@ -494,6 +494,7 @@ void WindowPort::EnableRecipeCommands() {
   window_.IngredientsBox()->setEnabled(true);
   window_.Command1()->setEnabled(true);
   FlushDisplay();
+  recipe_shown_at_ = Clock::now();
   PumpEvents();
 }
 

@@ -101,6 +101,10 @@ class WindowPort : public MainWindowPort {
   void DisableRecipeCommands() override;
   void EnableRecipeCommands() override;
 
+  // When the paused recipe was put on screen (its fields shown, its
+  // commands on).
+  std::chrono::steady_clock::time_point RecipeShownAt() const { return recipe_shown_at_; }
+
   // Undoes the screen's busy pointer, if it shows (the program's end).
   void RestoreScreenPointer();
 
@@ -148,6 +152,7 @@ class WindowPort : public MainWindowPort {
   std::optional<PointerKind> pointer_pending_;
   bool window_busy_ = false;  // the window shows the hourglass
 
+  Clock::time_point recipe_shown_at_{};
   bool drawing_held_ = false;    // a drawing of the window waits for the refresh
   bool draw_next_ = false;       // the next drawing request is the refresh's
   bool screen_busy_ = false;     // the override cursor is set

@@ -207,6 +207,7 @@ inline constexpr const char* kFileMenu = "&File";
 inline constexpr const char* kOpenItem = "&Open";
 inline constexpr const char* kSetupItem = "&Setup";
 inline constexpr const char* kExitItem = "&Exit";
+inline constexpr const char* kRecipeMenu = "&Recipe";
 inline constexpr const char* kHelpMenu = "&Help";
 inline constexpr const char* kContentsItem = "&Contents";
 // Toolbar tooltips.

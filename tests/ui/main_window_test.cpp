@@ -89,13 +89,6 @@ QStringList CategoriesInFile(const QString& path) {
   return names;
 }
 
-// The cell editor the grid has open, or null.
-QWidget* OpenEditor(QTableView& grid) {
-  for (QLineEdit* edit : grid.viewport()->findChildren<QLineEdit*>())
-    if (edit->isVisible()) return edit;
-  return nullptr;
-}
-
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -150,7 +143,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(keys.join(' '),
              QString("OpenButton SetupButton | StopButton | EnterButton SkipButton ViewButton | "
                      "Insert | CompressDirection | AddNewCategory DeleteCategory | HelpButton"));
-    QCOMPARE(p.window->Button("EnterButton")->toolTip(), QString("Enter Recipe"));
+    QCOMPARE(p.window->Button("EnterButton")->toolTip(), QString("Enter Recipe (Ctrl+Return)"));
     // A key that is not a command does nothing.
     p.window->ToolbarClick("NoSuchButton");
     QCOMPARE(p.window->StatusPanel()->text(), QString("Select a file to convert"));
