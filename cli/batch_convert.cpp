@@ -6,19 +6,22 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/console_port.h"
 #include "cli/review_list.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
+#include "engine/recipe_book.h"
 #include "engine/run_state.h"
+#include "engine/web_writers.h"
 #include "run/file_choice.h"
 #include "run/run_driver.h"
 #include "store/database.h"
 #include "store/memory_ingredient_table.h"
-#include "engine/port/main_window_port.h"
-#include "engine/port/messages.h"
 #include "store/settings.h"
 
 namespace lw {
@@ -98,6 +101,25 @@ std::optional<int> SettingNumber(const std::string& text, const NumberSettingInf
   return value;
 }
 
+// The names --format takes.
+std::optional<OutputFormat> FormatNamed(const std::string& name) {
+  if (name == "mealmaster") return OutputFormat::MealMaster;
+  if (name == "html") return OutputFormat::Book;
+  if (name == "jsonld") return OutputFormat::JsonLines;
+  return std::nullopt;
+}
+
+BookMode BookModeOf(const BatchOptions& options) {
+  if (options.append) return BookMode::Append;
+  return options.overwrite ? BookMode::Overwrite : BookMode::New;
+}
+
+// The file the runs write into: OUTPUT, or for a book its recipes.jsonl.
+std::string RunOutputPath(const BatchOptions& options) {
+  if (options.format != OutputFormat::Book) return options.output;
+  return (std::filesystem::path(options.output) / kBookLinesName).string();
+}
+
 bool SamePlace(const std::string& a, const std::string& b) {
   return a == b || SameFile(a, b);
 }
@@ -145,6 +167,14 @@ std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::stri
     } else if (TakeValue(arg, "--separator", i, argc, argv, value, error)) {
       if (!error->empty()) return std::nullopt;
       o.separator = value;
+    } else if (TakeValue(arg, "--format", i, argc, argv, value, error)) {
+      if (!error->empty()) return std::nullopt;
+      const std::optional<OutputFormat> format = FormatNamed(*value);
+      if (!format) {
+        *error = msg::BadFormat(*value);
+        return std::nullopt;
+      }
+      o.format = *format;
     } else if (TakeValue(arg, "--database", i, argc, argv, value, error)) {
       if (!error->empty()) return std::nullopt;
       o.database = value;
@@ -224,12 +254,12 @@ struct InputOutcome {
 // its end, and its posting and line numbers count from its own start.
 InputOutcome ConvertInput(const BatchOptions& options, size_t index,
                           const ConversionOptions& conversion, const ReferenceData& reference,
-                          ReviewList& review, RunStats& total, std::FILE* err) {
+                          RecipeBook* book, ReviewList& review, RunStats& total, std::FILE* err) {
   const std::string& input = options.inputs[index];
   const bool several = options.inputs.size() > 1;
   ConsolePort::Settings port_settings;
   port_settings.input = input;
-  port_settings.output = options.output;
+  port_settings.output = RunOutputPath(options);
   // Only the first run meets an OUTPUT from before; the later ones append to
   // what the runs before them wrote.
   port_settings.append = index > 0 || options.append;
@@ -248,6 +278,17 @@ InputOutcome ConvertInput(const BatchOptions& options, size_t index,
   ConversionRun run(port, ingredients);
   run.Words = reference.words;
   run.Measures = reference.measures;
+  // Another format's writer takes the Meal-Master writer's place.
+  std::optional<JsonLinesWriter> lines;
+  std::optional<BookWriter> pages;
+  run.Format = options.format;
+  if (options.format == OutputFormat::JsonLines) {
+    lines.emplace(reference.measures);
+    run.Writers = {&*lines};
+  } else if (options.format == OutputFormat::Book) {
+    pages.emplace(*book, reference.measures);
+    run.Writers = {&*pages};
+  }
 
   bool leftover_failed = false;
   bool leftover_saved = false;
@@ -269,7 +310,7 @@ InputOutcome ConvertInput(const BatchOptions& options, size_t index,
       Say(err, msg::CannotOpen(input));
       outcome.status = kExitUnreadable;
     } else {
-      Say(err, msg::CannotOpenForWriting(options.output));
+      Say(err, msg::CannotOpenForWriting(RunOutputPath(options)));
       outcome.status = kExitWriteFailed;
     }
     return outcome;
@@ -327,13 +368,19 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
     return std::any_of(options.inputs.begin(), options.inputs.end(),
                        [&path](const std::string& input) { return SamePlace(path, input); });
   };
-  if (is_input(options.output)) return fail(kExitUsage, msg::OutputIsInput(options.output));
-  if (FileExists(options.output) && !options.append && !options.overwrite)
+  const std::string run_output = RunOutputPath(options);
+  if (is_input(options.output) || is_input(run_output))
+    return fail(kExitUsage, msg::OutputIsInput(options.output));
+  if (options.format == OutputFormat::Book) {
+    std::string why;
+    if (!RecipeBook::CanHold(options.output, BookModeOf(options), &why))
+      return fail(kExitUsage, why);
+  } else if (FileExists(options.output) && !options.append && !options.overwrite) {
     return fail(kExitUsage, msg::OutputExists(options.output));
-  if (options.leftover &&
-      (is_input(*options.leftover) || SamePlace(*options.leftover, options.output)))
+  }
+  if (options.leftover && (is_input(*options.leftover) || SamePlace(*options.leftover, run_output)))
     return fail(kExitUsage, msg::kLeftoverMustDiffer);
-  if (options.review && (is_input(*options.review) || SamePlace(*options.review, options.output) ||
+  if (options.review && (is_input(*options.review) || SamePlace(*options.review, run_output) ||
                          (options.leftover && SamePlace(*options.review, *options.leftover))))
     return fail(kExitUsage, msg::kReviewMustDiffer);
 
@@ -363,11 +410,16 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
   if (options.review && !review.OpenFile(*options.review, &review_error))
     return fail(kExitWriteFailed, review_error);
 
+  // One book takes the recipes of every input.
+  RecipeBook book;
+  if (options.format == OutputFormat::Book && !book.Open(options.output, BookModeOf(options)))
+    return fail(kExitWriteFailed, book.ErrorText());
+
   RunStats total;
   int status = kExitConverted;
   for (size_t i = 0; i < options.inputs.size(); ++i) {
     const InputOutcome outcome =
-        ConvertInput(options, i, conversion, reference, review, total, err);
+        ConvertInput(options, i, conversion, reference, &book, review, total, err);
     if (outcome.status == kExitConverted) continue;
     status = outcome.status;
     const auto rest =
@@ -375,6 +427,13 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
     if (rest != options.inputs.end())
       Say(err, msg::InputsNotConverted(std::vector<std::string>(rest, options.inputs.end())));
     break;
+  }
+
+  // Each run writes the book's index when it ends; this one also stands
+  // when no run got that far.
+  if (options.format == OutputFormat::Book && !book.Finish() && status == kExitConverted) {
+    status = kExitWriteFailed;
+    Say(err, book.ErrorText());
   }
 
   const bool review_written = review.CloseFile(&review_error);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/output_format.h"
 #include "engine/port/switches.h"
 
 namespace lw {
@@ -37,6 +38,8 @@ struct BatchOptions {
   std::optional<std::string> database;    // otherwise DefaultDatabasePath()
   std::optional<std::string> leftover;
   std::optional<std::string> review;  // the review list's file
+  // What the recipes are written as; a book's OUTPUT is a folder.
+  OutputFormat format = OutputFormat::MealMaster;
   bool quiet = false;
   bool help = false;
   bool version = false;

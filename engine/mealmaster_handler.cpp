@@ -443,7 +443,7 @@ void HandleMealMasterPosting(ConversionRun& run) {
     // the separator is one; a recipe cannot start there.
     if (run.Cursor < run.LineCount && IsMealMasterHeader(run.Posting.Line(run.Cursor))) {
       run.IsMealMaster = true;
-      if (run.SwitchOn(option::kEditMealMaster)) {
+      if (run.SwitchOn(option::kEditMealMaster) || run.Format != OutputFormat::MealMaster) {
         UnpackRecipe(run);
       } else if (!CopyRecipeThrough(run)) {
         return;  // the run ends with run.WriteError

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/files.h"
 #include "engine/output_buffer.h"
 #include "engine/recipe.h"
 #include "engine/text_code.h"
@@ -29,6 +30,24 @@ class RecipeWriter {
  public:
   virtual ~RecipeWriter() = default;
   virtual void Write(const Recipe& recipe) = 0;
+
+  // A writer whose output is not the Meal-Master text keeps a posting's
+  // recipes until the posting is used up, as that text waits in the output
+  // buffer, so that a run stopped or refused in the middle of a posting
+  // writes none of it (the leftover file starts with that posting). When
+  // the posting is used up, it writes them: lines into the run's output file
+  // `out`, pages of its own. False when that failed (ErrorText says why).
+  virtual bool PostingUsedUp(OutputFile& out) {
+    (void)out;
+    return true;
+  }
+  // The posting's recipes are dropped unwritten (a new run, a posting
+  // converted again).
+  virtual void PostingDropped() {}
+  // The run ends, however: what the writer writes once for all its recipes
+  // (a book's index). False when that failed.
+  virtual bool RunEnded() { return true; }
+  virtual std::string ErrorText() const { return {}; }
 };
 
 // Meal-Master text into an OutputBuffer: the posting's output, which the

@@ -147,6 +147,7 @@ int PostingLineLimit(const ConversionRun& run) {
 
 void ClearOutputBuffer(ConversionRun& run) {
   run.Output.Clear();
+  for (RecipeWriter* writer : run.Writers) writer->PostingDropped();
 }
 
 bool PassPostingOutput(ConversionRun& run) {

@@ -13,9 +13,11 @@
 #include "engine/ingredient_parser.h"
 #include "engine/mealmaster_handler.h"
 #include "engine/output_buffer.h"
+#include "engine/output_format.h"
 #include "engine/port/ingredient_table.h"
 #include "engine/port/switches.h"
 #include "engine/recipe.h"
+#include "engine/recipe_book.h"
 #include "engine/recipe_writer.h"
 #include "engine/text_code.h"
 #include "engine/word_tables.h"
@@ -242,6 +244,15 @@ struct RecipeState {
   // first. Another format's writer stands beside it in this list.
   MealMasterWriter MealMaster{Output};
   std::vector<RecipeWriter*> Writers{&MealMaster};
+  // Anything but Meal-Master: the posting's Meal-Master text is not written
+  // (Writers holds the format's writer instead), and Meal-Master recipes in
+  // the input are unpacked, since only a Meal-Master file can take them as
+  // they stand.
+  OutputFormat Format = OutputFormat::MealMaster;
+  // The book of a Book run whose folder the file choice asks for (the
+  // window's); the file choice opens it, and the run's output file is its
+  // recipes.jsonl. Null when the front end opens the book itself.
+  RecipeBook* Book = nullptr;
 };
 
 // The run's files.

@@ -94,7 +94,8 @@ bool SearchRecipeRange(ConversionRun& run) {
 // Writes the used-up posting's output. False when writing failed.
 bool WriteOutput(ConversionRun& run) {
   WritePostingOutput(run);
-  return !run.OutFile.Failed();
+  // A writer of another format reports its own failure (a page of a book).
+  return !run.OutFile.Failed() && run.WriteError.empty();
 }
 
 }  // namespace
@@ -128,11 +129,19 @@ void StepBackToTitle(ConversionRun& run) {
 void WritePostingOutput(ConversionRun& run) {
   // The empty next slot closes a posting's output; a part of a posting that
   // ends at a header leaves it to the part after it, so that the parts write
-  // what the whole posting would.
-  const int last = run.EndedAtHeader ? run.Output.NextLine() - 1 : run.Output.NextLine();
-  for (int slot = 1; slot <= last; ++slot) run.OutFile.WriteLine(run.Output.Line(slot));
+  // what the whole posting would. Another format has no Meal-Master text.
+  if (run.Format == OutputFormat::MealMaster) {
+    const int last = run.EndedAtHeader ? run.Output.NextLine() - 1 : run.Output.NextLine();
+    for (int slot = 1; slot <= last; ++slot) run.OutFile.WriteLine(run.Output.Line(slot));
+  }
   run.PostingEndOwed = run.EndedAtHeader;
-  if (!PassPostingOutput(run)) run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());
+  for (RecipeWriter* writer : run.Writers) {
+    // A writer's own text names what it could not write (a book's page).
+    if (!writer->PostingUsedUp(run.OutFile) && run.WriteError.empty())
+      run.WriteError = writer->ErrorText();
+  }
+  if (!PassPostingOutput(run) && run.WriteError.empty())
+    run.WriteError = msg::PostingNotWritten(run.OutFile.ErrorText());
 }
 
 NextRecipeResult NextRecipe(ConversionRun& run) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 #include "engine/port/ingredient_table.h"
@@ -9,6 +10,7 @@
 #include "engine/port/messages.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
+#include "engine/web_writers.h"
 
 namespace lw {
 
@@ -92,8 +94,56 @@ std::string ChooseInputFile(ConversionRun& run) {
   }
 }
 
+namespace {
+
+// A book's folder: a new or empty one, or one that holds a book to add to or
+// to write again (asked as for an existing output file). Opens the book;
+// returns the path of its recipes.jsonl, the run's output file.
+std::string ChooseBookFolder(ConversionRun& run) {
+  MainWindowPort& port = run.Port;
+  std::optional<std::string> title = msg::kDialogBookTitle;
+  for (;;) {
+    std::optional<std::string> folder = port.ShowFolderDialog(title);
+    title.reset();
+    if (!folder) {
+      run.Cancelled = true;
+      return {};
+    }
+    const std::string lines = (std::filesystem::path(*folder) / kBookLinesName).string();
+    if (IsInputFile(run, *folder) || IsInputFile(run, lines)) {
+      port.Tell(Notice::OutputIsInput);
+      continue;
+    }
+    std::string why;
+    BookMode mode = BookMode::New;
+    if (!RecipeBook::CanHold(*folder, BookMode::New, &why)) {
+      if (!RecipeBook::CanHold(*folder, BookMode::Append, &why)) {
+        port.ShowMessage(msg::BookFolderRefused(*folder), kButtonsOkExclamation,
+                         msg::kBookFolderTitle);
+        continue;
+      }
+      if (port.Ask(Question::AppendToOutput, *folder) == Reply::Yes) {
+        mode = BookMode::Append;
+      } else if (port.Ask(Question::OverwriteOutput, *folder) == Reply::Yes) {
+        mode = BookMode::Overwrite;
+      } else {
+        continue;
+      }
+    }
+    if (!run.Book->Open(*folder, mode)) {
+      port.ShowMessage(run.Book->ErrorText(), kButtonsOkExclamation, msg::kBookFolderTitle);
+      continue;
+    }
+    run.Mode = mode == BookMode::Append ? OutputMode::Append : OutputMode::Create;
+    return lines;
+  }
+}
+
+}  // namespace
+
 std::string ChooseOutputFile(ConversionRun& run) {
   MainWindowPort& port = run.Port;
+  if (run.Format == OutputFormat::Book && run.Book != nullptr) return ChooseBookFolder(run);
   std::optional<std::string> title = msg::kDialogOutputTitle;
   for (;;) {
     std::optional<std::string> path = port.ShowSaveDialog(title);

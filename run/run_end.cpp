@@ -1,6 +1,7 @@
 #include "run/run_end.h"
 
 #include <exception>
+#include <filesystem>
 #include <string>
 
 #include "engine/port/ingredient_table.h"
@@ -12,6 +13,13 @@
 namespace lw {
 
 namespace {
+
+// The output a message names: a book's folder rather than its recipes.jsonl,
+// the run's output file.
+std::string OutputShown(const ConversionRun& run) {
+  if (run.Format != OutputFormat::Book) return run.OutputPath;
+  return std::filesystem::path(run.OutputPath).parent_path().string();
+}
 
 // Steps 1 to 6: clear the window, close the output, report or offer the rest.
 void EndRun(ConversionRun& run) {
@@ -30,6 +38,11 @@ void EndRun(ConversionRun& run) {
   port.SetWindowPointer(PointerKind::Default);
   port.PumpEvents();
 
+  // What a writer writes once for the whole run (a book's index) comes
+  // first: its failure is the run's as much as the output file's.
+  for (RecipeWriter* writer : run.Writers)
+    if (!writer->RunEnded() && run.WriteError.empty()) run.WriteError = writer->ErrorText();
+
   // The output buffer is not written; what the file already holds is flushed.
   bool was_open = run.OutFile.IsOpen();
   if (!CloseOutput(run) && was_open && run.WriteError.empty())
@@ -40,7 +53,7 @@ void EndRun(ConversionRun& run) {
       // A failed write is never reported as a complete conversion. The
       // current posting is the one whose output was lost, so the leftover
       // save (which starts with it) is offered even at the end of the input.
-      port.ShowMessage(msg::RecipesNotWritten(run.OutputPath, run.WriteError),
+      port.ShowMessage(msg::RecipesNotWritten(OutputShown(run), run.WriteError),
                        kButtonsOkExclamation, msg::kWriteErrorTitle);
       SaveLeftoverInput(run);
     } else if (run.InFile.AtEnd()) {
@@ -112,7 +125,7 @@ RunOutcome AbortUnreadableFile(ConversionRun& run) {
   run.Port.ShowMessage(msg::kUnreadableFile, kButtonsOk);
   // The output may have failed as well (closing it flushes the last bytes).
   if (!run.WriteError.empty())
-    run.Port.ShowMessage(msg::RecipesNotWritten(run.OutputPath, run.WriteError),
+    run.Port.ShowMessage(msg::RecipesNotWritten(OutputShown(run), run.WriteError),
                          kButtonsOkExclamation, msg::kWriteErrorTitle);
   return outcome;
 }

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the program need
 # (dpkg-dev gives cpack's DEB generator dpkg-shlibdeps; the validators and
-# groff check the desktop entry, the metainfo and the manual pages).
+# groff check the desktop entry, the metainfo and the manual pages; the
+# recipe book's tests read it back with python3-recipe-scrapers and
+# python3-html5lib and search its index in a headless chromium).
 # Runs apt only when something is missing; uses sudo when not root.
 set -euo pipefail
 
@@ -10,7 +12,8 @@ packages=(cmake g++ make pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
-  dpkg-dev desktop-file-utils appstream groff-base)
+  dpkg-dev desktop-file-utils appstream groff-base
+  python3-recipe-scrapers python3-html5lib chromium)
 if [ "${1:-}" = "--gui-tools" ]; then packages+=(imagemagick xdotool); fi
 
 missing=()

@@ -164,6 +164,9 @@ void MainForm::BuildMenus() {
       QKeySequence(Qt::CTRL | Qt::Key_O).toString(QKeySequence::NativeText)));
   open->setObjectName("mnuOpen");
   connect(open, &QAction::triggered, this, [this] { controller_.Open(); });
+  QAction* open_book = mnu_file_->addAction(msg::kOpenBookItem);
+  open_book->setObjectName("mnuOpenBook");
+  connect(open_book, &QAction::triggered, this, [this] { controller_.OpenBook(); });
   QAction* setup = mnu_file_->addAction(msg::kSetupItem);
   setup->setObjectName("mnuSetup");
   connect(setup, &QAction::triggered, this, [this] {

@@ -38,7 +38,29 @@ void RunController::RunCommand(const std::function<void()>& command, bool conver
 }
 
 void RunController::Open() {
-  RunCommand([this] { StartConversion(run_); }, true);
+  RunCommand(
+      [this] {
+        run_.Format = OutputFormat::MealMaster;
+        run_.Book = nullptr;
+        run_.Writers = {&run_.MealMaster};
+        StartConversion(run_);
+      },
+      true);
+}
+
+// A book is chosen per run, beside Open: Open's own dialogs and questions
+// stay as they are, and nothing stored changes what a later Open (or the
+// batch converter, which reads the same settings) writes.
+void RunController::OpenBook() {
+  RunCommand(
+      [this] {
+        run_.Format = OutputFormat::Book;
+        book_writer_.emplace(book_, run_.Measures);
+        run_.Book = &book_;
+        run_.Writers = {&*book_writer_};
+        StartConversion(run_);
+      },
+      true);
 }
 
 void RunController::Stop() {

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "engine/run_state.h"
+#include "engine/web_writers.h"
 
 namespace lw {
 
@@ -27,7 +29,10 @@ class RunController {
   // recipes holds the grid's model meanwhile.
   void RunCommand(const std::function<void()>& command, bool converts = false);
 
+  // Open: a run that writes Meal-Master. OpenBook (File, Open to Recipe
+  // Book): a run that writes a recipe book into a folder it asks for.
   void Open();
+  void OpenBook();
   void Stop();
   void Enter();
   void Skip();
@@ -38,6 +43,9 @@ class RunController {
   WindowPort& port_;
   SqliteIngredientTable& table_;
   ConversionRun run_;
+  // The book and its writer, for the run that writes one.
+  RecipeBook book_;
+  std::optional<BookWriter> book_writer_;
   std::function<void()> closed_;
 };
 

@@ -449,6 +449,18 @@ std::optional<std::string> WindowPort::ShowSaveDialog(const std::optional<std::s
   return FileDialog(true, title);
 }
 
+std::optional<std::string> WindowPort::ShowFolderDialog(const std::optional<std::string>& title) {
+  // The common dialog, for folders only while it asks (a new folder is made
+  // with its own button); its title carries over as for the files.
+  QFileDialog* dialog = window_.file_dialog_;
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setOption(QFileDialog::ShowDirsOnly);
+  std::optional<std::string> folder = FileDialog(false, title);
+  dialog->setOption(QFileDialog::ShowDirsOnly, false);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  return folder;
+}
+
 void WindowPort::ClearPostingView() {
   window_.View().ClearText();
 }

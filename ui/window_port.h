@@ -92,6 +92,7 @@ class WindowPort : public MainWindowPort {
   void SetCaption(const std::string& text) override;
   std::optional<std::string> ShowOpenDialog(const std::optional<std::string>& title) override;
   std::optional<std::string> ShowSaveDialog(const std::optional<std::string>& title) override;
+  std::optional<std::string> ShowFolderDialog(const std::optional<std::string>& title) override;
   void ClearPostingView() override;
   void AppendPostingView(const std::string& text) override;
   void AppendPostingViewLine(std::string_view line) override;

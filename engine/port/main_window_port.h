@@ -149,6 +149,11 @@ class MainWindowPort {
   // first; no title keeps the title of the previous call. nullopt: cancelled.
   virtual std::optional<std::string> ShowOpenDialog(const std::optional<std::string>& title) = 0;
   virtual std::optional<std::string> ShowSaveDialog(const std::optional<std::string>& title) = 0;
+  // The folder a recipe book is written to; a port without a dialog of its
+  // own answers it as the save dialog.
+  virtual std::optional<std::string> ShowFolderDialog(const std::optional<std::string>& title) {
+    return ShowSaveDialog(title);
+  }
   // The text of the original-posting window.
   virtual void ClearPostingView() = 0;
   virtual void AppendPostingView(const std::string& text) = 0;

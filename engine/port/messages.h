@@ -62,6 +62,7 @@ inline constexpr const char* kDialogOutputTitle = "Select file to save converted
 inline constexpr const char* kDialogOpenTitle = "Open";
 inline constexpr const char* kDialogSaveTitle = "Save As";
 inline constexpr const char* kDialogFilter = "Text (*.txt)";
+inline constexpr const char* kDialogBookTitle = "Select the folder to write the recipe book to";
 
 // --- choosing and opening the files
 inline constexpr const char* kEmptySeparatorPrompt =
@@ -205,6 +206,7 @@ inline constexpr const char* kEditRecipeLabel = "Edit recipe during conversion:"
 inline constexpr const char* kAddToCategoryCaption = "<- Add to Category";
 inline constexpr const char* kFileMenu = "&File";
 inline constexpr const char* kOpenItem = "&Open";
+inline constexpr const char* kOpenBookItem = "Open to Recipe &Book...";
 inline constexpr const char* kSetupItem = "&Setup";
 inline constexpr const char* kExitItem = "&Exit";
 inline constexpr const char* kRecipeMenu = "&Recipe";
@@ -466,11 +468,40 @@ inline std::string Summary(long long postings, long long written, long long copi
          " written, " + count(copied, "Meal-Master recipe", "Meal-Master recipes") + " copied, " +
          count(review, "recipe", "recipes") + " to review";
 }
+// Output formats other than Meal-Master: a recipe book (a folder of pages)
+// and JSON Lines.
+inline std::string BookNotAFolder(const std::string& path) {
+  return "OUTPUT " + path + " is a file; a recipe book is written into a folder";
+}
+inline std::string BookExists(const std::string& path) {
+  return "OUTPUT " + path +
+         " is a folder that is not empty; give --overwrite to write the book again";
+}
+inline std::string BookFolderNotABook(const std::string& path) {
+  return "OUTPUT " + path +
+         " is a folder that holds no recipe book (no index.html of one); "
+         "choose an empty or a new folder";
+}
+inline std::string BookFileNotWritten(const std::string& path, const std::string& why) {
+  return "cannot write the book's page " + path + ": " + why;
+}
+inline std::string BookFileNotRemoved(const std::string& path, const std::string& why) {
+  return "cannot remove the earlier book's page " + path + ": " + why;
+}
+inline constexpr const char* kBookFolderTitle = "Recipe Book";
+inline std::string BookFolderRefused(const std::string& path) {
+  return "The folder " + path +
+         " is not empty and holds no recipe book. Please choose an empty or a new folder.";
+}
+inline std::string BadFormat(const std::string& value) {
+  return "--format needs mealmaster, html or jsonld, not '" + value + "'";
+}
 // --help: this text, then a line for each switch of the table under
 // kUsageSwitches.
 inline constexpr const char* kUsage =
     "Usage: ladlewix-convert [options] INPUT... OUTPUT\n"
-    "Converts the recipe postings in INPUT into Meal-Master recipes in OUTPUT.\n"
+    "Converts the recipe postings in INPUT into Meal-Master recipes in OUTPUT\n"
+    "(or, with --format, into a recipe book or JSON Lines).\n"
     "Several INPUTs are converted in turn into the one OUTPUT, each as a run of its\n"
     "own that appends to what the runs before it wrote.\n"
     "Recipes that would stop for editing in the window are written as extracted\n"
@@ -478,8 +509,15 @@ inline constexpr const char* kUsage =
     "rest) or in the file of --review.\n"
     "\n"
     "Options:\n"
-    "  --append            append to an existing OUTPUT\n"
-    "  --overwrite         empty an existing OUTPUT first\n"
+    "  --format FORMAT     what OUTPUT is: mealmaster (the default), html (a recipe\n"
+    "                      book: a folder with a page a recipe carrying its\n"
+    "                      schema.org Recipe data, an index by title and category\n"
+    "                      with a search box, and recipes.jsonl) or jsonld (JSON\n"
+    "                      Lines: a schema.org Recipe object a line, UTF-8). Both\n"
+    "                      unpack Meal-Master recipes of INPUT.\n"
+    "  --append            append to an existing OUTPUT (add to a book)\n"
+    "  --overwrite         empty an existing OUTPUT first (write a book again: its\n"
+    "                      old pages go; a folder that holds no book is refused)\n"
     "                      (without either, an existing OUTPUT is refused)\n"
     "  --separator TEXT    the line that separates postings (default: the stored one)\n"
     "  --set KEY=0|1       turn a switch off or on; repeatable (default: the stored\n"

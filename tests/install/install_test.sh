@@ -54,6 +54,8 @@ installed_files=(
   share/man/man1/ladlewix.1.gz
   share/man/man1/ladlewix-convert.1.gz
   share/doc/ladlewix/ladlewix.html
+  share/doc/ladlewix/book-index.png
+  share/doc/ladlewix/book-page.png
   share/ladlewix/reference-rows.txt
 )
 for f in "${installed_files[@]}"; do
