@@ -185,7 +185,9 @@ NextRecipeResult NextRecipe(ConversionRun& run) {
     if (run.LineCount - (run.EndLineAdded ? 1 : 0) >= limit) {
       // Line 1 is the text carried over from the separator line; the
       // posting's own lines start at line 2.
-      port.ShowMessage(msg::TooLongPosting(run.Posting.Origin(2), limit, option::kMaxPostingLines),
+      const NumberSettingInfo& setting = *FindNumberSetting(option::kMaxPostingLines);
+      port.ShowMessage(msg::TooLongPosting(run.Posting.Origin(2), limit, SettingName(setting),
+                                           setting.converter_option),
                        kButtonsOk);
       return Result::PostingTooLong;
     }

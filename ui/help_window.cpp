@@ -1,8 +1,8 @@
 #include "ui/help_window.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
-#include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -38,9 +38,6 @@ HelpWindow::HelpWindow(QWidget* parent, const SwitchTable& table) : QWidget(pare
   setObjectName("HelpWindow");
   setWindowTitle(QString::fromStdString(msg::HelpCaption()));
   resize(640, 520);
-  // Escape closes the page, as it does a dialog.
-  auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(close, &QShortcut::activated, this, &QWidget::close);
   browser_ = new HelpBrowser(table, this);
   browser_->setObjectName("HelpBrowser");
   browser_->setOpenExternalLinks(false);
@@ -67,6 +64,16 @@ void HelpWindow::ShowContents() {
   show();
   raise();
   activateWindow();
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the page, as it does a dialog (the browser leaves it to
+  // its window).
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace lw

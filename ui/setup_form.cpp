@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -19,6 +20,7 @@
 #include "engine/port/messages.h"
 #include "store/settings.h"
 #include "store/text_codec.h"
+#include "ui/dialog_keys.h"
 #include "ui/display_text.h"
 #include "ui/twips.h"
 
@@ -182,13 +184,14 @@ SetupForm::SetupForm(QSettings& settings, const SwitchTable& table, QWidget* par
   save_button_ = new QPushButton(msg::kSaveCaption, this);
   save_button_->setObjectName("SaveButton");
   save_button_->setGeometry(TwipsRect(5760, buttons_top, 855, kButtonHeight));
-  // Enter presses the focused button, and Save anywhere else.
-  save_button_->setAutoDefault(true);
+  // Enter presses the focused button, and Save anywhere else
+  // (keyPressEvent).
+  save_button_->setAutoDefault(false);
   save_button_->setDefault(true);
   cancel_button_ = new QPushButton(msg::kCancelCaption, this);
   cancel_button_->setObjectName("CancelButton");
   cancel_button_->setGeometry(TwipsRect(6780, buttons_top, 855, kButtonHeight));
-  cancel_button_->setAutoDefault(true);
+  cancel_button_->setAutoDefault(false);
   connect(save_button_, &QPushButton::clicked, this, &SetupForm::SaveSettings);
   connect(cancel_button_, &QPushButton::clicked, this, &QDialog::hide);
 }
@@ -246,8 +249,7 @@ void SetupForm::SaveSettings() {
     QSpinBox* box = number_boxes_[i];
     if (box->hasAcceptableInput()) continue;
     const NumberSettingInfo& n = kNumberSettings[i];
-    std::string caption = n.label;
-    if (!caption.empty() && caption.back() == ':') caption.pop_back();
+    const std::string caption(SettingName(n));
     QMessageBox::warning(
         this, kAppTitle,
         QString::fromStdString(msg::NumberBelowRange("\"" + caption + "\"", n.least, n.most)));
@@ -294,6 +296,11 @@ void SetupForm::closeEvent(QCloseEvent* event) {
 
 void SetupForm::reject() {
   hide();
+}
+
+void SetupForm::keyPressEvent(QKeyEvent* event) {
+  if (PressOnEnter(*this, *event, save_button_)) return;
+  QDialog::keyPressEvent(event);
 }
 
 }  // namespace lw

@@ -1,12 +1,14 @@
 #include "ui/view_form.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "engine/port/messages.h"
 #include "store/text_codec.h"
+#include "ui/dialog_keys.h"
 #include "ui/display_text.h"
 #include "ui/twips.h"
 
@@ -37,9 +39,9 @@ ViewForm::ViewForm(QWidget* parent)
     command1_[i] = new QPushButton(captions[i], this);
     command1_[i]->setObjectName(QString("Command1_%1").arg(i));
     command1_[i]->setGeometry(places[i]);
-    // Enter presses the focused button; leaving without reconversion is the
-    // default, which changes nothing.
-    command1_[i]->setAutoDefault(true);
+    // Enter presses the focused button (keyPressEvent); leaving without
+    // reconversion is the default, which changes nothing.
+    command1_[i]->setAutoDefault(false);
     command1_[i]->setDefault(i == 0);
     connect(command1_[i], &QPushButton::clicked, this, [this, i] { Command1Click(i); });
   }
@@ -119,6 +121,11 @@ void ViewForm::closeEvent(QCloseEvent* event) {
 
 void ViewForm::reject() {
   Command1Click(0);
+}
+
+void ViewForm::keyPressEvent(QKeyEvent* event) {
+  if (PressOnEnter(*this, *event, command1_[0])) return;
+  QDialog::keyPressEvent(event);
 }
 
 }  // namespace lw

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/recipe.h"
@@ -97,11 +98,15 @@ inline constexpr const char* kInvalidAmountTitle = "Invalid Amount";
 // --- postings refused
 inline constexpr const char* kTooLongPosting =
     "This is not a valid recipe file! Check your seperator string.";
-// kTooLongPosting, then which posting was refused and by which setting.
-inline std::string TooLongPosting(long long first_line, int limit, const char* setting) {
+// kTooLongPosting, then which posting was refused and by which setting,
+// named as Setup shows it (`setting`, without its colon) and by the batch
+// converter's option.
+inline std::string TooLongPosting(long long first_line, int limit, std::string_view setting,
+                                  std::string_view option) {
   return std::string(kTooLongPosting) + "\r\nThe posting from input line " +
          std::to_string(first_line) + " on reaches " + std::to_string(limit) +
-         " lines, the limit " + "of the setting " + setting + ".";
+         " lines, the limit of the setting \"" + std::string(setting) + "\" in Setup (" +
+         std::string(option) + " for the batch converter).";
 }
 inline constexpr const char* kPostingTooLongTitle = "Posting Too Long";
 inline std::string EditedPostingTooLong(int most_lines) {
