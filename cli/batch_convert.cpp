@@ -278,6 +278,7 @@ InputOutcome ConvertInput(const BatchOptions& options, size_t index,
   ConversionRun run(port, ingredients);
   run.Words = reference.words;
   run.Measures = reference.measures;
+  run.CategoryNames = reference.categories;
   // Another format's writer takes the Meal-Master writer's place.
   std::optional<JsonLinesWriter> lines;
   std::optional<BookWriter> pages;

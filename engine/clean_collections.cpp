@@ -23,6 +23,12 @@ constexpr size_t kListLineLength = 60;
 // none (and is not walked further).
 constexpr int kListParagraph = 4;
 constexpr int kLongestList = 100;
+// A list's last part after a blank line ("Flour tortillas", "Refried beans",
+// "Guacamole"): a paragraph of this many short lines at most, at least
+// kTrailingLinesLeast of them, each of at most kTrailingWords words.
+constexpr int kTrailingLinesMost = 8;
+constexpr int kTrailingLinesLeast = 2;
+constexpr int kTrailingWords = 6;
 // A title right above a list has at most this many characters and words
 // (outside its parentheses).
 constexpr size_t kTitleLength = 60;
@@ -35,8 +41,10 @@ std::string Normalized(const ConversionRun& run, int line) {
 // A title line that can start a recipe: flagged, no piece of running text,
 // and no line that names no recipe (a date, a poster's name ...).
 bool IsTitleAt(const ConversionRun& run, int line) {
-  return run.Posting.Has(line, TitleLine) && !IsTitleInRunningText(run.Posting, line) &&
-         !NamesNoRecipe(Normalized(run, line));
+  if (!run.Posting.Has(line, TitleLine) || IsTitleInRunningText(run.Posting, line)) return false;
+  const std::string text = Normalized(run, line);
+  // "Sauce" over the second list of a recipe heads a part of it.
+  return !NamesNoRecipe(text) && !NamesPartOfRecipe(text);
 }
 
 // A line without a letter: a count, a year, a date ("8,432", "1/22/72").
@@ -166,6 +174,34 @@ bool IsListLineBelow(const ConversionRun& run, int line, const std::string& text
   return CharCount(text, run.PostingCode) <= kListLineLength;
 }
 
+// A short line of the last part of a list, after a blank line: no amount, no
+// sentence (it ends in no full stop), no mail address, no label.
+bool IsTrailingListLine(const ConversionRun& run, int line) {
+  if (line >= run.LineCount || run.Posting.Has(line, BlankLine | PostingEnd | IngredientLine))
+    return false;
+  const std::string text = Normalized(run, line);
+  if (!IsShortListLine(run, text) || StartsWithAmount(text) || IsListLabel(run, text) ||
+      NamesNoRecipe(text) || text.find('@') != std::string::npos || text[0] == '-')
+    return false;
+  const char last = text.back();
+  if (last == '.' || last == '!' || last == '?' || last == ':') return false;
+  int words = 1;
+  for (char c : text) words += c == ' ' ? 1 : 0;
+  return words <= kTrailingWords;
+}
+
+// The paragraph after the blank line at `blank`, when it is the last part of
+// the list above it (short list lines alone, a blank line or the posting's
+// end after them): its last line; 0 when it is none.
+int TrailingListEnd(const ConversionRun& run, int blank) {
+  if (!IsBlankAt(run, blank)) return 0;
+  int last = blank;
+  while (last - blank < kTrailingLinesMost && IsTrailingListLine(run, last + 1)) ++last;
+  if (last - blank < kTrailingLinesLeast) return 0;
+  const int after = last + 1;
+  return after >= run.LineCount || run.Posting.Has(after, BlankLine | PostingEnd) ? last : 0;
+}
+
 // The title test for the line right above a list: a line that starts with a
 // capital (after any quotes), of which at least half the words start with
 // one, not too long outside its parentheses, and none of the lines that
@@ -281,6 +317,9 @@ void MarkIngredientList(ConversionRun& run, const std::string& normalized) {
     ++end;
 
   for (int line = first; line < end; ++line) run.Posting.SetFlags(line, IngredientLine);
+  // The list's last part after a blank line: "Flour tortillas", "Guacamole".
+  if (const int trailing = TrailingListEnd(run, end); trailing > 0)
+    for (int line = end + 1; line <= trailing; ++line) run.Posting.SetFlags(line, IngredientLine);
   const int title = TitleAbove(run, first);
   if (title > 0) run.Posting.SetFlags(title, run.Posting.Flags(title) | TitleLine);
   // The positions are those of the list before any split moved its lines.

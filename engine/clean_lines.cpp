@@ -399,8 +399,60 @@ bool IsTitleInRunningText(const FlaggedLines& lines, int line) {
   return false;
 }
 
+// Words that label a page's or a form's parts: navigation ("Page 1 Top of
+// Page"), a list's column headings ("Qty Measurement Ingredient"), a recipe
+// card's empty fields ("Quantity:").
+constexpr std::array<std::string_view, 24> kFurnitureWords = {
+    "PAGE",        "TOP",         "BOTTOM",       "OF",       "BACK",        "NEXT",
+    "PREVIOUS",    "HOME",        "QTY",          "QUANTITY", "AMOUNT",      "AMT",
+    "MEASURE",     "MEASUREMENT", "MEASUREMENTS", "UNIT",     "UNITS",       "INGREDIENT",
+    "INGREDIENTS", "POSTED",      "BY",           "PREP",     "PREPARATION", "METHOD"};
+
+// A line made only of such words (and numbers): no name of a recipe.
+bool IsFurnitureLine(std::string_view text) {
+  const std::vector<std::string_view> words = SplitWords(text);
+  bool named = false;
+  for (std::string_view w : words) {
+    const std::string word = BareUpper(w);
+    if (word.empty() || word.find_first_not_of("0123456789") == std::string::npos) continue;
+    if (!OneOf(kFurnitureWords, word)) return false;
+    named = true;
+  }
+  return named;
+}
+
 bool NamesNoRecipe(std::string_view text) {
-  return IsDateLine(text) || IsHeaderLine(text) || IsFactLineText(text) || IsPersonsNameLine(text);
+  return IsDateLine(text) || IsHeaderLine(text) || IsFactLineText(text) ||
+         IsPersonsNameLine(text) || IsFurnitureLine(text);
+}
+
+bool NamesPartOfRecipe(std::string_view text) {
+  static constexpr std::array<std::string_view, 22> kParts = {
+      "SAUCE",  "FILLING",  "MARINADE", "TOPPING",  "TOPPINGS", "GARNISH", "DOUGH", "GLAZE",
+      "CRUST",  "DRESSING", "FROSTING", "ICING",    "BATTER",   "WASH",    "SYRUP", "STUFFING",
+      "LIQUID", "RUB",      "STREUSEL", "MERINGUE", "PASTRY",   "BASE"};
+  // Words before a part word that only say which part it is.
+  static constexpr std::array<std::string_view, 5> kWhich = {"EGG", "BASTING", "PIE", "CAKE",
+                                                             "COOKIE"};
+  static constexpr std::array<std::string_view, 4> kLeads = {"FOR THE ", "TO MAKE THE ", "FOR ",
+                                                             "THE "};
+  std::string upper = AsciiUpper(SqueezeSpaces(text));
+  const bool colon = !upper.empty() && upper.back() == ':';
+  if (colon) upper.pop_back();
+  for (std::string_view lead : kLeads)
+    if (upper.rfind(lead, 0) == 0) {
+      upper.erase(0, lead.size());
+      break;
+    }
+  const size_t blank = upper.find(' ');
+  const std::string_view last = blank == std::string::npos
+                                    ? std::string_view(upper)
+                                    : std::string_view(upper).substr(blank + 1);
+  if (last.find(' ') != std::string_view::npos) return false;  // three words or more
+  if (std::find(kParts.begin(), kParts.end(), last) == kParts.end()) return false;
+  if (blank == std::string::npos) return true;
+  const std::string_view first = std::string_view(upper).substr(0, blank);
+  return colon || std::find(kWhich.begin(), kWhich.end(), first) != kWhich.end();
 }
 
 bool StartsWithNotTitleWord(const WordList& words, std::string_view upper) {

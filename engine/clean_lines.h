@@ -69,11 +69,19 @@ bool IsDateLine(std::string_view text);
 
 // A line that may look like a title but names no recipe: a date, a mail
 // header, a line of facts about a recipe whose value is a number, a price or
-// a single word ("Ready In: 1 hour", "Difficulty Level: Easy"), or a
+// a single word ("Ready In: 1 hour", "Difficulty Level: Easy"), a
 // person's name with a middle initial as a poster signs ("Paula A.
-// Tomey-Allen"). A tag before a name ("MUFFINS: Blueberry Muffins") is none
-// of these.
+// Tomey-Allen"), or a line of words that label a page or a form ("Page 1
+// Top of Page", "Qty Measurement Ingredient", "Quantity:"). A tag before a name ("MUFFINS:
+// Blueberry Muffins") is none of these.
 bool NamesNoRecipe(std::string_view text);
+
+// A line that names a part of a recipe, a heading over that part's list and
+// never the title of a recipe of its own: a part word alone ("Sauce",
+// "FILLING", "marinade:", "For the glaze"), or two words ending in one with
+// a colon after them ("basting liquid:") or a first word that only says
+// which ("Egg Wash").
+bool NamesPartOfRecipe(std::string_view text);
 
 // The line (upper-cased) begins with a word of the word list that no title
 // begins with (kind 1: chatter, directions, labels, yields).

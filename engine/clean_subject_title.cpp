@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/clean_lines.h"
+#include "engine/clean_yield.h"
 #include "engine/field_extraction.h"
 #include "engine/line_classifier.h"
 #include "engine/port/main_window_port.h"
@@ -125,6 +126,9 @@ std::string WithoutDescription(const std::string& text, TextCode code) {
 // The name before a yield that follows it: "Dhal (India)  Serves 4-6",
 // "Hearty Vegetarian Lasagna (serves 6-8)".
 std::string WithoutYield(const ConversionRun& run, const std::string& text) {
+  // A count of what it makes: "Oat Bread, 4 loaves", "Challeh (3 loaves)".
+  if (const size_t count = TitleYieldStart(run, text); count != std::string::npos && count > 0)
+    return Trimmed(std::string_view(text).substr(0, count));
   const size_t at = FindYieldWord(run, AsciiUpper(text));
   if (at == std::string::npos || at == 0) return text;
   std::string name = text.substr(0, at);

@@ -57,6 +57,18 @@ constexpr std::array<std::string_view, 16> kStopWords = {
     "SO",    "IF",   "AND",  "BUT",    "OR",  "WITH", "DEPENDING", "PLUS",
     "WHICH", "THAT", "WHEN", "UNLESS", "FOR", "TO",   "IN",        "THE"};
 
+// Words that say what a count at the end of a title counts: "Oat Bread, 4
+// loaves". A number without one of them ("Fort George - 13", "Chili (1979)")
+// is part of the name.
+constexpr std::array<std::string_view, 26> kYieldNouns = {
+    "LOAF",    "LOAVES", "SERVING", "SERVINGS", "PORTION", "PORTIONS", "DOZEN",
+    "CUP",     "CUPS",   "QUART",   "QUARTS",   "PINT",    "PINTS",    "PIE",
+    "PIES",    "CAKES",  "ROLLS",   "COOKIES",  "MUFFINS", "PIECES",   "BARS",
+    "SQUARES", "PEOPLE", "PERSONS", "GALLON",   "GALLONS"};
+// Words that open a yield inside a title's parenthesis: "(for about 6 dozen
+// pierogies)", "(makes 2 loaves)".
+constexpr std::array<std::string_view, 4> kYieldLeads = {"FOR", "MAKES", "YIELDS", "YIELD"};
+
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -195,7 +207,60 @@ std::string YieldAfter(const ConversionRun& run, const Text& t, size_t at, Yield
   return SqueezeSpaces(t.text.substr(start, end - start));
 }
 
+// The yield that `t` holds from `at` to its end: a qualifier, a number or
+// range, and words that name what is counted; empty when the words name
+// nothing a yield counts, or when more than the yield follows.
+std::string CountAtEnd(const ConversionRun& run, const Text& t, size_t at, bool lead_word) {
+  const std::string yield = YieldAfter(run, t, at, YieldKind::Amount);
+  if (yield.empty()) return yield;
+  const std::string upper = AsciiUpper(yield);
+  bool noun = lead_word;
+  for (size_t p = 0; p < upper.size();) {
+    size_t end = p;
+    while (end < upper.size() && IsWordChar(upper[end])) ++end;
+    if (end > p && std::find(kYieldNouns.begin(), kYieldNouns.end(),
+                             std::string_view(upper).substr(p, end - p)) != kYieldNouns.end())
+      noun = true;
+    p = end + 1;
+  }
+  return noun ? yield : std::string();
+}
+
 }  // namespace
+
+size_t TitleYieldStart(const ConversionRun& run, std::string_view title, std::string* yield) {
+  const std::string squeezed = SqueezeSpaces(title);
+  const Text t{squeezed, AsciiUpper(squeezed)};
+  std::string found;
+  size_t start = std::string::npos;
+  if (!squeezed.empty() && squeezed.back() == ')') {
+    const size_t open = squeezed.rfind('(');
+    if (open != std::string::npos && open > 0) {
+      const std::string_view inside =
+          std::string_view(squeezed).substr(open + 1, squeezed.size() - open - 2);
+      const Text in{inside, AsciiUpper(inside)};
+      const size_t lead = MatchWord(in, 0, kYieldLeads);
+      found = CountAtEnd(run, in, lead == std::string::npos ? 0 : lead, lead != std::string::npos);
+      if (!found.empty()) start = open;
+    }
+  } else {
+    // ", 4 loaves" or " - 8 servings" after the name.
+    for (size_t at = squeezed.size(); at-- > 1 && found.empty();) {
+      const char c = squeezed[at];
+      if (c != ',' && !(c == '-' && squeezed[at - 1] == ' ')) continue;
+      const std::string tail = SqueezeSpaces(std::string_view(squeezed).substr(at + 1));
+      const Text rest{tail, AsciiUpper(tail)};
+      std::string count = CountAtEnd(run, rest, 0, false);
+      if (!count.empty() && SqueezeSpaces(count) == tail) {
+        found = std::move(count);
+        start = at;
+      }
+    }
+  }
+  if (start == std::string::npos) return std::string::npos;
+  if (yield) *yield = std::move(found);
+  return start;
+}
 
 std::string WrittenYield(const ConversionRun& run, std::string_view line, bool* opens_line) {
   const std::string squeezed = SqueezeSpaces(line);
@@ -240,6 +305,18 @@ void ExtractWrittenYield(ConversionRun& run) {
     opening = opens;
     taken = line;
     if (opening) break;
+  }
+  if (yield.empty()) {
+    // The count at the end of the title line: the line right above the
+    // first ingredient's paragraph (a title the classifier took for none,
+    // such as one in lower case), or the nearest title line above it.
+    int first = 1;
+    while (first < run.RecipeLineCount && !run.Recipe.Has(first, IngredientLine)) ++first;
+    int above = first - 1;
+    while (above >= 1 && SqueezeSpaces(run.Recipe.Line(above)).empty()) --above;
+    for (int line = above; line >= 1 && yield.empty(); --line)
+      if (line == above || run.Recipe.Has(line, TitleLine))
+        TitleYieldStart(run, run.Recipe.Line(line), &yield);
   }
   run.Current.yield = yield.empty() ? std::string(kDefaultYield) : yield;
   // A line that opens with its yield is the yield's line; a sentence that

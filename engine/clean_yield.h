@@ -13,7 +13,12 @@
 //   "Serving Size : 8"                   a bare number (one with a unit, as
 //                                        in "Serving size = 1 cup", is
 //                                        nutrition, no yield);
-//   "INGREDIENTS (1 loaf)", "(serves 6-8)" after a title  the parenthesis.
+//   "INGREDIENTS (1 loaf)", "(serves 6-8)" after a title  the parenthesis;
+//   "Oat Bread, 4 loaves", "Challeh (3 loaves)", "trota piccante - 8
+//   servings", "Pierogi dough (for about 6 dozen pierogies ...)"
+//                                        a count of what the recipe makes
+//                                        at the end of its title line, when
+//                                        no other line gives a yield.
 // Numbers may be written as words ("four", "a dozen"); ranges keep their
 // hyphen. A phrase that opens its line ("Yield: 12 servings") wins over one
 // inside a sentence ("... makes 11 or 12."); of equals, the first counts. A
@@ -31,6 +36,13 @@ struct ConversionRun;
 // ExtractYield's work with the switch on, for a recipe that is no unpacked
 // Meal-Master recipe: sets run.Current.yield ("1" when no yield is found).
 void ExtractWrittenYield(ConversionRun& run);
+
+// Where a yield at the end of a title line starts, in the line with its runs
+// of blanks squeezed ("Oat Bread, 4 loaves" at its comma, "Challeh (3
+// loaves)" at its parenthesis); npos when it has none. *yield (if given)
+// receives it ("4 loaves", "about 6 dozen pierogies").
+size_t TitleYieldStart(const ConversionRun& run, std::string_view title,
+                       std::string* yield = nullptr);
 
 // The yield a line states, empty when none; *opens_line (if given) tells
 // whether the phrase stands at the line's start.

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "engine/clean_categories.h"
 #include "engine/clean_headers.h"
 #include "engine/clean_subject_title.h"
 #include "engine/clean_yield.h"
@@ -157,6 +158,10 @@ void ParseRecipe(ConversionRun& run) {
     step(run);
     if (StopRequested(run)) return;
   }
+  // Categories named elsewhere in the posting may come from the title's words,
+  // so they are looked for once the title is known.
+  if (run.SwitchOn(option::kCategoriesFromPosting) && !IsUnpackedMealMaster(run))
+    ExtractPostingCategories(run);
 
   port.SetStatusText(msg::kStatusConverting);
   if (!TakeEvents(run)) return;
@@ -232,9 +237,11 @@ void ExtractCategories(ConversionRun& run) {
     TakeMealMasterCategories(run);
     return;
   }
+  const bool from_posting = run.SwitchOn(option::kCategoriesFromPosting);
   for (int line = 1; line <= run.RecipeLineCount; ++line) {
     if (!run.Recipe.Has(line, CategoryLine)) continue;
-    const std::string after = TextAfterKeyword(run, CategoryKeyword, run.Recipe.Line(line));
+    std::string after = TextAfterKeyword(run, CategoryKeyword, run.Recipe.Line(line));
+    if (from_posting) after = std::string(CategoryTextBeforeDescription(after));
     std::string text = SqueezeSpaces(run.SwitchOn(option::kTitleFromSubject)
                                          ? StripSymbolsKeepApostrophes(after, run.PostingCode)
                                          : StripSymbolsKeepDash(after, run.PostingCode));
@@ -244,7 +251,8 @@ void ExtractCategories(ConversionRun& run) {
     return;
   }
   run.Current.categories = kNone;
-  if (run.SwitchOn(option::kNoCategories)) run.StopForEdit = true;
+  // With categories from the posting, the check waits for that step.
+  if (run.SwitchOn(option::kNoCategories) && !from_posting) run.StopForEdit = true;
 }
 
 void ExtractTitle(ConversionRun& run) {

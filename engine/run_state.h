@@ -314,6 +314,9 @@ struct ConversionRun : PostingState, RecipeState, RunFiles, RunProgress, RunEndi
   // Reference tables, loaded once from the database.
   WordList Words;
   MeasureList Measures;
+  // The user's category names, which categories taken from a posting are
+  // spelled after where one matches.
+  std::vector<std::string> CategoryNames;
   SwitchValues Switches;
 
   // Collaborators.

@@ -163,10 +163,13 @@ void MainForm::BuildMenus() {
       QString(msg::kOpenItem),
       QKeySequence(Qt::CTRL | Qt::Key_O).toString(QKeySequence::NativeText)));
   open->setObjectName("mnuOpen");
-  connect(open, &QAction::triggered, this, [this] { controller_.Open(); });
+  connect(open, &QAction::triggered, this, [this] { ToolbarClick("OpenButton"); });
   QAction* open_book = mnu_file_->addAction(msg::kOpenBookItem);
   open_book->setObjectName("mnuOpenBook");
-  connect(open_book, &QAction::triggered, this, [this] { controller_.OpenBook(); });
+  connect(open_book, &QAction::triggered, this, [this] {
+    controller_.Run().CategoryNames = CategoryNames(*list1_);
+    controller_.OpenBook();
+  });
   QAction* setup = mnu_file_->addAction(msg::kSetupItem);
   setup->setObjectName("mnuSetup");
   connect(setup, &QAction::triggered, this, [this] {
@@ -403,6 +406,7 @@ bool MainForm::Load() {
   }
   controller_.Run().Words = std::move(reference.words);
   controller_.Run().Measures = std::move(reference.measures);
+  controller_.Run().CategoryNames = reference.categories;
   for (const std::string& name : reference.categories) AddCategorySorted(*list1_, name);
   grid_->SetColumns();
   port_.EnableFileCommands();
@@ -446,6 +450,8 @@ void MainForm::ButtonTriggered(const QString& key) {
 
 void MainForm::ToolbarClick(const QString& key) {
   if (key == "OpenButton") {
+    // Categories taken from a posting are spelled as the list holds them now.
+    controller_.Run().CategoryNames = CategoryNames(*list1_);
     controller_.Open();
   } else if (key == "SetupButton") {
     setup_.exec();

@@ -33,6 +33,7 @@ inline constexpr const char* kRemoveHeaders = "RemoveHeaders";
 inline constexpr const char* kCleanIngredients = "CleanIngredients";
 inline constexpr const char* kSplitCollections = "SplitCollections";
 inline constexpr const char* kCleanYields = "CleanYields";
+inline constexpr const char* kCategoriesFromPosting = "CategoriesFromPosting";
 // Numeric settings (kNumberSettings).
 inline constexpr const char* kMaxPostingLines = "MaxPostingLines";
 }  // namespace option
@@ -118,6 +119,10 @@ inline constexpr SwitchInfo kSwitches[] = {
     {option::kCleanYields, false, "Read Yields as Written",
      "yields such as \"Serves 6 to 8\", \"Makes about 4 dozen\" or \"to serve 4-6\" are "
      "read, ranges with their hyphen",
+     kCleaningGroup},
+    {option::kCategoriesFromPosting, false, "Categories From the Posting",
+     "a recipe without a categories line takes them from a Keywords line, the Subject's tag "
+     "(\"VEGAN:\"), or the newsgroup's name and the title's words that name a category of the list",
      kCleaningGroup},
 };
 

@@ -134,9 +134,9 @@ TEST(SwitchTableFuzzLayout, EverySwitchHasItsBitAndANinthAddsAByte) {
   EXPECT_EQ(c->input, "xy");
 
   // With more than eight switches the bits run on into a second byte: the
-  // extended table's last switch (KeepNotes, the fifteenth) is bit 6 of it.
-  static_assert(std::size(kExtendedSwitches) == 15);
-  const uint8_t ten[] = {0x00, 0x40, 1, '=', 'z'};
+  // extended table's last switch (KeepNotes, the sixteenth) is bit 7 of it.
+  static_assert(std::size(kExtendedSwitches) == 16);
+  const uint8_t ten[] = {0x00, 0x80, 1, '=', 'z'};
   c = fuzz::SplitFuzzInput(ten, sizeof ten, kExtendedTable);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->switches.size(), kExtendedTable.switches.size());

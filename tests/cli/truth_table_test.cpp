@@ -2,9 +2,14 @@
 // in tests/data/truth (its README says what the table holds and how it was
 // read). Every file is converted with a fresh database; the output recipes
 // are matched to the table's rows and the shares found right are printed:
-// recipes found, titles, yields and ingredient counts, per file and overall.
-// The test measures and does not judge: it fails only when a run does not
-// work or the table does not fit its files.
+// recipes found, titles, yields, ingredient counts and categories, per file
+// and per part of the table (the development part and the held-out part).
+//
+// The figures of the plain run and of --clean are a gate: baseline.tsv holds
+// them per part, and the test fails when one falls below it (or more recipes
+// match nothing), naming the recipes that were right in baseline-recipes.tsv
+// and are wrong now. LW_TRUTH_WRITE_BASELINE=1 writes both files anew from
+// the run (do so when work raises the figures).
 //
 // Each run of options is one row group of the printed table. The first is
 // the program as it stands; kCompareRuns and the environment variable
@@ -25,6 +30,7 @@
 #include "cli/batch_convert.h"
 #include "tests/run/run_fixture.h"
 #include "tests/support/convert_process.h"
+#include "tests/support/files.h"
 
 namespace lw::test {
 namespace {
@@ -56,7 +62,11 @@ struct TruthRow {
   int ingredients = 0;
   std::string first;
   std::string last;
+  std::string categories;  // as the posting names them, ", " between; empty when it names none
+  std::string part;        // "dev" or "held-out"
 };
+
+const char* const kParts[] = {"dev", "held-out"};
 
 std::vector<std::string> SplitTabs(const std::string& line) {
   std::vector<std::string> fields;
@@ -86,13 +96,13 @@ std::vector<TruthRow> ReadTruthTable(std::string* error) {
   for (size_t i = 1; i < lines.size(); ++i) {
     if (lines[i].empty()) continue;
     const std::vector<std::string> f = SplitTabs(lines[i]);
-    if (f.size() != 7) {
+    if (f.size() != 9) {
       *error = "truth.tsv line " + std::to_string(i + 1) + " has " + std::to_string(f.size()) +
-               " fields, not 7";
+               " fields, not 9";
       return {};
     }
-    rows.push_back(
-        {f[0], std::atoi(f[1].c_str()), f[2], f[3], std::atoi(f[4].c_str()), f[5], f[6]});
+    rows.push_back({f[0], std::atoi(f[1].c_str()), f[2], f[3], std::atoi(f[4].c_str()), f[5], f[6],
+                    f[7], f[8]});
   }
   if (lines.empty()) *error = "truth.tsv is missing or empty";
   return rows;
@@ -124,6 +134,7 @@ std::vector<std::string> Words(const std::string& text) {
 struct OutRecipe {
   std::string title;
   std::string yield;
+  std::string categories;
   std::vector<std::string> ingredients;  // one a row, continuation pieces joined
 };
 
@@ -158,6 +169,8 @@ std::vector<OutRecipe> ReadOutput(const std::string& text) {
       case Part::Header:
         if (line.find("Title: ") != std::string::npos && r.title.empty())
           r.title = AfterLabel(line, "Title: ");
+        else if (line.find("Categories: ") != std::string::npos)
+          r.categories = AfterLabel(line, "Categories: ");
         else if (line.find("Yield: ") != std::string::npos)
           r.yield = AfterLabel(line, "Yield: ");
         else if (line.empty() && !r.title.empty())
@@ -211,12 +224,40 @@ std::string YieldKey(const std::string& yield) {
   std::string spaced;
   for (unsigned char c : yield)
     spaced += std::isalnum(c) || c == '/' || c == '.' ? static_cast<char>(std::tolower(c)) : ' ';
+  // The writer may give a number written as a word in digits ("about six"
+  // comes out "6 (about)"): both say the same.
+  static const char* const kNumberWords[] = {"zero", "one",    "two",   "three", "four",
+                                             "five", "six",    "seven", "eight", "nine",
+                                             "ten",  "eleven", "twelve"};
   std::string key;
-  for (const std::string& w : Words(spaced)) {
+  for (std::string w : Words(spaced)) {
     if (std::find(std::begin(kFiller), std::end(kFiller), w) != std::end(kFiller)) continue;
+    for (size_t n = 0; n < std::size(kNumberWords); ++n)
+      if (w == kNumberWords[n]) w = std::to_string(n);
     key += (key.empty() ? "" : " ") + w;
   }
   return key;
+}
+
+// Categories are right when the output names the same ones, in any order,
+// case and punctuation aside. Only rows that name some are scored.
+std::vector<std::string> CategoryKeys(const std::string& text) {
+  std::vector<std::string> keys;
+  std::string name;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != ',') {
+      name += text[i];
+      continue;
+    }
+    if (!Key(name).empty()) keys.push_back(Key(name));
+    name.clear();
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+bool CategoriesRight(const TruthRow& t, const OutRecipe& o) {
+  return !t.categories.empty() && CategoryKeys(t.categories) == CategoryKeys(o.categories);
 }
 
 bool YieldRight(const TruthRow& t, const OutRecipe& o) {
@@ -274,12 +315,43 @@ std::vector<int> Align(const std::vector<const TruthRow*>& rows,
 }
 
 struct Score {
-  int rows = 0, found = 0, titles = 0, yields = 0, counts = 0, extra = 0;
+  int rows = 0, found = 0, titles = 0, yields = 0, counts = 0, with_categories = 0, categories = 0,
+      extra = 0;
   void Add(const Score& s) {
     rows += s.rows, found += s.found, titles += s.titles, yields += s.yields, counts += s.counts,
-        extra += s.extra;
+        with_categories += s.with_categories, categories += s.categories, extra += s.extra;
   }
 };
+
+// The figures of a run and part compared with the baseline, in file order.
+const char* const kFigureNames[] = {"found", "titles", "yields", "counts", "categories"};
+std::vector<int> Figures(const Score& s) {
+  return {s.found, s.titles, s.yields, s.counts, s.categories};
+}
+
+std::string BaselinePath() {
+  return TruthDir() + "/baseline.tsv";
+}
+std::string RecipeBaselinePath() {
+  return TruthDir() + "/baseline-recipes.tsv";
+}
+
+// One recipe's result: which of found, title, yield, count and categories
+// were right ('F', 'T', 'Y', 'C', 'K'; '-' for wrong).
+std::string ResultKey(const std::string& run, const TruthRow& t) {
+  return (run.empty() ? std::string("(plain)") : run) + "\t" + t.file + "\t" +
+         std::to_string(t.line);
+}
+
+// Lines of tab-separated fields, the header line dropped; a missing file
+// gives none.
+std::vector<std::vector<std::string>> ReadTable(const std::string& path) {
+  std::vector<std::vector<std::string>> table;
+  const std::vector<std::string> lines = Lines(ReadBytes(path));
+  for (size_t i = 1; i < lines.size(); ++i)
+    if (!lines[i].empty()) table.push_back(SplitTabs(lines[i]));
+  return table;
+}
 
 std::string Share(int right, int of) {
   char buf[32];
@@ -323,6 +395,7 @@ TEST(TruthTable, RowsPointAtTheirFiles) {
     EXPECT_FALSE(Words(lines[r.line - 1]).empty()) << r.file << " line " << r.line << " is blank";
     EXPECT_GT(r.ingredients, 0) << r.file << " line " << r.line;
     EXPECT_FALSE(r.first.empty() || r.last.empty()) << r.file << " line " << r.line;
+    EXPECT_TRUE(r.part == kParts[0] || r.part == kParts[1]) << r.file << " line " << r.line;
   }
 }
 
@@ -336,11 +409,25 @@ TEST(TruthTable, PrintsTheSharesFoundRight) {
 
   std::ostringstream table;
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%-24s %-28s %-12s %-12s %-12s %-12s %s\n", "run", "file", "found",
-                "titles", "yields", "counts", "extra");
+  std::snprintf(buf, sizeof buf, "%-24s %-34s %-12s %-12s %-12s %-12s %-12s %s\n", "run", "file",
+                "found", "titles", "yields", "counts", "categories", "extra");
   table << buf;
-  for (const std::string& run : Runs()) {
-    Score all;
+  auto print = [&](const std::string& run, const std::string& name, const Score& s) {
+    std::snprintf(buf, sizeof buf, "%-24s %-34s %-12s %-12s %-12s %-12s %-12s %d\n",
+                  run.empty() ? "(plain)" : run.c_str(), name.c_str(),
+                  Share(s.found, s.rows).c_str(), Share(s.titles, s.rows).c_str(),
+                  Share(s.yields, s.rows).c_str(), Share(s.counts, s.rows).c_str(),
+                  Share(s.categories, s.with_categories).c_str(), s.extra);
+    table << buf;
+  };
+  // Per gated run and part its score; per recipe its result.
+  std::map<std::string, Score> part_scores;
+  std::map<std::string, std::string> results;
+  const size_t gated_runs = 1 + kCompareRuns.size();
+  const std::vector<std::string> runs = Runs();
+  for (size_t run_index = 0; run_index < runs.size(); ++run_index) {
+    const std::string& run = runs[run_index];
+    std::map<std::string, Score> parts;
     for (const std::string& file : files) {
       QTemporaryDir dir;
       ASSERT_TRUE(dir.isValid());
@@ -366,35 +453,94 @@ TEST(TruthTable, PrintsTheSharesFoundRight) {
       s.extra = static_cast<int>(out.size());
       for (size_t i = 0; i < mine.size(); ++i) {
         const TruthRow& t = *mine[i];
+        const bool named = !t.categories.empty();
+        s.with_categories += named;
         if (match[i] < 0) {
+          results[ResultKey(run, t)] = "-----";
           if (verbose) std::printf("  lost  %s:%d %s\n", file.c_str(), t.line, t.title.c_str());
           continue;
         }
         const OutRecipe& o = out[match[i]];
         const bool title = TitleRight(t, o), yield = YieldRight(t, o);
         const bool count = static_cast<int>(o.ingredients.size()) == t.ingredients;
+        const bool categories = CategoriesRight(t, o);
         ++s.found, --s.extra;
-        s.titles += title, s.yields += yield, s.counts += count;
+        s.titles += title, s.yields += yield, s.counts += count, s.categories += categories;
+        results[ResultKey(run, t)] = std::string("F") + (title ? "T" : "-") + (yield ? "Y" : "-") +
+                                     (count ? "C" : "-") + (categories ? "K" : "-");
         if (verbose)
-          std::printf("  %s%s%s %s:%d '%s' -> '%s' | '%s' -> '%s' | %d -> %zu\n", title ? "T" : "-",
-                      yield ? "Y" : "-", count ? "C" : "-", file.c_str(), t.line, t.title.c_str(),
+          std::printf("  %s%s%s%s %s:%d '%s' -> '%s' | '%s' -> '%s' | %d -> %zu | '%s' -> '%s'\n",
+                      title ? "T" : "-", yield ? "Y" : "-", count ? "C" : "-",
+                      named ? (categories ? "K" : "-") : " ", file.c_str(), t.line, t.title.c_str(),
                       o.title.c_str(), t.yield.c_str(), o.yield.c_str(), t.ingredients,
-                      o.ingredients.size());
+                      o.ingredients.size(), t.categories.c_str(), o.categories.c_str());
       }
-      all.Add(s);
-      std::snprintf(buf, sizeof buf, "%-24s %-28s %-12s %-12s %-12s %-12s %d\n",
-                    run.empty() ? "(plain)" : run.c_str(), file.c_str(),
-                    Share(s.found, s.rows).c_str(), Share(s.titles, s.rows).c_str(),
-                    Share(s.yields, s.rows).c_str(), Share(s.counts, s.rows).c_str(), s.extra);
-      table << buf;
+      // A file belongs to one part; its extra recipes count there.
+      parts[mine.empty() ? kParts[0] : mine.front()->part].Add(s);
+      print(run, file, s);
     }
-    std::snprintf(buf, sizeof buf, "%-24s %-28s %-12s %-12s %-12s %-12s %d\n",
-                  run.empty() ? "(plain)" : run.c_str(), "ALL", Share(all.found, all.rows).c_str(),
-                  Share(all.titles, all.rows).c_str(), Share(all.yields, all.rows).c_str(),
-                  Share(all.counts, all.rows).c_str(), all.extra);
-    table << buf;
+    for (const char* part : kParts) {
+      print(run, std::string("ALL ") + part, parts[part]);
+      if (run_index < gated_runs)
+        part_scores[(run.empty() ? "(plain)" : run) + "\t" + part] = parts[part];
+    }
   }
   std::printf("%s", table.str().c_str());
+
+  if (std::getenv("LW_TRUTH_WRITE_BASELINE") != nullptr) {
+    std::string text = "run\tpart\tfound\ttitles\tyields\tcounts\tcategories\textra\n";
+    for (const auto& [key, s] : part_scores) {
+      text += key;
+      for (int figure : Figures(s)) text += "\t" + std::to_string(figure);
+      text += "\t" + std::to_string(s.extra) + "\n";
+    }
+    WriteBytes(BaselinePath(), text);
+    std::string recipes = "run\tfile\tline\tresult\n";
+    for (const auto& [key, result] : results)
+      if (key.rfind("(plain)\t", 0) == 0 || key.rfind("--clean\t", 0) == 0)
+        recipes += key + "\t" + result + "\n";
+    WriteBytes(RecipeBaselinePath(), recipes);
+    std::printf("baseline written to %s\n", BaselinePath().c_str());
+    return;
+  }
+
+  // The gate: no figure below the baseline, no more recipes matching nothing.
+  const std::vector<std::vector<std::string>> baseline = ReadTable(BaselinePath());
+  ASSERT_FALSE(baseline.empty()) << BaselinePath()
+                                 << " is missing; LW_TRUTH_WRITE_BASELINE=1 writes it";
+  std::map<std::string, std::string> was;
+  for (const std::vector<std::string>& r : ReadTable(RecipeBaselinePath()))
+    if (r.size() == 4) was[r[0] + "\t" + r[1] + "\t" + r[2]] = r[3];
+  std::string worse;
+  for (const std::vector<std::string>& b : baseline) {
+    ASSERT_EQ(b.size(), 8u) << BaselinePath();
+    const std::string key = b[0] + "\t" + b[1];
+    const auto it = part_scores.find(key);
+    if (it == part_scores.end()) continue;  // a run of the baseline not made here
+    const std::vector<int> now = Figures(it->second);
+    for (size_t f = 0; f < now.size(); ++f)
+      if (now[f] < std::atoi(b[2 + f].c_str()))
+        worse += "  " + b[0] + " " + b[1] + ": " + kFigureNames[f] + " " + std::to_string(now[f]) +
+                 ", baseline " + b[2 + f] + "\n";
+    if (it->second.extra > std::atoi(b[7].c_str()))
+      worse += "  " + b[0] + " " + b[1] + ": recipes matching nothing " +
+               std::to_string(it->second.extra) + ", baseline " + b[7] + "\n";
+  }
+  std::string changed;
+  for (const auto& [key, before] : was) {
+    const auto it = results.find(key);
+    if (it == results.end()) continue;
+    for (size_t c = 0; c < before.size() && c < it->second.size(); ++c)
+      if (before[c] != '-' && it->second[c] == '-') {
+        std::string where = key;
+        std::replace(where.begin(), where.end(), '\t', ' ');
+        changed += "  " + where + ": was " + before + ", now " + it->second + "\n";
+        break;
+      }
+  }
+  EXPECT_TRUE(worse.empty()) << "figures below the baseline:\n"
+                             << worse << "recipes right before and wrong now:\n"
+                             << changed;
 }
 
 }  // namespace

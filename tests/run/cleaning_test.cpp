@@ -128,6 +128,85 @@ TEST_F(Cleaning, EachTitledBlockOfACollectionIsARecipe) {
   EXPECT_NE(Directions(clean[2]).find("Boil, strain"), std::string::npos);
 }
 
+// A label that names a part of the recipe ("Sauce", "Egg Wash", "marinade:")
+// over a later list heads that part: the list stays in the recipe, and the
+// next dish's title still starts a recipe of its own.
+TEST_F(Cleaning, APartOfARecipeIsNoRecipeOfItsOwn) {
+  for (const char* label : {"Sauce", "SAUCE", "Egg Wash", "marinade:", "For the glaze"}) {
+    const std::vector<std::string> posting = {"CHICKEN PIE",
+                                              "",
+                                              "2 c chicken",
+                                              "1 c peas",
+                                              "",
+                                              "Mix and spoon the filling into the crust.",
+                                              "",
+                                              label,
+                                              "",
+                                              "2 tb butter",
+                                              "2 tb flour",
+                                              "",
+                                              "Stir over the heat and pour it over the pie.",
+                                              "",
+                                              "BEEF STEW",
+                                              "",
+                                              "1 lb beef",
+                                              "2 c potatoes",
+                                              "",
+                                              "Simmer for two hours."};
+    std::vector<ReadRecipe> clean = Convert({posting}, {option::kSplitCollections});
+    ASSERT_EQ(clean.size(), 2u) << label;
+    EXPECT_EQ(clean[0].title, "Chicken Pie") << label;
+    EXPECT_EQ(clean[0].ingredients.size(), 4u) << label;
+    EXPECT_EQ(clean[1].title, "Beef Stew") << label;
+  }
+  // A dish whose name ends in a part word is a dish.
+  const std::vector<std::string> two = {"CHICKEN PIE",
+                                        "",
+                                        "2 c chicken",
+                                        "1 c peas",
+                                        "",
+                                        "Bake for an hour.",
+                                        "",
+                                        "BARBECUE SAUCE FOR RIBS",
+                                        "",
+                                        "1 c ketchup",
+                                        "2 tb vinegar",
+                                        "",
+                                        "Simmer."};
+  std::vector<ReadRecipe> clean = Convert({two}, {option::kSplitCollections});
+  ASSERT_EQ(clean.size(), 2u);
+  EXPECT_EQ(clean[1].title, "Barbecue Sauce For Ribs");
+}
+
+// The last part of a list may stand after a blank line: short lines
+// without amounts and a blank line after them belong to the list; a closing
+// word or a signature after a list does not.
+TEST_F(Cleaning, AListGoesOnAfterABlankLine) {
+  const std::vector<std::string> posting = {"BEEF FAJITAS",
+                                            "",
+                                            "1 skirt steak",
+                                            "1 c Italian dressing",
+                                            "",
+                                            "Flour tortillas",
+                                            "Refried beans",
+                                            "Grated cheddar cheese",
+                                            "",
+                                            "Marinate the steak for a full day, grill it,",
+                                            "slice it thin and roll it up with the rest.",
+                                            "",
+                                            "Enjoy!",
+                                            "Jeff"};
+  const std::vector<ReadRecipe> plain = Convert({posting}, {});
+  const std::vector<ReadRecipe> clean = Convert({posting}, {option::kSplitCollections});
+  ASSERT_EQ(plain.size(), 1u);
+  ASSERT_EQ(clean.size(), 1u);
+  EXPECT_EQ(plain[0].ingredients.size(), 2u);
+  EXPECT_EQ(Texts(clean[0]),
+            (std::vector<std::string>{"Skirt steak", "Italian dressing", "Flour tortillas",
+                                      "Refried beans", "Grated cheddar cheese"}));
+  EXPECT_NE(Directions(clean[0]).find("Enjoy!"), std::string::npos);
+}
+
 TEST_F(Cleaning, ListsAsPeopleWriteThem) {
   const std::vector<std::string> posting = {"GARDEN SALAD",
                                             "",
@@ -184,6 +263,89 @@ TEST_F(Cleaning, YieldsAsPeopleWriteThem) {
   }
   // A sentence that ends with the yield stays in the directions.
   EXPECT_NE(Directions(clean[4]).find("to serve 4-6"), std::string::npos);
+}
+
+// A count of what the recipe makes at the end of its title line is its
+// yield and no part of its title; a number that counts nothing is the name's.
+TEST_F(Cleaning, AYieldOnTheTitleLine) {
+  const struct {
+    const char* title_line;
+    const char* title;
+    const char* yield;
+  } cases[] = {
+      {"Oat Bread, 4 loaves", "Oat Bread", "4 loaves"},
+      {"Wheat Berry Honey Bread (4 loaves)", "Wheat Berry Honey Bread", "4 loaves"},
+      {"trota piccante - 8 servings", "Trota Piccante", "8 servings"},
+      {"Pierogi dough (for about 6 dozen pierogies that freeze well)", "Pierogi Dough",
+       "6 dozen pierogies (about)"},
+      {"Fort George - 13", "Fort George - 13", "1"},
+      {"Chili Verde (1979)", "Chili Verde (1979)", "1"},
+  };
+  std::vector<std::vector<std::string>> postings;
+  for (const auto& c : cases)
+    postings.push_back({c.title_line, "", "2 c oats", "1 c honey", "", "Mix and bake."});
+  const std::vector<ReadRecipe> clean =
+      Convert(postings, {option::kCleanYields, option::kTitleFromSubject});
+  ASSERT_EQ(clean.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(clean[i].title, cases[i].title) << cases[i].title_line;
+    EXPECT_EQ(clean[i].yield, cases[i].yield) << cases[i].title_line;
+  }
+}
+
+// A line of words that label a page or a form is no title: the recipe's own
+// title above it is.
+TEST_F(Cleaning, ColumnHeadingsAndFormLabelsAreNoTitles) {
+  const std::vector<std::vector<std::string>> postings = {
+      {"", "      FRENCH ONION SOUP", "", "", " Qty   Measurement      Ingredient",
+       "-----  ------------     ----------", "  1/4  cup              butter",
+       "    4  cups   "
+       "          onions, sliced",
+       "", "Melt the butter and cook the onions."},
+      {"Two Sister's Focaccia", "Posted by:     Farkie", "Quantity:", "", "Ingredients:",
+       "2 1/2 teaspoons yeast", "7 1/2 cups flour", "", "Proof the yeast and knead."},
+  };
+  const std::vector<ReadRecipe> clean =
+      Convert(postings, {option::kTitleFromSubject, option::kSplitCollections});
+  ASSERT_EQ(clean.size(), 2u);
+  EXPECT_EQ(clean[0].title, "French Onion Soup");
+  EXPECT_EQ(clean[1].title, "Two Sister's Focaccia");
+}
+
+// Categories as the posting names them: a Keywords line, the Subject's tag,
+// a category line without its description, and the names of the category
+// list that the group and the title's words give; a posting that names no
+// kind keeps NONE.
+TEST_F(Cleaning, CategoriesFromThePosting) {
+  const std::vector<std::string> recipe = {"", "2 c oats", "1 c honey", "", "Mix and bake."};
+  auto with = [&](std::vector<std::string> head) {
+    head.insert(head.end(), recipe.begin(), recipe.end());
+    return head;
+  };
+  const struct {
+    std::vector<std::string> posting;
+    const char* clean;
+  } cases[] = {
+      {with({"Subject: Oat squares", "Keywords: snack, no-bake", "", "OAT SQUARES"}),
+       "Snacks, no-bake"},
+      {with({"[rec.food.recipes] VEGAN: Oat squares", "", "OAT SQUARES"}), "VEGAN"},
+      {with({"Category: Desserts:  Cake, cookies, mousse", "", "OAT SQUARES"}), "Desserts"},
+      {with({"Newsgroups: alt.food.cookies", "Subject: Squares", "", "OAT SQUARES"}), "Cookies"},
+      {with({"Subject: Mom's baking", "", "OAT AND HONEY CAKE"}), "Cakes"},
+      {with({"Subject: Mom's baking", "", "OAT SQUARES"}), "NONE"},
+  };
+  std::vector<std::vector<std::string>> postings;
+  for (const auto& c : cases) postings.push_back(c.posting);
+  const std::vector<ReadRecipe> plain = Convert(postings, {});
+  const std::vector<ReadRecipe> clean = Convert(postings, {option::kCategoriesFromPosting});
+  ASSERT_EQ(plain.size(), std::size(cases));
+  ASSERT_EQ(clean.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(clean[i].categories, cases[i].clean) << cases[i].posting[0];
+    EXPECT_EQ(plain[i].title, clean[i].title) << cases[i].posting[0];
+  }
+  EXPECT_EQ(plain[0].categories, "NONE");
+  EXPECT_EQ(plain[2].categories, "Desserts Cake, cookies, mousse");
 }
 
 TEST_F(Cleaning, TitlesFromTheSubjectAndWithoutTagsNotesOrYields) {

@@ -1,0 +1,223 @@
+#include "engine/clean_categories.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+
+#include "engine/clean_lines.h"
+#include "engine/clean_subject_title.h"
+#include "engine/port/switches.h"
+#include "engine/run_state.h"
+#include "engine/text_helpers.h"
+
+namespace lw {
+
+namespace {
+
+constexpr const char* kNone = "NONE";
+// Headers ("Keywords:", "Newsgroups:") stand within this many lines of the
+// posting's top.
+constexpr int kHeaderSearch = 40;
+constexpr std::array<std::string_view, 2> kKeywordLabels = {"KEYWORDS:", "KEYWORD:"};
+constexpr std::string_view kNewsgroupsLabel = "NEWSGROUPS:";
+// A tag is one to this many upper-case words before a colon.
+constexpr int kTagWords = 2;
+// Upper-case words before a colon that say what a line or posting is, not
+// what kind of dish the recipe is: replies, requests and the labels of a
+// recipe's own parts.
+constexpr std::array<std::string_view, 28> kNotKindTags = {
+    "RE",     "FW",         "FWD",      "AW",      "REC",      "REQ",        "REQUEST",
+    "RECIPE", "RECIPES",    "TITLE",    "SUBJECT", "FROM",     "TO",         "DATE",
+    "NOTE",   "NOTES",      "SOURCE",   "SERVES",  "YIELD",    "MAKES",      "INGREDIENTS",
+    "METHOD", "DIRECTIONS", "KEYWORDS", "KEYWORD", "CATEGORY", "CATEGORIES", "PS"};
+// A list's names are at most this long; a longer keyword is a sentence.
+constexpr size_t kLongestName = 40;
+
+std::string_view Trim(std::string_view text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// Letters and digits in lower case, without a plural ending: "Breads",
+// "bread" and "BREAD" are one name, so are "Candies" and "candy".
+std::string NameKey(std::string_view name) {
+  std::string key;
+  for (unsigned char c : name)
+    if (std::isalnum(c)) key += static_cast<char>(std::tolower(c));
+  if (key.size() > 4 && key.compare(key.size() - 3, 3, "ies") == 0)
+    key.replace(key.size() - 3, 3, "y");
+  else if (key.size() > 3 && key.back() == 's' && key[key.size() - 2] != 's')
+    key.pop_back();
+  return key;
+}
+
+const std::string* ListName(std::string_view name, const std::vector<std::string>& list) {
+  const std::string key = NameKey(name);
+  if (key.empty()) return nullptr;
+  for (const std::string& entry : list)
+    if (NameKey(entry) == key) return &entry;
+  return nullptr;
+}
+
+std::vector<std::string> SplitList(std::string_view text) {
+  std::vector<std::string> names;
+  size_t start = 0;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] != ',' && text[i] != ';') continue;
+    const std::string_view name = Trim(text.substr(start, i - start));
+    if (!name.empty() && name.size() <= kLongestName) names.emplace_back(name);
+    start = i + 1;
+  }
+  return names;
+}
+
+// The text after a "Keywords:" label at the line's start, or nothing.
+std::string_view KeywordText(std::string_view line) {
+  const std::string_view text = Trim(line);
+  const std::string upper = AsciiUpper(text.substr(0, kKeywordLabels[0].size()));
+  for (std::string_view label : kKeywordLabels)
+    if (upper.rfind(label, 0) == 0) return Trim(text.substr(label.size()));
+  return {};
+}
+
+// The upper-case tag that opens a text ("OVO: Easy Banana Bread" gives OVO),
+// when a name follows it; empty otherwise.
+std::string LeadingTag(std::string_view text) {
+  text = Trim(text);
+  const size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon == 0) return {};
+  const std::string_view tag = Trim(text.substr(0, colon));
+  if (Trim(text.substr(colon + 1)).empty()) return {};  // a label such as "SAUCE:"
+  int words = 1;
+  bool letter = false;
+  for (char c : tag) {
+    if (c == ' ') {
+      ++words;
+    } else if (c >= 'A' && c <= 'Z') {
+      letter = true;
+    } else if (c != '-' && c != '/' && c != '&') {
+      return {};
+    }
+  }
+  if (!letter || words > kTagWords) return {};
+  if (std::find(kNotKindTags.begin(), kNotKindTags.end(), tag) != kNotKindTags.end()) return {};
+  return std::string(tag);
+}
+
+// The Subject without its archive group and reply prefixes.
+std::string_view SubjectWithoutPrefixes(std::string_view subject) {
+  for (;;) {
+    subject = Trim(subject);
+    if (!subject.empty() && subject[0] == '[') {
+      const size_t close = subject.find(']');
+      if (close == std::string_view::npos) return subject;
+      subject = subject.substr(close + 1);
+      continue;
+    }
+    const std::string upper = AsciiUpper(subject.substr(0, 4));
+    if (upper.rfind("RE:", 0) == 0) {
+      subject = subject.substr(3);
+    } else if (upper.rfind("FWD:", 0) == 0) {
+      subject = subject.substr(4);
+    } else if (upper.rfind("FW:", 0) == 0) {
+      subject = subject.substr(3);
+    } else {
+      return subject;
+    }
+  }
+}
+
+// The groups a posting was sent to: its "Newsgroups:" header, or the
+// archive's "[group] subject" line.
+std::vector<std::string> PostingGroups(const ConversionRun& run) {
+  const int last = std::min(run.LineCount - 1, kHeaderSearch);
+  for (int line = 1; line <= last; ++line) {
+    const std::string_view text = Trim(run.Posting.Line(line));
+    if (AsciiUpper(text.substr(0, kNewsgroupsLabel.size())) == kNewsgroupsLabel)
+      return SplitList(text.substr(kNewsgroupsLabel.size()));
+  }
+  const std::string subject = PostingSubject(run);
+  if (!subject.empty() && subject[0] == '[') {
+    const size_t close = subject.find(']');
+    if (close != std::string::npos) return {subject.substr(1, close - 1)};
+  }
+  return {};
+}
+
+void AddListNames(std::string_view text, const std::vector<std::string>& list,
+                  std::vector<std::string>& names) {
+  std::string word;
+  for (size_t i = 0; i <= text.size(); ++i) {
+    const char c = i < text.size() ? text[i] : ' ';
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      word += c;
+      continue;
+    }
+    if (const std::string* name = word.empty() ? nullptr : ListName(word, list))
+      names.push_back(*name);
+    word.clear();
+  }
+}
+
+std::vector<std::string> FindPostingCategories(const ConversionRun& run) {
+  // A Keywords line of the recipe's own, then of the posting's headers.
+  for (int line = 1; line <= run.RecipeLineCount; ++line)
+    if (const std::string_view text = KeywordText(run.Recipe.Line(line)); !text.empty())
+      return SplitList(text);
+  const int last = std::min(run.LineCount - 1, kHeaderSearch);
+  for (int line = 1; line <= last; ++line)
+    if (const std::string_view text = KeywordText(run.Posting.Line(line)); !text.empty())
+      return SplitList(text);
+
+  // The Subject's tag, or the tag that opens the recipe's title line (above
+  // its first ingredient).
+  if (std::string tag = LeadingTag(SubjectWithoutPrefixes(PostingSubject(run))); !tag.empty())
+    return {tag};
+  for (int line = 1; line <= run.RecipeLineCount && !run.Recipe.Has(line, IngredientLine); ++line)
+    if (std::string tag = LeadingTag(run.Recipe.Line(line)); !tag.empty()) return {tag};
+
+  // Names of the user's list that the groups' names and the title's words
+  // give; without a list nothing is taken from them.
+  std::vector<std::string> names;
+  for (const std::string& group : PostingGroups(run)) {
+    std::string spaced = group;
+    std::replace(spaced.begin(), spaced.end(), '.', ' ');
+    AddListNames(spaced, run.CategoryNames, names);
+  }
+  if (run.Current.title != kNone) AddListNames(run.Current.title, run.CategoryNames, names);
+  return names;
+}
+
+}  // namespace
+
+std::string_view CategoryTextBeforeDescription(std::string_view text) {
+  const size_t colon = text.find(':');
+  return colon == std::string_view::npos ? text : text.substr(0, colon);
+}
+
+std::string JoinCategories(const std::vector<std::string>& names,
+                           const std::vector<std::string>& list) {
+  std::string joined;
+  std::vector<std::string> seen;
+  for (const std::string& name : names) {
+    const std::string* entry = ListName(name, list);
+    const std::string& written = entry ? *entry : name;
+    const std::string key = NameKey(written);
+    if (key.empty() || std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
+    seen.push_back(key);
+    joined += (joined.empty() ? "" : ", ") + written;
+  }
+  return joined;
+}
+
+void ExtractPostingCategories(ConversionRun& run) {
+  if (run.Current.categories == kNone) {
+    const std::string joined = JoinCategories(FindPostingCategories(run), run.CategoryNames);
+    if (!joined.empty()) run.Current.categories = joined;
+  }
+  if (run.Current.categories == kNone && run.SwitchOn(option::kNoCategories))
+    run.StopForEdit = true;
+}
+
+}  // namespace lw
