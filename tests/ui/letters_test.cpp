@@ -10,6 +10,7 @@
 #include <QSqlQuery>
 #include <QStringDecoder>
 #include <QTableView>
+#include <algorithm>
 
 #include "engine/text_code.h"
 #include "store/text_codec.h"
@@ -270,6 +271,61 @@ class LettersTest : public QObject {
     QVERIFY(stored.contains("text:" +
                             QString(QString::fromUtf8("Crème brûlée").toUtf8().toHex().toUpper())));
     for (const QString& s : stored) QVERIFY2(!s.contains("1A"), qPrintable(s));
+  }
+
+  // A database file as the program wrote it before texts were stored as
+  // characters (each byte the character of its number) opens with every
+  // name and word as it was, converts, and is stored anew as characters.
+  void fileWrittenByEachByteAsACharacter() {
+    Program p;
+    p.window->ExitSequence();
+    const QByteArray names[] = {"Cr\xe8me br\xfbl\xe9e", "\x80uro dishes", "Soups"};
+    {
+      QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
+      db.setDatabaseName(p.DatabasePath());
+      QVERIFY(db.open());
+      QSqlQuery q(db);
+      QVERIFY(q.exec("DELETE FROM CATEGORIES"));
+      for (const QByteArray& name : names) {
+        QVERIFY(q.prepare("INSERT INTO CATEGORIES (name) VALUES (?)"));
+        q.addBindValue(QString::fromLatin1(name));  // how the rows were written
+        QVERIFY(q.exec());
+      }
+      QVERIFY(q.prepare("INSERT INTO WORDLIST (word, kind) VALUES (?, 1)"));
+      q.addBindValue(QString::fromLatin1("CR\xc8ME"));
+      QVERIFY(q.exec());
+    }
+    QSqlDatabase::removeDatabase("old");
+
+    p.Start();
+    MainForm& w = *p.window;
+    std::vector<std::string> listed = CategoryNames(*w.List1());
+    for (const QByteArray& name : names)
+      QVERIFY2(std::find(listed.begin(), listed.end(), name.toStdString()) != listed.end(),
+               name.constData());
+    QStringList shown;
+    for (int i = 0; i < w.List1()->count(); ++i) shown << w.List1()->item(i)->text();
+    QVERIFY(shown.contains(QString::fromUtf8("€uro dishes")));
+    bool word_read = false;
+    for (const WordRow& row : w.Run().Words.Rows()) word_read |= row.word == "CR\xc8ME";
+    QVERIFY(word_read);
+
+    // It converts as a new file does.
+    ModalAnswerer answers;
+    Open(p, answers, TextCode::Windows1252);
+    answers.Box(QMessageBox::Ok);  // "Conversion Complete!"
+    w.Button("EnterButton")->trigger();
+    QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    QVERIFY(ReadFile(p.Path("out.mmf")).contains("Title: Peach Pie"));
+
+    // Stored again, the names are the characters other tools read.
+    w.ExitSequence();
+    const QStringList stored =
+        StoredValues(p.DatabasePath(), "SELECT typeof(name), hex(name) FROM CATEGORIES");
+    QVERIFY(stored.contains("text:" +
+                            QString(QString::fromUtf8("€uro dishes").toUtf8().toHex().toUpper())));
+    p.Start();
+    QCOMPARE(CategoryNames(*p.window->List1()), listed);
   }
 
   // Save refuses a separator character without a byte and a number below
