@@ -169,8 +169,14 @@ IngredientsGrid::IngredientsGrid(SqliteIngredientTable& table, MainWindowPort& p
 }
 
 void IngredientsGrid::SetColumns() {
-  for (int c = 0; c < kIngredientColumnCount; ++c) setColumnWidth(c, Twips(kWidths[c]));
+  for (int c = 0; c < kIngredientColumnCount; ++c)
+    setColumnWidth(c, Twips(kWidths[c]) + (c == kIngredientColumn ? extra_width_ : 0));
   setColumnHidden(kIxColumn, true);
+}
+
+void IngredientsGrid::SetExtraWidth(int pixels) {
+  extra_width_ = pixels;
+  setColumnWidth(kIngredientColumn, Twips(kWidths[kIngredientColumn]) + extra_width_);
 }
 
 void IngredientsGrid::ShowCurrentRow() {

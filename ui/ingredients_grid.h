@@ -58,6 +58,9 @@ class IngredientsGrid : public QTableView {
 
   // Captions, widths and the hidden ix column; they hold through re-reads.
   void SetColumns();
+  // Pixels the ingredient column is wider than its first width (a larger
+  // window's room).
+  void SetExtraWidth(int pixels);
   // The table's current row becomes the grid's selection.
   void ShowCurrentRow();
   // Asks "Are you sure you want to delete this ingredients?" and deletes the
@@ -97,7 +100,8 @@ class IngredientsGrid : public QTableView {
   bool following_table_ = false;      // moving the selection to the table's row
   QPointer<QWidget> refused_editor_;  // kept open: its text was refused
   QPersistentModelIndex refused_cell_;
-  bool telling_ = false;  // the refusal's message is showing
+  bool telling_ = false;
+  int extra_width_ = 0;  // the refusal's message is showing
 };
 
 }  // namespace lw

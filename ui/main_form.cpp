@@ -47,6 +47,9 @@ constexpr int kToolbarHeight = 420;
 constexpr int kStatusBarTop = 6210;
 constexpr int kStatusPanelWidth = 3000;
 
+// The settings key of the window's size.
+constexpr const char* kWindowSizeKey = "Window/MainWindowSize";
+
 struct ButtonInfo {
   const char* key;
   const char* tooltip;
@@ -122,8 +125,8 @@ MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& se
         EndProgram();
       }) {
   setObjectName("MainForm");
-  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   setWindowIcon(QIcon(":/ladlewix/icons/ladlewix.svg"));
   setWindowTitle(ToDisplayMessage(msg::StartCaption()));
@@ -137,6 +140,8 @@ MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& se
   BuildControls();
   BuildFileDialog();
   BuildTabOrder();
+  // The controls' own arrangement is the window's first size.
+  resize(minimumSizeHint());
 
   view_form_ = std::make_unique<ViewForm>(this);
   new_category_ = std::make_unique<NewCategory>(*list1_, port_, this);
@@ -247,13 +252,17 @@ void MainForm::BuildToolbar() {
 void MainForm::BuildControls() {
   auto* client = new QWidget(this);
   client->setObjectName("Client");
-  client->setFixedSize(Twips(kClientWidth), Twips(kStatusBarTop - kToolbarHeight));
+  // The size the controls are placed for; a larger window gives them more
+  // room (PlaceControls).
+  client->setMinimumSize(Twips(kClientWidth), Twips(kStatusBarTop - kToolbarHeight));
+  client->resize(client->minimumSize());
   QPalette palette = client->palette();
-  QPixmap backdrop(":/ladlewix/icons/backdrop.svg");
+  backdrop_ = QPixmap(":/ladlewix/icons/backdrop.svg");
   palette.setColor(QPalette::Window, QColor(192, 192, 192));
-  if (!backdrop.isNull())
-    palette.setBrush(QPalette::Window, QBrush(backdrop.scaled(client->size(), Qt::IgnoreAspectRatio,
-                                                              Qt::SmoothTransformation)));
+  if (!backdrop_.isNull())
+    palette.setBrush(
+        QPalette::Window,
+        QBrush(backdrop_.scaled(client->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
   client->setPalette(palette);
   client->setAutoFillBackground(true);
   setCentralWidget(client);
@@ -262,9 +271,12 @@ void MainForm::BuildControls() {
   FormLabel(client, "Label1_3", msg::kCategoriesLabel, Place(30, 810, 975, 195));
   FormLabel(client, "Label1_4", msg::kYieldLabel, Place(510, 1170, 495, 195));
   FormLabel(client, "Label1_5", msg::kIngredientsLabel, Place(0, 1440, 1005, 195));
-  FormLabel(client, "Label1_6", msg::kDirectionsLabel, Place(90, 3270, 915, 195));
-  FormLabel(client, "Label1_7", msg::kProgressLabel, Place(180, 5880, 825, 225));
-  FormLabel(client, "Label1_8", msg::kEditRecipeLabel, Place(6360, 480, 2595, 225));
+  QLabel* directions_label =
+      FormLabel(client, "Label1_6", msg::kDirectionsLabel, Place(90, 3270, 915, 195));
+  QLabel* progress_label =
+      FormLabel(client, "Label1_7", msg::kProgressLabel, Place(180, 5880, 825, 225));
+  QLabel* edit_label =
+      FormLabel(client, "Label1_8", msg::kEditRecipeLabel, Place(6360, 480, 2595, 225));
 
   auto line_field = [&](const char* name, QRect box) {
     auto* edit = new QLineEdit(client);
@@ -336,7 +348,11 @@ void MainForm::BuildControls() {
 
   status_panel_ = new QLabel(msg::kStatusAtDesign);
   status_panel_->setObjectName("Status");
-  status_panel_->setFixedWidth(Twips(kStatusPanelWidth));
+  // Wide enough for the longest status text in the panel's font.
+  status_panel_->setFont(PlainFont());
+  status_panel_->setFixedWidth(
+      std::max(Twips(kStatusPanelWidth),
+               status_panel_->fontMetrics().horizontalAdvance(msg::kStatusEditRecipe) + 12));
   status_panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   line_see_panel_ = new QLabel;
   line_see_panel_->setObjectName("LineSee");
@@ -352,7 +368,51 @@ void MainForm::BuildControls() {
   status_panel_->setFont(small);
   line_see_panel_->setFont(small);
 
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  // Where the room of a larger window goes: the fields, the grid and the
+  // directions widen with the window; the grid and the directions share its
+  // extra height, and the category list grows beside the grid. The right
+  // column keeps its width and moves with the right edge.
+  growth_ = {
+      {title_box_, title_box_->geometry(), 0, 0, 1, 0},
+      {categories_box_, categories_box_->geometry(), 0, 0, 1, 0},
+      {yield_box_, yield_box_->geometry(), 0, 0, 1, 0},
+      {grid_, grid_->geometry(), 0, 0, 1, 0.5},
+      {directions_label, directions_label->geometry(), 0, 0.5, 0, 0},
+      {direction_box_, direction_box_->geometry(), 0, 0.5, 1, 0.5},
+      {progress_label, progress_label->geometry(), 0, 1, 0, 0},
+      {progress_bar_, progress_bar_->geometry(), 0, 1, 1, 0},
+      {edit_label, edit_label->geometry(), 1, 0, 0, 0},
+      {edit_recipe_, edit_recipe_->geometry(), 1, 0, 0, 0},
+      {command1_, command1_->geometry(), 1, 0, 0, 0},
+      {list1_, list1_->geometry(), 1, 0, 0, 0.5},
+  };
+  client->installEventFilter(this);
+  statusBar()->setSizeGripEnabled(true);
+}
+
+void MainForm::PlaceControls() {
+  QWidget* client = centralWidget();
+  const int dx = std::max(0, client->width() - client->minimumWidth());
+  const int dy = std::max(0, client->height() - client->minimumHeight());
+  for (const Growth& g : growth_) {
+    QRect r = g.base;
+    r.translate(static_cast<int>(g.move_x * dx), static_cast<int>(g.move_y * dy));
+    r.setWidth(r.width() + static_cast<int>(g.grow_w * dx));
+    r.setHeight(r.height() + static_cast<int>(g.grow_h * dy));
+    g.widget->setGeometry(r);
+  }
+  grid_->SetExtraWidth(dx);
+  QPalette palette = client->palette();
+  if (!backdrop_.isNull())
+    palette.setBrush(
+        QPalette::Window,
+        QBrush(backdrop_.scaled(client->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+  client->setPalette(palette);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize) PlaceControls();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 QAction* MainForm::Button(const QString& key) const {
@@ -364,10 +424,12 @@ QAction* MainForm::MenuItem(const QString& name) const {
 }
 
 bool MainForm::Load() {
-  // 1. Centre on the screen.
+  // 1. The size of the last start, then centred on the screen.
+  const QSize stored = settings_.value(kWindowSizeKey).toSize();
+  if (stored.isValid()) resize(stored.expandedTo(minimumSizeHint()));
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect area = screen->geometry();
-    QSize size = sizeHint();
+    QSize size = this->size();
     move(area.x() + (area.width() - size.width()) / 2,
          area.y() + (area.height() - size.height()) / 2);
   }
@@ -538,6 +600,8 @@ void MainForm::ExitSequence() {
   exiting_ = true;
   port_.SetExiting(true);
   if (loaded_) {
+    // Kept for the next start; a maximised window keeps its normal size.
+    settings_.setValue(kWindowSizeKey, isMaximized() ? normalGeometry().size() : size());
     ConversionRun& run = controller_.Run();
     OfferLeftoverSave(run);
     FinishConversion(run);

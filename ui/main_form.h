@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -127,6 +128,7 @@ class MainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend class WindowPort;  // the port works the widgets
@@ -136,6 +138,8 @@ class MainForm : public QMainWindow {
   void BuildControls();
   void BuildFileDialog();
   void BuildTabOrder();
+  // The controls in a client area larger than the one they are placed for.
+  void PlaceControls();
   void ShowHelpContents();
   void ViewOriginalPosting();
   void Timer2Tick();
@@ -166,6 +170,15 @@ class MainForm : public QMainWindow {
   QMenu* mnu_file_ = nullptr;
   QMenu* mnu_help_ = nullptr;
   QMenu* mnu_recipe_ = nullptr;
+  // A control's place at the first size, and the shares of a larger
+  // window's extra width and height by which it moves and grows.
+  struct Growth {
+    QWidget* widget;
+    QRect base;
+    double move_x, move_y, grow_w, grow_h;
+  };
+  std::vector<Growth> growth_;
+  QPixmap backdrop_;
   std::chrono::milliseconds least_shown_{0};
   QLineEdit* title_box_ = nullptr;
   QLineEdit* categories_box_ = nullptr;

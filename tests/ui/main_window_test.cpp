@@ -135,6 +135,40 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // The window opens at the size its controls are placed for; a larger one
+  // gives the fields, the grid, the directions and the list the room, and
+  // the next start opens at the size it was left at.
+  void growsAndKeepsItsSize() {
+    Program p;
+    MainForm& w = *p.window;
+    QWidget* client = w.centralWidget();
+    QCOMPARE(client->size(), client->minimumSize());
+    QVERIFY2(qAbs(w.width() - 620) < 20 && qAbs(w.height() - 470) < 40,
+             qPrintable(QString("%1x%2").arg(w.width()).arg(w.height())));
+    const QRect grid = w.IngredientsBox()->geometry();
+    const QRect directions = w.DirectionBox()->geometry();
+    const QRect list = w.List1()->geometry();
+    const QRect title = w.TitleBox()->geometry();
+    const int right_margin = client->width() - list.right();
+    w.resize(1024, 768);
+    QApplication::processEvents();
+    const int dx = client->width() - client->minimumWidth();
+    const int dy = client->height() - client->minimumHeight();
+    QVERIFY(dx > 300 && dy > 200);
+    QCOMPARE(w.TitleBox()->width(), title.width() + dx);
+    QCOMPARE(w.IngredientsBox()->width(), grid.width() + dx);
+    QVERIFY(w.IngredientsBox()->height() >= grid.height() + dy / 2 - 1);
+    QVERIFY(w.DirectionBox()->height() >= directions.height() + dy / 2 - 1);
+    QCOMPARE(w.DirectionBox()->width(), directions.width() + dx);
+    QVERIFY(w.List1()->height() >= list.height() + dy / 2 - 1);
+    QCOMPARE(client->width() - w.List1()->geometry().right(), right_margin);
+    // Nothing overlaps: the directions start below the grid.
+    QVERIFY(w.DirectionBox()->geometry().top() > w.IngredientsBox()->geometry().bottom());
+    w.ExitSequence();
+    p.Start();
+    QCOMPARE(p.window->size(), QSize(1024, 768));
+  }
+
   void toolbarLayout() {
     Program p;
     QStringList keys;
