@@ -49,14 +49,6 @@ int NumberWordValue(std::string_view word) {
   return -1;
 }
 
-std::string JoinWords(std::string_view before, std::string_view after) {
-  std::string out(Trimmed(before));
-  const std::string_view more = Trimmed(after);
-  if (!out.empty() && !more.empty()) out.push_back(' ');
-  out.append(more);
-  return out;
-}
-
 }  // namespace
 
 HeaderField YieldForReader(std::string_view yield) {

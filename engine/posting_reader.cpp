@@ -95,7 +95,9 @@ bool ReadInputLineInto(ConversionRun& run, std::string& line) {
     line.clear();
     return false;
   }
-  if (!TakeEvents(run)) return false;
+  // A stop asked for here is seen by the reader's loop, once the line is
+  // counted.
+  run.Port.PumpEvents();
   run.BytesRead += static_cast<int64_t>(line.size());
   run.LinesRead += 1;
   run.Port.SetProgress(ProgressPercent(run.Progress, run.BytesRead, run.InputLength));

@@ -36,7 +36,10 @@ enum class RecipeCheck { NoCategories, NoTitle, InvalidAmount };
 struct RecipeOrigin {
   std::string input_path;  // the input file, empty for a reconverted posting
   int64_t posting = 0;     // the posting's number in its input, from 1
-  int64_t first_line = 0;  // the input line of the recipe's first line, 0 when unknown
+  // The input line the recipe is found by: that of its first ingredient line
+  // (of its first line from the input when none of its ingredient lines
+  // came from it); 0 when unknown.
+  int64_t first_line = 0;
   // The posting's author and date as the header cleaning found them; empty
   // when it did not run or found none.
   std::string from;

@@ -20,15 +20,6 @@ void NothingUnwritten(ConversionRun& run) {
 }
 }  // namespace
 
-bool StopRequested(const ConversionRun& run) {
-  return run.Port.StopRequested();
-}
-
-bool TakeEvents(ConversionRun& run) {
-  run.Port.PumpEvents();
-  return !run.Port.StopRequested();
-}
-
 void SwitchValues::Read(MainWindowPort& port) {
   for (size_t i = 0; i < kSwitchCount; ++i) on_[i] = port.OptionOn(kSwitches[i].key);
 }

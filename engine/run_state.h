@@ -15,6 +15,7 @@
 #include "engine/output_buffer.h"
 #include "engine/output_format.h"
 #include "engine/port/ingredient_table.h"
+#include "engine/port/main_window_port.h"
 #include "engine/port/switches.h"
 #include "engine/recipe.h"
 #include "engine/recipe_book.h"
@@ -23,8 +24,6 @@
 #include "engine/word_tables.h"
 
 namespace lw {
-
-class MainWindowPort;
 
 // Bits of a line's flag word.
 enum LineFlag : int {
@@ -327,9 +326,14 @@ struct ConversionRun : PostingState, RecipeState, RunFiles, RunProgress, RunEndi
 // Lets the user interface take its pending events. False once the user has
 // ended the run meanwhile (MainWindowPort::StopRequested): the step then
 // returns at once, and so does every step above it.
-bool TakeEvents(ConversionRun& run);
+inline bool TakeEvents(ConversionRun& run) {
+  run.Port.PumpEvents();
+  return !run.Port.StopRequested();
+}
 // The user has ended the run from outside it; see TakeEvents.
-bool StopRequested(const ConversionRun& run);
+inline bool StopRequested(const ConversionRun& run) {
+  return run.Port.StopRequested();
+}
 
 // The line limit of postings in force: the setting MaxPostingLines, asked
 // through the port, within its range.

@@ -142,7 +142,7 @@ void WindowPort::PumpEvents() {
   pump_countdown_ = kPumpCallsPerClockRead;
   // A run the user has stopped takes no more events until it has returned;
   // the exit sequence runs to its end without taking other events.
-  if (stop_requested_ || exiting_ || ended_) return;
+  if (StopRequested() || exiting_ || ended_) return;
   ProcessPending();
 }
 

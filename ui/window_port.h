@@ -33,7 +33,7 @@ class WindowPort : public MainWindowPort {
   bool CommandRunning() const { return command_depth_ > 0; }
   // The window was closed while a command took events: the run stops where
   // it next takes events, and no further event is taken meanwhile.
-  void RequestStop() { stop_requested_ = true; }
+  using MainWindowPort::RequestStop;
   // The exit sequence runs (it takes no other events), or the program ended.
   void SetExiting(bool on) { exiting_ = on; }
   void SetEnded() { ended_ = true; }
@@ -78,7 +78,6 @@ class WindowPort : public MainWindowPort {
   int ShowMessage(const std::string& prompt, int buttons,
                   const std::string& title = std::string()) override;
   void PumpEvents() override;
-  bool StopRequested() override { return stop_requested_; }
   void SetWindowPointer(PointerKind kind) override;
   void SetScreenPointer(PointerKind kind) override;
   void ShowRecipe(const Recipe& recipe) override;
@@ -154,14 +153,13 @@ class WindowPort : public MainWindowPort {
   bool window_busy_ = false;  // the window shows the hourglass
 
   Clock::time_point recipe_shown_at_{};
-  bool drawing_held_ = false;    // a drawing of the window waits for the refresh
-  bool draw_next_ = false;       // the next drawing request is the refresh's
-  bool screen_busy_ = false;     // the override cursor is set
-  int command_depth_ = 0;        // commands running that may pump events
-  int pump_depth_ = 0;           // inside processEvents
-  bool exiting_ = false;         // the exit sequence is running
-  bool ended_ = false;           // the program has ended
-  bool stop_requested_ = false;  // the window was closed during a command
+  bool drawing_held_ = false;  // a drawing of the window waits for the refresh
+  bool draw_next_ = false;     // the next drawing request is the refresh's
+  bool screen_busy_ = false;   // the override cursor is set
+  int command_depth_ = 0;      // commands running that may pump events
+  int pump_depth_ = 0;         // inside processEvents
+  bool exiting_ = false;       // the exit sequence is running
+  bool ended_ = false;         // the program has ended
 };
 
 }  // namespace lw

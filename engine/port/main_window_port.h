@@ -76,8 +76,9 @@ class MainWindowPort {
   // where they take events (TakeEvents) and then return at once, step by
   // step, leaving the run as it stood; the user interface ends it when the
   // command that drove it has returned. A user interface that cannot be
-  // closed during a run never asks for it.
-  virtual bool StopRequested() { return false; }
+  // closed during a run never sets it (RequestStop). A plain flag: it is
+  // read for every line a run takes in.
+  bool StopRequested() const { return stop_requested_; }
   // A question of the run, about the file at `path` where it names one. By
   // default its message box through ShowMessage.
   virtual Reply Ask(Question question, const std::string& path) {
@@ -176,6 +177,12 @@ class MainWindowPort {
   virtual void EnableFileCommands() = 0;
   virtual void DisableRecipeCommands() = 0;
   virtual void EnableRecipeCommands() = 0;
+
+ protected:
+  void RequestStop() { stop_requested_ = true; }
+
+ private:
+  bool stop_requested_ = false;
 };
 
 }  // namespace lw
