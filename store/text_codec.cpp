@@ -55,8 +55,10 @@ EncodedText EncodeText(const QString& text, TextCode code) {
   out.bytes.reserve(static_cast<size_t>(text.size()));
   for (qsizetype i = 0; i < text.size(); ++i) {
     char32_t c = text[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
-      c = QChar::surrogateToUcs4(text[i].unicode(), text[++i].unicode());
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+      c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+      ++i;
+    }
     const int b = Windows1252Byte(c);
     if (b < 0) {
       out.unwritable = c;

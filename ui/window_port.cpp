@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -174,6 +175,14 @@ int WindowPort::ShowMessage(const std::string& prompt, int buttons, const std::s
       break;
   }
   for (auto b : set) box.addButton(b);
+  // A box at least as wide as its title, so that the window manager need
+  // not shorten the title ("No Ca…ound"); the frame's buttons take the rest.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    constexpr int kFrameButtons = 120;
+    const int wanted = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kFrameButtons;
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   int default_index = (buttons & 0x300) >> 8;  // 256: the second, 512: the third
   if (default_index >= set.size()) default_index = 0;
   box.setDefaultButton(set[default_index]);
@@ -506,6 +515,9 @@ void WindowPort::EnableRecipeCommands() {
   window_.IngredientsBox()->setEnabled(true);
   window_.Command1()->setEnabled(true);
   FlushDisplay();
+  // The grid shows the recipe's rows from their top, wherever its current
+  // row is.
+  window_.IngredientsBox()->scrollToTop();
   recipe_shown_at_ = Clock::now();
   PumpEvents();
 }

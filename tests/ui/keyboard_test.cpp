@@ -142,6 +142,8 @@ class KeyboardTest : public QObject {
     // the focused one.
     ViewForm& view = w.View();
     answers.Do([&](QWidget*) {
+      view.activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(&view));
       view.Text1()->setFocus();
       const QString posting = view.Text1()->toPlainText();
       QTest::keyClick(view.Text1(), Qt::Key_Tab);
