@@ -252,6 +252,20 @@ std::optional<char32_t> IngredientsGrid::UnwritableInEditor() const {
   return FirstUnwritable(editor->text(), model_.CellCode(refused_cell_));
 }
 
+bool IngredientsGrid::FinishEditing() {
+  if (state() != QAbstractItemView::EditingState) return true;
+  QWidget* editor = nullptr;
+  for (QLineEdit* edit : viewport()->findChildren<QLineEdit*>())
+    if (edit->isVisible()) editor = edit;
+  if (!editor) return true;
+  for_write_ = true;
+  commitData(editor);
+  for_write_ = false;
+  if (editor == refused_editor_) return false;
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
+}
+
 void IngredientsGrid::commitData(QWidget* editor) {
   // The message box takes the focus from the editor, which would commit
   // once more.
@@ -264,7 +278,9 @@ void IngredientsGrid::commitData(QWidget* editor) {
       refused_editor_ = editor;
       refused_cell_ = cell;
       telling_ = true;
-      port_.ShowMessage(msg::UnwritableCharacter(CharacterName(*c), CodeName(code)),
+      const std::string name = CharacterName(*c);
+      port_.ShowMessage(for_write_ ? msg::RecipeNotWrittenFor(name, CodeName(code))
+                                   : msg::UnwritableCharacter(name, CodeName(code)),
                         kButtonsOkExclamation, msg::kUnwritableCharacterTitle);
       telling_ = false;
       if (refused_editor_) refused_editor_->setFocus();

@@ -73,6 +73,10 @@ class IngredientsGrid : public QTableView {
   // The first character of an open cell editor's text that the cell's code
   // cannot hold: that text has not reached the table.
   std::optional<char32_t> UnwritableInEditor() const;
+  // Commits a cell's open editor, as leaving the cell does, so that the
+  // recipe's write sees what was typed; false when its text is refused (the
+  // editor stays open and the user has been told).
+  bool FinishEditing();
 
  protected:
   // A cell's text with a character its code cannot hold is refused at once,
@@ -101,7 +105,8 @@ class IngredientsGrid : public QTableView {
   QPointer<QWidget> refused_editor_;  // kept open: its text was refused
   QPersistentModelIndex refused_cell_;
   bool telling_ = false;
-  int extra_width_ = 0;  // the refusal's message is showing
+  int extra_width_ = 0;
+  bool for_write_ = false;  // the commit is the recipe's write  // the refusal's message is showing
 };
 
 }  // namespace lw

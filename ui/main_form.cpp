@@ -520,6 +520,8 @@ void MainForm::ToolbarClick(const QString& key) {
   } else if (key == "StopButton") {
     controller_.Stop();
   } else if (key == "EnterButton") {
+    // A cell still being typed into is part of the recipe written.
+    if (!grid_->FinishEditing()) return;
     controller_.Enter();
   } else if (key == "SkipButton") {
     controller_.Skip();

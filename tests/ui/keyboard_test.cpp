@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTextBrowser>
 
@@ -95,7 +96,7 @@ class KeyboardTest : public QObject {
     QCOMPARE(grid.currentIndex().column(), int(kIngredientColumn));
     TypeText(&grid, "R");
     QVERIFY(OpenEditor(grid));
-    TypeText(QApplication::focusWidget(), "ye flour");
+    TypeText(OpenEditor(grid), "ye flour");
     const int cells = grid.model()->rowCount() * 3;
     int presses = 0;
     while (Focus() == &grid && presses < cells + 2) {
@@ -160,6 +161,12 @@ class KeyboardTest : public QObject {
 
     // Enter (Ctrl+Return) writes; a second press right after it does not
     // write the next recipe, which has not been on screen long enough.
+    // A cell still being typed into is written with the recipe.
+    grid.setFocus();
+    grid.setCurrentIndex(grid.model()->index(0, kIngredientColumn));
+    TypeText(&grid, "S");
+    QVERIFY(OpenEditor(grid));
+    TypeText(OpenEditor(grid), "pelt flour");
     w.SetLeastRecipeShowTime(std::chrono::milliseconds(300));
     QTest::qWait(310);
     Press(Qt::Key_Return, Qt::ControlModifier);
@@ -168,7 +175,7 @@ class KeyboardTest : public QObject {
     QCOMPARE(w.TitleBox()->text(), QString("Chocolate Cake"));
     QByteArray out = ReadFile(p.Path("out.mmf"));
     QVERIFY2(out.contains("Title: Plain Bread"), out.constData());
-    QVERIFY(out.contains("Rye flour"));
+    QVERIFY2(out.contains("Spelt flour"), out.constData());
     QVERIFY(out.contains("Categories: Breads," + first.toLatin1()));
     QVERIFY(!out.contains("Chocolate Cake"));
     QVERIFY(!out.contains("\t"));
@@ -199,6 +206,8 @@ class KeyboardTest : public QObject {
              QStringList({"EnterButton", "SkipButton", "StopButton", "ViewButton", "Insert"}));
     QTest::keyClick(&w, Qt::Key_F1);
     QVERIFY(w.Help());
+    // The whole help window is on the screen.
+    QVERIFY(w.Help()->screen()->availableGeometry().contains(w.Help()->frameGeometry()));
     const QString page = w.Help()->findChild<QTextBrowser*>()->toPlainText();
     for (const char* key :
          {"OpenButton", "StopButton", "EnterButton", "SkipButton", "ViewButton", "Insert"}) {
