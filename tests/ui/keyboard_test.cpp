@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTextBrowser>
 
@@ -66,7 +67,15 @@ class KeyboardTest : public QObject {
     ModalAnswerer answers;
     answers.File(p.Path("in.txt"));
     answers.File(p.Path("out.mmf"));
-    answers.Box(QMessageBox::Ok);  // "No Category was found!?"
+    // "No Category was found!?": a box as wide as its title, which the
+    // window manager then shows whole.
+    answers.Do([](QWidget* widget) {
+      auto* box = qobject_cast<QMessageBox*>(widget);
+      QVERIFY(box);
+      QCOMPARE(box->windowTitle(), QString("No Category Found"));
+      QVERIFY(box->width() > box->fontMetrics().horizontalAdvance(box->windowTitle()));
+      box->button(QMessageBox::Ok)->click();
+    });
     answers.Box(QMessageBox::Ok);  // "No Title was found!?"
     w.TitleBox()->setFocus();
     Press(Qt::Key_O, Qt::ControlModifier);
@@ -171,6 +180,7 @@ class KeyboardTest : public QObject {
     QTest::qWait(310);
     Press(Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(w.TitleBox()->text(), QString("Chocolate Cake"));
+    QCOMPARE(grid.verticalScrollBar()->value(), 0);  // the rows from their top
     Press(Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(w.TitleBox()->text(), QString("Chocolate Cake"));
     QByteArray out = ReadFile(p.Path("out.mmf"));

@@ -17,6 +17,7 @@
 #include "tests/ui/ui_support.h"
 #include "ui/category_list.h"
 #include "ui/ingredients_grid.h"
+#include "ui/view_form.h"
 
 using namespace lw;
 using namespace lw::uitest;
@@ -146,6 +147,34 @@ class LettersTest : public QObject {
     const QString word = typed.split(' ').last();
     const QByteArray wanted = QByteArray::fromStdString(EncodeText(word, text_code).bytes);
     QVERIFY2(out.contains(wanted), out.constData());
+  }
+
+  // The original posting edited with a character its code cannot hold: the
+  // window stays open with the text as typed until it is changed.
+  void postingEditedInTheView() {
+    Program p;
+    ModalAnswerer answers;
+    Open(p, answers, TextCode::Windows1252);
+    ViewForm& view = p.window->View();
+    answers.Do([&](QWidget*) {
+      view.Text1()->setPlainText(view.Text1()->toPlainText().replace("1 c flour", "1 c \u017cyto"));
+      QTimer::singleShot(0, view.Command1(1), [&] { view.Command1(1)->click(); });
+    });
+    answers.Box(QMessageBox::Ok);
+    answers.Do([&](QWidget* w) {
+      QCOMPARE(w, static_cast<QWidget*>(&view));
+      QVERIFY(view.Text1()->toPlainText().contains(QString::fromUtf8("żyto")));
+      view.Text1()->setPlainText(
+          view.Text1()->toPlainText().replace(QString::fromUtf8("żyto"), "rye"));
+      view.Command1(1)->click();
+    });
+    answers.Box(QMessageBox::Ok);  // the reconverted posting pauses again
+    answers.Box(QMessageBox::Ok);
+    p.window->Button("ViewButton")->trigger();
+    QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    QVERIFY(answers.boxes[2].text.contains(QString::fromUtf8("'ż' (U+017C)")));
+    QCOMPARE(view.ReConvert, int16_t(-1));
+    QVERIFY(view.Text().find("1 c rye") != std::string::npos);
   }
 
   // A grid cell with a character the code cannot hold keeps its editor open
