@@ -181,6 +181,8 @@ class KeyboardTest : public QObject {
     Press(Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(w.TitleBox()->text(), QString("Chocolate Cake"));
     QCOMPARE(grid.verticalScrollBar()->value(), 0);  // the rows from their top
+    // However slow the machine, the second press comes within a minute.
+    w.SetLeastRecipeShowTime(std::chrono::minutes(1));
     Press(Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(w.TitleBox()->text(), QString("Chocolate Cake"));
     QByteArray out = ReadFile(p.Path("out.mmf"));
@@ -190,6 +192,7 @@ class KeyboardTest : public QObject {
     QVERIFY(!out.contains("Chocolate Cake"));
     QVERIFY(!out.contains("\t"));
     // Skip (Ctrl+Shift+Return) drops it, once it has been seen.
+    w.SetLeastRecipeShowTime(std::chrono::milliseconds(300));
     QTest::qWait(310);
     Press(Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(w.TitleBox()->text(), QString("Peach Pie"));
