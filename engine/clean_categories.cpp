@@ -19,6 +19,8 @@ constexpr const char* kNone = "NONE";
 // posting's top.
 constexpr int kHeaderSearch = 40;
 constexpr std::array<std::string_view, 2> kKeywordLabels = {"KEYWORDS:", "KEYWORD:"};
+// A recipe archive's keyword line starts with this mark run into the word.
+constexpr std::string_view kArchiveKeywordMark = "kw";
 constexpr std::string_view kNewsgroupsLabel = "NEWSGROUPS:";
 // A tag is one to this many upper-case words before a colon.
 constexpr int kTagWords = 2;
@@ -41,22 +43,38 @@ std::string_view Trim(std::string_view text) {
 
 // Letters and digits in lower case, without a plural ending: "Breads",
 // "bread" and "BREAD" are one name, so are "Candies" and "candy".
-std::string NameKey(std::string_view name) {
-  std::string key;
+void NameKeyInto(std::string_view name, std::string& key) {
+  key.clear();
   for (unsigned char c : name)
     if (std::isalnum(c)) key += static_cast<char>(std::tolower(c));
   if (key.size() > 4 && key.compare(key.size() - 3, 3, "ies") == 0)
     key.replace(key.size() - 3, 3, "y");
   else if (key.size() > 3 && key.back() == 's' && key[key.size() - 2] != 's')
     key.pop_back();
+}
+
+std::string NameKey(std::string_view name) {
+  std::string key;
+  NameKeyInto(name, key);
   return key;
 }
 
 const std::string* ListName(std::string_view name, const std::vector<std::string>& list) {
   const std::string key = NameKey(name);
   if (key.empty()) return nullptr;
-  for (const std::string& entry : list)
-    if (NameKey(entry) == key) return &entry;
+  // Every word of a posting is looked up: a key starts with the name's first
+  // letter or digit in lower case, which rules out most entries before their
+  // key is made (in one buffer for all of them).
+  std::string entry_key;
+  for (const std::string& entry : list) {
+    const auto first = std::find_if(entry.begin(), entry.end(),
+                                    [](unsigned char c) { return std::isalnum(c) != 0; });
+    if (first == entry.end() ||
+        std::tolower(static_cast<unsigned char>(*first)) != static_cast<unsigned char>(key[0]))
+      continue;
+    NameKeyInto(entry, entry_key);
+    if (entry_key == key) return &entry;
+  }
   return nullptr;
 }
 
@@ -79,6 +97,20 @@ std::string_view KeywordText(std::string_view line) {
   for (std::string_view label : kKeywordLabels)
     if (upper.rfind(label, 0) == 0) return Trim(text.substr(label.size()));
   return {};
+}
+
+// The keyword of a recipe archive's keyword line, which writes it twice,
+// the first time run into "kw" ("kwvegan vegan" gives vegan); or nothing.
+std::string_view ArchiveKeyword(std::string_view line) {
+  const std::string_view text = Trim(line);
+  const size_t blank = text.find(' ');
+  if (blank == std::string_view::npos || text.substr(0, 2) != kArchiveKeywordMark) return {};
+  const std::string_view marked = text.substr(2, blank - 2);
+  const std::string_view word = Trim(text.substr(blank));
+  if (marked.empty() || word != marked) return {};
+  for (char c : word)
+    if (!std::isalpha(static_cast<unsigned char>(c))) return {};
+  return word;
 }
 
 // The upper-case tag that opens a text ("OVO: Easy Banana Bread" gives OVO),
@@ -169,6 +201,14 @@ std::vector<std::string> FindPostingCategories(const ConversionRun& run) {
   for (int line = 1; line <= last; ++line)
     if (const std::string_view text = KeywordText(run.Posting.Line(line)); !text.empty())
       return SplitList(text);
+
+  // A recipe archive's keyword line of the recipe, or of its posting.
+  for (int line = 1; line <= run.RecipeLineCount; ++line)
+    if (const std::string_view word = ArchiveKeyword(run.Recipe.Line(line)); !word.empty())
+      return {std::string(word)};
+  for (int line = 1; line < run.LineCount; ++line)
+    if (const std::string_view word = ArchiveKeyword(run.Posting.Line(line)); !word.empty())
+      return {std::string(word)};
 
   // The Subject's tag, or the tag that opens the recipe's title line (above
   // its first ingredient).

@@ -34,8 +34,20 @@ constexpr int kTrailingWords = 6;
 constexpr size_t kTitleLength = 60;
 constexpr int kTitleWords = 10;
 
-std::string Normalized(const ConversionRun& run, int line) {
-  return SqueezeSpaces(run.Posting.Line(line));
+const std::string& Normalized(const ConversionRun& run, int line) {
+  return run.Forms.Squeezed(run.Posting, line);
+}
+
+// A test of a posting line's squeezed text, answered once per line as it
+// stands: the list tests ask it of each line of a paragraph for every line
+// of the paragraph.
+template <typename Test>
+bool Remembered(const ConversionRun& run, int line, LineTest which, Test test) {
+  const int known = run.Forms.Known(run.Posting, line, run.PostingCode, which);
+  if (known >= 0) return known == 1;
+  const bool answer = test(run, Normalized(run, line));
+  run.Forms.Remember(run.Posting, line, run.PostingCode, which, answer);
+  return answer;
 }
 
 // A title line that can start a recipe: flagged, no piece of running text,
@@ -64,10 +76,14 @@ bool IsAmountLine(const ConversionRun& run, const std::string& text) {
   return HasKnownUnit(run.Measures, text) || !IsProse(text);
 }
 
+bool AmountLineOf(const ConversionRun& run, int line) {
+  return Remembered(run, line, LineTest::AmountLine, IsAmountLine);
+}
+
 bool IsAmountLineAt(const ConversionRun& run, int line) {
   if (line < 1 || line >= run.LineCount || run.Posting.Has(line, BlankLine | PostingEnd))
     return false;
-  return IsAmountLine(run, Normalized(run, line));
+  return AmountLineOf(run, line);
 }
 
 bool IsBlankAt(const ConversionRun& run, int line) {
@@ -86,15 +102,19 @@ bool StartsAsContinuation(std::string_view text) {
 // sister's recipe:") is none.
 bool IsListLabel(const ConversionRun& run, const std::string& text) {
   if (IsIngredientsLabel(text)) return true;
-  return IsLabel(text) && !StartsWithNotTitleWord(run.Words, ToUpper(text, run.PostingCode));
+  return IsLabel(text) && !StartsWithNotTitleWordIn(run.Words, text, run.PostingCode);
 }
 
 // A short line of a list without an amount ("salt", "fresh ground pepper").
 bool IsShortListLine(const ConversionRun& run, const std::string& text) {
-  return !text.empty() && !IsProse(text) && !IsRuleLine(text) && !IsHeaderLine(text) &&
-         !IsNumberedStep(text) &&
-         !StartsWithNotTitleWord(run.Words, ToUpper(text, run.PostingCode)) &&
-         CharCount(text, run.PostingCode) <= kListLineLength;
+  // The length first: it rules out most lines of running text at once.
+  return !text.empty() && CharCount(text, run.PostingCode) <= kListLineLength && !IsProse(text) &&
+         !IsRuleLine(text) && !IsHeaderLine(text) && !IsNumberedStep(text) &&
+         !StartsWithNotTitleWordIn(run.Words, text, run.PostingCode);
+}
+
+bool ShortListLineOf(const ConversionRun& run, int line) {
+  return Remembered(run, line, LineTest::ShortListLine, IsShortListLine);
 }
 
 // Another amount line near the one at `line`, on the side `step` (+1 or -1):
@@ -109,7 +129,7 @@ bool AmountLineNear(const ConversionRun& run, int line, int step) {
     const int at = line + i * step;
     if (at < 1 || at >= run.LineCount || run.Posting.Has(at, BlankLine | PostingEnd)) return false;
     if (IsAmountLineAt(run, at) || run.Posting.Has(at, IngredientLine)) return true;
-    if (!IsShortListLine(run, Normalized(run, at))) return false;
+    if (!ShortListLineOf(run, at)) return false;
   }
   return false;
 }
@@ -128,10 +148,8 @@ bool InShortLineParagraph(const ConversionRun& run, int line) {
   if (last - first + 1 < kListParagraph) return false;
   // A paragraph longer than any list is text, whatever its lines.
   if (line - first >= kLongestList || last - line >= kLongestList) return false;
-  for (int i = first; i <= last; ++i) {
-    const std::string text = Normalized(run, i);
-    if (!IsAmountLine(run, text) && !IsShortListLine(run, text)) return false;
-  }
+  for (int i = first; i <= last; ++i)
+    if (!AmountLineOf(run, i) && !ShortListLineOf(run, i)) return false;
   return true;
 }
 
@@ -141,9 +159,11 @@ bool InShortLineParagraph(const ConversionRun& run, int line) {
 // ingredient ("Ground black pepper to taste").
 bool InSpacedList(const ConversionRun& run, const std::string& text) {
   const int line = run.Cursor;
-  if (StartsWithAmount(text) || !IsShortListLine(run, text) || IsListLabel(run, text)) return false;
+  // The blank lines around it first: most lines have none.
   if (!IsBlankAt(run, line - 1) || !IsBlankAt(run, line + 1)) return false;
-  return run.Posting.Has(line - 2, IngredientLine) && IsAmountLineAt(run, line + 2);
+  if (!run.Posting.Has(line - 2, IngredientLine)) return false;
+  if (StartsWithAmount(text) || !IsShortListLine(run, text) || IsListLabel(run, text)) return false;
+  return IsAmountLineAt(run, line + 2);
 }
 
 // Whether the line at Cursor opens a list: an amount line that is no running
@@ -169,7 +189,7 @@ bool IsListLineBelow(const ConversionRun& run, int line, const std::string& text
     return false;
   // A label over the next part of the list.
   if (IsListLabel(run, text)) return IsAmountLineAt(run, line + 1);
-  if (StartsWithNotTitleWord(run.Words, ToUpper(text, run.PostingCode))) return false;
+  if (StartsWithNotTitleWordIn(run.Words, text, run.PostingCode)) return false;
   if (StartsAsContinuation(text)) return true;
   return CharCount(text, run.PostingCode) <= kListLineLength;
 }
@@ -247,7 +267,7 @@ int TitleAbove(const ConversionRun& run, int first) {
     if (alone > 1 && !run.Posting.Has(alone - 1, BlankLine)) return 0;
     return ReadsAsTitle(run, Normalized(run, alone)) ? alone : 0;
   }
-  const std::string text = Normalized(run, above);
+  const std::string& text = Normalized(run, above);
   if (ReadsAsTitle(run, text)) return above;
   if (IsProse(text) || above < 2 || run.Posting.Has(above - 1, BlankLine | IngredientLine))
     return 0;
@@ -301,8 +321,8 @@ void MarkIngredientList(ConversionRun& run, const std::string& normalized) {
   // over them.
   int first = opening;
   for (int line = opening - 1; line >= 1 && !run.Posting.Has(line, BlankLine); --line) {
-    const std::string text = Normalized(run, line);
-    if (IsAmountLine(run, text) ||
+    const std::string& text = Normalized(run, line);
+    if (AmountLineOf(run, line) ||
         (StartsAsContinuation(text) && !IsProse(text) && IsAmountLineAt(run, line - 1))) {
       first = line;
       continue;

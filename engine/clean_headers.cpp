@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "engine/clean_lines.h"
+#include "engine/port/main_window_port.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
-#include "engine/port/main_window_port.h"
 
 namespace lw {
 
@@ -66,13 +66,14 @@ bool HasAddress(std::string_view text) {
   for (size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', at + 1))
     if (at > 0 && at + 1 < text.size() && IsAlnum(text[at - 1]) && IsAlnum(text[at + 1]))
       return true;
-  const std::string upper = AsciiUpper(text);
-  if (upper.find("WWW.") != std::string::npos || upper.find("HTTP") != std::string::npos)
+  if (FindAnyCase(text, "WWW.") != std::string_view::npos ||
+      FindAnyCase(text, "HTTP") != std::string_view::npos)
     return true;
-  for (size_t at = upper.find(" AT "); at != std::string::npos; at = upper.find(" AT ", at + 1)) {
-    const size_t next = upper.find(' ', at + 4);
+  for (size_t at = FindAnyCase(text, " AT "); at != std::string_view::npos;
+       at = FindAnyCase(text, " AT ", at + 1)) {
+    const size_t next = text.find(' ', at + 4);
     const std::string_view host =
-        std::string_view(upper).substr(at + 4, next == std::string::npos ? next : next - at - 4);
+        text.substr(at + 4, next == std::string_view::npos ? next : next - at - 4);
     if (host.find('.') != std::string_view::npos && at > 0) return true;
   }
   size_t bangs = 0;
@@ -98,8 +99,8 @@ bool IsGroupSubjectLine(std::string_view text) {
 }
 
 bool IsOriginalMessageLine(std::string_view text) {
-  const std::string upper = AsciiUpper(text);
-  return upper.find("ORIGINAL MESSAGE") != std::string::npos && upper.front() == '-';
+  return !text.empty() && text.front() == '-' &&
+         FindAnyCase(text, "ORIGINAL MESSAGE") != std::string_view::npos;
 }
 
 std::string HeaderValue(std::string_view text) {
@@ -120,7 +121,7 @@ HeaderBlock FindHeaderBlock(const ConversionRun& run) {
   bool seen = false, continues = false, first = true;
   for (int line = 1; line <= last; ++line) {
     const std::string& raw = run.Posting.Line(line);
-    const std::string text = SqueezeSpaces(raw);
+    const std::string& text = run.Forms.Squeezed(run.Posting, line);
     if (text.empty()) {
       continues = false;
       continue;
@@ -133,11 +134,10 @@ HeaderBlock FindHeaderBlock(const ConversionRun& run) {
       block.lines.push_back(line);  // a header's continuation line
       continue;
     }
-    const std::string upper = AsciiUpper(text);
     if (IsHeaderLine(text)) {
       block.lines.push_back(line);
-      if (upper.rfind("FROM:", 0) == 0 && block.from.empty()) block.from = HeaderValue(text);
-      if (upper.rfind("DATE:", 0) == 0 && block.date.empty()) block.date = HeaderValue(text);
+      if (StartsWithAnyCase(text, "FROM:") && block.from.empty()) block.from = HeaderValue(text);
+      if (StartsWithAnyCase(text, "DATE:") && block.date.empty()) block.date = HeaderValue(text);
       seen = continues = true;
       continue;
     }
@@ -173,8 +173,8 @@ void HideInnerHeaders(ConversionRun& run) {
   for (int line = 1; line < run.LineCount;) {
     int end = line;
     while (end < run.LineCount) {
-      std::string text = SqueezeSpaces(run.Posting.Line(end));
-      while (!text.empty() && (text[0] == '>' || text[0] == ' ')) text.erase(0, 1);
+      std::string_view text = run.Forms.Squeezed(run.Posting, end);
+      while (!text.empty() && (text[0] == '>' || text[0] == ' ')) text.remove_prefix(1);
       if (!IsHeaderLine(text)) break;
       ++end;
     }
@@ -186,20 +186,19 @@ void HideInnerHeaders(ConversionRun& run) {
 
 void HideQuotes(ConversionRun& run) {
   for (int line = 1; line < run.LineCount; ++line) {
-    const std::string text = SqueezeSpaces(run.Posting.Line(line));
+    const std::string& text = run.Forms.Squeezed(run.Posting, line);
     if (text.empty()) continue;
     if (IsQuoted(text) || IsOriginalMessageLine(text)) {
       Hide(run, line);
       continue;
     }
     // "In article <...>, someone writes:" above the quote.
-    const std::string upper = AsciiUpper(text);
-    const bool introduces = upper.rfind("IN ARTICLE", 0) == 0 ||
-                            (upper.size() > 6 && (upper.substr(upper.size() - 6) == "WROTE:" ||
-                                                  upper.substr(upper.size() - 7) == "WRITES:"));
+    const bool introduces =
+        StartsWithAnyCase(text, "IN ARTICLE") ||
+        (text.size() > 6 && (EndsWithAnyCase(text, "WROTE:") || EndsWithAnyCase(text, "WRITES:")));
     if (!introduces) continue;
     int next = line + 1;
-    while (next < run.LineCount && SqueezeSpaces(run.Posting.Line(next)).empty()) ++next;
+    while (next < run.LineCount && run.Forms.Squeezed(run.Posting, next).empty()) ++next;
     if (next < run.LineCount && IsQuoted(run.Posting.Line(next))) Hide(run, line);
   }
 }
@@ -207,7 +206,7 @@ void HideQuotes(ConversionRun& run) {
 // FidoNet's origin line: "* Origin: Some BBS (1:104/60.0)".
 bool IsOriginLine(std::string_view text) {
   if (!text.empty() && text[0] == '*') text = WithoutIndent(text.substr(1));
-  if (AsciiUpper(text.substr(0, 7)) != "ORIGIN:" || text.back() != ')') return false;
+  if (!StartsWithAnyCase(text, "ORIGIN:") || text.back() != ')') return false;
   const size_t open = text.rfind('(');
   if (open == std::string_view::npos) return false;
   const std::string_view address = text.substr(open);
@@ -228,10 +227,10 @@ void HideSignatureParagraphs(ConversionRun& run) {
     while (last + 1 < run.LineCount && !run.Posting.Has(last + 1, BlankLine | PostingEnd)) ++last;
     bool address = false, signature = last - first < kSignatureParagraph;
     for (int line = first; line <= last && signature; ++line) {
-      const std::string text = SqueezeSpaces(run.Posting.Line(line));
+      const std::string& text = run.Forms.Squeezed(run.Posting, line);
       if (run.Posting.Has(line, IngredientLine) || IsProse(text) ||
           CharCount(text, run.PostingCode) > kSignatureWidth ||
-          StartsWithNotTitleWord(run.Words, ToUpper(text, run.PostingCode)))
+          StartsWithNotTitleWord(run.Words, run.Forms.Upper(run.Posting, line, run.PostingCode)))
         signature = false;
       if (HasAddress(text)) address = true;
     }
@@ -249,7 +248,7 @@ void HideDashSignatures(ConversionRun& run) {
     Hide(run, line);
     int shown = 0;
     for (int i = line + 1; i < run.LineCount && shown < kSignatureLines; ++i) {
-      const std::string text = SqueezeSpaces(run.Posting.Line(i));
+      const std::string& text = run.Forms.Squeezed(run.Posting, i);
       if (run.Posting.Has(i, IngredientLine) || text.rfind("---", 0) == 0) break;
       if (!text.empty()) ++shown;
       Hide(run, i);
@@ -261,9 +260,9 @@ void HideDashSignatures(ConversionRun& run) {
 // it, and a rule that ends the posting.
 void HideTrailingSignature(ConversionRun& run) {
   int last = run.LineCount - 1;
-  while (last >= 1 && SqueezeSpaces(run.Posting.Line(last)).empty()) --last;
+  while (last >= 1 && run.Forms.Squeezed(run.Posting, last).empty()) --last;
   for (int line = last, lines = 0; line >= 1 && lines <= kTrailingSignatureLines; --line) {
-    const std::string text = SqueezeSpaces(run.Posting.Line(line));
+    const std::string& text = run.Forms.Squeezed(run.Posting, line);
     if (text.empty()) continue;
     if (run.Posting.Has(line, IngredientLine)) return;
     if (!IsRuleLine(text)) {
@@ -282,7 +281,7 @@ void HideTrailingSignature(ConversionRun& run) {
 
 void HideSignatures(ConversionRun& run) {
   for (int line = 1; line < run.LineCount; ++line)
-    if (IsOriginLine(SqueezeSpaces(run.Posting.Line(line)))) Hide(run, line);
+    if (IsOriginLine(run.Forms.Squeezed(run.Posting, line))) Hide(run, line);
   HideSignatureParagraphs(run);
   HideDashSignatures(run);
   HideTrailingSignature(run);

@@ -77,14 +77,16 @@ bool Continues(std::string_view above, std::string_view below) {
 void UnbulletLists(ConversionRun& run) {
   const int last = run.LineCount - 1;  // the end line holds the separator
   std::vector<std::string_view> bullets(static_cast<size_t>(last) + 2);
-  std::vector<std::string> texts(static_cast<size_t>(last) + 2);
+  // The squeezed lines, shared with the other steps (no line changes before
+  // the last loop, which reads only the line it changes).
+  std::vector<const std::string*> texts(static_cast<size_t>(last) + 2);
   std::vector<size_t> sizes(static_cast<size_t>(last) + 2, 0);
   std::vector<bool> strip(static_cast<size_t>(last) + 2, false);
   for (int line = 1; line <= last; ++line) {
-    texts[line] = SqueezeSpaces(run.Posting.Line(line));
-    sizes[line] = MarkerSize(texts[line], &bullets[line]);
+    texts[line] = &run.Forms.Squeezed(run.Posting, line);
+    sizes[line] = MarkerSize(*texts[line], &bullets[line]);
     strip[line] =
-        sizes[line] > 0 && StartsWithAmount(std::string_view(texts[line]).substr(sizes[line]));
+        sizes[line] > 0 && StartsWithAmount(std::string_view(*texts[line]).substr(sizes[line]));
   }
   // The same bullet on the lines around a list line belongs to the list
   // ("- salt and pepper"): spread along each run of one bullet, down and up.
@@ -95,7 +97,7 @@ void UnbulletLists(ConversionRun& run) {
   for (int line = 2; line <= last; ++line) spread(line, line - 1);
   for (int line = last - 1; line >= 1; --line) spread(line, line + 1);
   for (int line = 1; line <= last; ++line)
-    if (strip[line]) run.Posting.SetLine(line, texts[line].substr(sizes[line]));
+    if (strip[line]) run.Posting.SetLine(line, texts[line]->substr(sizes[line]));
 }
 
 // A line in capitals alone ("MARINADE", "PICO DE GALLO") between list lines

@@ -126,12 +126,47 @@ std::vector<std::string_view> SplitWords(std::string_view text) {
   return words;
 }
 
-// The word without punctuation at either end, upper-cased.
-std::string BareUpper(std::string_view word) {
+// Calls `each` with every word of the text (runs of non-blanks), in order,
+// until it returns false; the prose tests run it on most lines of a posting,
+// so it builds no list.
+template <typename Each>
+void ForEachWord(std::string_view text, Each each) {
+  size_t at = 0;
+  while (at < text.size()) {
+    while (at < text.size() && text[at] == ' ') ++at;
+    const size_t start = at;
+    while (at < text.size() && text[at] != ' ') ++at;
+    if (at > start && !each(text.substr(start, at - start))) return;
+  }
+}
+
+int CountWords(std::string_view text) {
+  int count = 0;
+  ForEachWord(text, [&count](std::string_view) {
+    ++count;
+    return true;
+  });
+  return count;
+}
+
+// The word without punctuation at either end.
+std::string_view Bare(std::string_view word) {
   size_t first = 0, last = word.size();
   while (first < last && !IsAsciiLetter(word[first]) && !IsAsciiDigit(word[first])) ++first;
   while (last > first && !IsAsciiLetter(word[last - 1]) && !IsAsciiDigit(word[last - 1])) --last;
-  return AsciiUpper(word.substr(first, last - first));
+  return word.substr(first, last - first);
+}
+
+// The text equals `upper` (upper-case ASCII) once its ASCII letters are
+// upper-cased, as AsciiUpper(text) == upper, without the copy.
+bool EqualsAsciiUpper(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
 }
 
 template <size_t N>
@@ -139,6 +174,23 @@ bool OneOf(const std::array<std::string_view, N>& list, std::string_view word) {
   for (std::string_view w : list)
     if (w == word) return true;
   return false;
+}
+
+// OneOf for a list of upper-case words, the word in any case.
+template <size_t N>
+bool OneOfAnyCase(const std::array<std::string_view, N>& list, std::string_view word) {
+  for (std::string_view w : list)
+    if (EqualsAsciiUpper(word, w)) return true;
+  return false;
+}
+
+// The text outside its parentheses, as WithoutParentheses gives it, in
+// `buffer` when it has any and as the text itself when it has none (most
+// lines): no copy for those.
+std::string_view OutsideParentheses(std::string_view text, std::string& buffer) {
+  if (text.find('(') == std::string_view::npos) return text;
+  buffer = WithoutParentheses(text);
+  return buffer;
 }
 
 // A sentence ends and the next begins: ". ", "! " or "? " before a capital
@@ -238,10 +290,36 @@ std::string AsciiUpper(std::string_view text) {
   return out;
 }
 
+bool StartsWithAnyCase(std::string_view text, std::string_view upper_prefix) {
+  return text.size() >= upper_prefix.size() &&
+         EqualsAsciiUpper(text.substr(0, upper_prefix.size()), upper_prefix);
+}
+
+bool EndsWithAnyCase(std::string_view text, std::string_view upper_suffix) {
+  return text.size() >= upper_suffix.size() &&
+         EqualsAsciiUpper(text.substr(text.size() - upper_suffix.size()), upper_suffix);
+}
+
+size_t FindAnyCase(std::string_view text, std::string_view upper_word, size_t from) {
+  if (upper_word.empty()) return from <= text.size() ? from : std::string_view::npos;
+  const char first = upper_word[0];
+  // The first letter in either case, then the rest.
+  const char other = first >= 'A' && first <= 'Z' ? static_cast<char>(first - 'A' + 'a') : first;
+  for (size_t at = from; at + upper_word.size() <= text.size(); ++at) {
+    if (text[at] != first && text[at] != other) continue;
+    if (EqualsAsciiUpper(text.substr(at, upper_word.size()), upper_word)) return at;
+  }
+  return std::string_view::npos;
+}
+
 std::string WithoutParentheses(std::string_view text) {
-  std::string out;
+  // Up to the first "(" the text stays as it is; a ")" with none open before
+  // it is kept.
+  const size_t open = text.find('(');
+  if (open == std::string_view::npos) return std::string(text);
+  std::string out(text.substr(0, open));
   int depth = 0;
-  for (char c : text) {
+  for (char c : text.substr(open)) {
     if (c == '(') {
       ++depth;
     } else if (c == ')' && depth > 0) {
@@ -297,22 +375,33 @@ bool IsNumberedStep(std::string_view text) {
   return at < text.size() && IsAsciiLetter(text[at]);
 }
 
+namespace {
+
+// IsWordyProse on the text outside the parentheses, of `count` words.
+bool IsWordyOutside(std::string_view outside, int count) {
+  if (count < kProseWords) return false;
+  int function_words = 0;
+  ForEachWord(outside, [&function_words](std::string_view w) {
+    if (OneOfAnyCase(kFunctionWords, Bare(w))) ++function_words;
+    return function_words < kProseFunctionWords;
+  });
+  return function_words >= kProseFunctionWords;
+}
+
+}  // namespace
+
 bool IsProse(std::string_view text) {
-  const std::string outside = WithoutParentheses(text);
-  if (static_cast<int>(SplitWords(outside).size()) >= kProseBreakWords && HasSentenceBreak(outside))
-    return true;
-  return IsWordyProse(text);
+  std::string buffer;
+  const std::string_view outside = OutsideParentheses(text, buffer);
+  const int count = CountWords(outside);
+  if (count >= kProseBreakWords && HasSentenceBreak(outside)) return true;
+  return IsWordyOutside(outside, count);
 }
 
 bool IsWordyProse(std::string_view text) {
-  const std::string outside = WithoutParentheses(text);
-  const std::vector<std::string_view> words = SplitWords(outside);
-  const int count = static_cast<int>(words.size());
-  if (count < kProseWords) return false;
-  int function_words = 0;
-  for (std::string_view w : words)
-    if (OneOf(kFunctionWords, BareUpper(w))) ++function_words;
-  return function_words >= kProseFunctionWords;
+  std::string buffer;
+  const std::string_view outside = OutsideParentheses(text, buffer);
+  return IsWordyOutside(outside, CountWords(outside));
 }
 
 bool IsRuleLine(std::string_view text) {
@@ -324,17 +413,18 @@ bool IsRuleLine(std::string_view text) {
 
 bool IsLabel(std::string_view text) {
   if (text.size() < 2 || text.back() != ':') return false;
-  const std::string outside = WithoutParentheses(text);
-  const int words = static_cast<int>(SplitWords(outside).size());
+  std::string buffer;
+  const int words = CountWords(OutsideParentheses(text, buffer));
   if (words == 0 || words > kLabelWords) return false;
   // "1 cup:" or "2:" is no label.
   return !StartsWithAmount(text);
 }
 
 bool IsIngredientsLabel(std::string_view text) {
-  std::string bare = WithoutParentheses(text);
-  while (!bare.empty() && (bare.back() == ' ' || bare.back() == ':')) bare.pop_back();
-  return AsciiUpper(bare) == "INGREDIENTS";
+  std::string buffer;
+  std::string_view bare = OutsideParentheses(text, buffer);
+  while (!bare.empty() && (bare.back() == ' ' || bare.back() == ':')) bare.remove_suffix(1);
+  return EqualsAsciiUpper(bare, "INGREDIENTS");
 }
 
 bool IsHeaderLine(std::string_view text) {
@@ -413,9 +503,9 @@ bool IsFurnitureLine(std::string_view text) {
   const std::vector<std::string_view> words = SplitWords(text);
   bool named = false;
   for (std::string_view w : words) {
-    const std::string word = BareUpper(w);
-    if (word.empty() || word.find_first_not_of("0123456789") == std::string::npos) continue;
-    if (!OneOf(kFurnitureWords, word)) return false;
+    const std::string_view word = Bare(w);
+    if (word.empty() || word.find_first_not_of("0123456789") == std::string_view::npos) continue;
+    if (!OneOfAnyCase(kFurnitureWords, word)) return false;
     named = true;
   }
   return named;
@@ -456,11 +546,16 @@ bool NamesPartOfRecipe(std::string_view text) {
 }
 
 bool StartsWithNotTitleWord(const WordList& words, std::string_view upper) {
-  for (int position : words.RowsOfKind(NotTitlePrefix)) {
-    const std::string& word = words.Rows()[position].word;
-    if (!word.empty() && upper.substr(0, word.size()) == word) return true;
-  }
-  return false;
+  // The list's search by first byte; an empty word begins no line here.
+  const KeywordMatcher* matcher = words.MatcherOf(NotTitlePrefix);
+  return matcher != nullptr && matcher->AnyNonEmptyWordBegins(words.Rows(), upper);
+}
+
+bool StartsWithNotTitleWordIn(const WordList& words, std::string_view text, TextCode code) {
+  // Lines longer than this are upper-cased in a string of their own.
+  constexpr size_t kOnStack = 160;
+  const CaseMappedCopy<kOnStack> upper(text, LetterCase::Upper, code);
+  return StartsWithNotTitleWord(words, upper.View());
 }
 
 }  // namespace lw

@@ -86,6 +86,8 @@ bool NamesPartOfRecipe(std::string_view text);
 // The line (upper-cased) begins with a word of the word list that no title
 // begins with (kind 1: chatter, directions, labels, yields).
 bool StartsWithNotTitleWord(const WordList& words, std::string_view upper);
+// The same for a line in any case, read in `code`: upper-cased on the stack.
+bool StartsWithNotTitleWordIn(const WordList& words, std::string_view text, TextCode code);
 
 // A line flagged as a title that is a piece of running text: the paragraph's
 // line above it is running text that breaks off in mid-sentence ("... given
@@ -97,5 +99,12 @@ bool IsTitleInRunningText(const FlaggedLines& lines, int line);
 // Upper-case ASCII letters only: enough for the fixed English words the
 // cleaning looks for.
 std::string AsciiUpper(std::string_view text);
+
+// Tests of AsciiUpper(text) against a fixed upper-case word, without the
+// copy: the cleaning runs them on every line of a posting.
+bool StartsWithAnyCase(std::string_view text, std::string_view upper_prefix);
+bool EndsWithAnyCase(std::string_view text, std::string_view upper_suffix);
+// AsciiUpper(text).find(upper_word, from).
+size_t FindAnyCase(std::string_view text, std::string_view upper_word, size_t from = 0);
 
 }  // namespace lw

@@ -116,9 +116,13 @@ std::string WithoutPrefixes(std::string text) {
   }
 }
 
+size_t FindEmDash(std::string_view text, TextCode code) {
+  return code == TextCode::Utf8 ? text.find(kEmDashUtf8) : text.find(kEmDash1252);
+}
+
 // Cuts a description after an em dash: "FUDGE-1 — Rich fattening fudge".
 std::string WithoutDescription(const std::string& text, TextCode code) {
-  size_t at = code == TextCode::Utf8 ? text.find(kEmDashUtf8) : text.find(kEmDash1252);
+  size_t at = FindEmDash(text, code);
   if (at == std::string::npos || at == 0) return text;
   return Trimmed(std::string_view(text).substr(0, at));
 }
@@ -168,10 +172,12 @@ std::string WithoutSourceNotes(std::string text) {
 
 // The text without a rule around it: "--------- FAJITAS 4", "*** Chili ***",
 // "==== Soups ====".
+bool IsRuleMark(char c) {
+  return c == '-' || c == '=' || c == '*' || c == '_' || c == '~' || c == '#' || c == '+';
+}
+
 std::string WithoutRules(const std::string& text) {
-  auto is_rule = [](char c) {
-    return c == '-' || c == '=' || c == '*' || c == '_' || c == '~' || c == '#' || c == '+';
-  };
+  auto is_rule = IsRuleMark;
   size_t first = 0, last = text.size();
   while (first < last && is_rule(text[first])) ++first;
   if (first > 0 && first < kRuleLength) first = 0;  // "-1 c sugar", "- salt"
@@ -233,14 +239,14 @@ std::string CleanTitleText(const ConversionRun& run, std::string_view text) {
 std::string PostingSubject(const ConversionRun& run) {
   const int last = std::min(run.LineCount - 1, kSubjectSearch);
   for (int line = 1; line <= last; ++line) {
-    const std::string text = SqueezeSpaces(run.Posting.Line(line));
-    if (AsciiUpper(text).rfind(kSubjectLabel, 0) == 0)
+    const std::string& text = run.Forms.Squeezed(run.Posting, line);
+    if (StartsWithAnyCase(text, kSubjectLabel))
       return Trimmed(std::string_view(text).substr(kSubjectLabel.size()));
   }
   // An archive's own line: "[net.cooks] chili recipe".
   int first = 0;
   for (int line = 1, seen = 0; line <= last && seen < kGroupLineSearch; ++line) {
-    const std::string text = SqueezeSpaces(run.Posting.Line(line));
+    const std::string& text = run.Forms.Squeezed(run.Posting, line);
     if (text.empty()) continue;
     if (++seen == 1) first = line;
     if (text[0] == '[' && text.find("] ") != std::string::npos) return text;
@@ -252,7 +258,7 @@ std::string PostingSubject(const ConversionRun& run) {
   for (char c : text) words += c == ' ' ? 1 : 0;
   if (words > kPageTitleWords || CharCount(text, run.PostingCode) > kPageTitleLength ||
       IsProse(text) || NamesNoRecipe(text) || IsRuleLine(text) || StartsWithAmount(text) ||
-      StartsWithNotTitleWord(run.Words, ToUpper(text, run.PostingCode)))
+      StartsWithNotTitleWordIn(run.Words, text, run.PostingCode))
     return std::string();
   return text;
 }
@@ -263,7 +269,14 @@ void MarkTitlesWithNotes(ConversionRun& run) {
   for (int line = 1; line < run.LineCount; ++line) {
     if ((run.Posting.Flags(line) & (TitleLine | IngredientLine | BlankLine | PostingEnd)) != 0)
       continue;
-    const std::string text = SqueezeSpaces(run.Posting.Line(line));
+    const std::string& text = run.Forms.Squeezed(run.Posting, line);
+    // A squeezed line without a rule mark at either end, an em dash or a
+    // parenthesis is its own name (each step below gives it back as it is),
+    // as most lines are: no copies for those.
+    if (text.empty() ||
+        !(IsRuleMark(text.front()) || IsRuleMark(text.back()) ||
+          text.find('(') != std::string::npos || FindEmDash(text, code) != std::string::npos))
+      continue;
     const std::string name =
         SqueezeSpaces(WithoutParentheses(WithoutDescription(WithoutRules(text), run.PostingCode)));
     if (name == text || name.empty()) continue;

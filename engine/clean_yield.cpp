@@ -6,11 +6,11 @@
 
 #include "engine/clean_lines.h"
 #include "engine/field_extraction.h"
+#include "engine/port/main_window_port.h"
+#include "engine/port/messages.h"
 #include "engine/run_state.h"
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
-#include "engine/port/main_window_port.h"
-#include "engine/port/messages.h"
 
 namespace lw {
 
@@ -207,6 +207,33 @@ std::string YieldAfter(const ConversionRun& run, const Text& t, size_t at, Yield
   return SqueezeSpaces(t.text.substr(start, end - start));
 }
 
+// Whether the line (as read, not squeezed) may hold a phrase of kPhrases:
+// it holds the longest word of one. Squeezing only turns runs of blanks and
+// control characters into one blank, so a word of a phrase found in the
+// squeezed line stands in the line as read too. Most lines hold none, and
+// this needs no copy on the heap.
+bool MayHoldPhrase(std::string_view line) {
+  constexpr size_t kOnStack = 256;
+  if (line.size() > kOnStack) return true;  // the full search decides
+  char upper[kOnStack];
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  const std::string_view view(upper, line.size());
+  for (const YieldPhrase& phrase : kPhrases) {
+    std::string_view longest;
+    for (size_t at = 0; at < phrase.words.size();) {
+      size_t end = phrase.words.find(' ', at);
+      if (end == std::string_view::npos) end = phrase.words.size();
+      if (end - at > longest.size()) longest = phrase.words.substr(at, end - at);
+      at = end + 1;
+    }
+    if (view.find(longest) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
 // The yield that `t` holds from `at` to its end: a qualifier, a number or
 // range, and words that name what is counted; empty when the words name
 // nothing a yield counts, or when more than the yield follows.
@@ -263,6 +290,7 @@ size_t TitleYieldStart(const ConversionRun& run, std::string_view title, std::st
 }
 
 std::string WrittenYield(const ConversionRun& run, std::string_view line, bool* opens_line) {
+  if (!MayHoldPhrase(line)) return std::string();
   const std::string squeezed = SqueezeSpaces(line);
   const Text t{squeezed, AsciiUpper(squeezed)};
   // The phrases found, in the order they stand in the line.

@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/simd.h"
 
 #include <algorithm>
 #include <bit>
@@ -31,7 +29,7 @@ constexpr size_t kWriteLimit = 1024 * 1024;
 // line end is above 127, so that the caller learns it for free.
 size_t FindLineEnd(const char* data, size_t from, size_t end, bool* high) {
   size_t i = from;
-#if defined(__SSE2__)
+#if LW_SSE2
   const __m128i cr = _mm_set1_epi8('\r');
   const __m128i lf = _mm_set1_epi8('\n');
   unsigned highs = 0;  // a bit for each byte above 127 seen so far

@@ -111,7 +111,9 @@ void ClassifyLines(ConversionRun& run) {
   while (run.Cursor <= run.LineCount) {
     if (!TakeEvents(run)) return;
     if ((run.Posting.Flags(run.Cursor) & PostingEnd) != 0) break;
-    SqueezeSpacesInto(run.Posting.Line(run.Cursor), normalized);
+    // A copy of the shared form: a split below may change the line, and the
+    // tests after it look at the line as it was read.
+    normalized.assign(run.Forms.Squeezed(run.Posting, run.Cursor));
     if (normalized.empty()) {
       ++run.Cursor;
       continue;

@@ -35,6 +35,7 @@ void FlaggedLines::GrowTo(int i) {
     slots_[k].line.clear();
     slots_[k].flags = 0;
     slots_[k].origin = 0;
+    slots_[k].stamp = ++last_stamp_;
   }
   used_ = i + 1;
 }
@@ -46,10 +47,12 @@ void FlaggedLines::SetLine(int i, std::string_view text) {
     const std::string copy(text);
     Grow(i);
     slots_[i].line.assign(copy);
+    slots_[i].stamp = ++last_stamp_;
     return;
   }
   Grow(i);
   slots_[i].line.assign(text);
+  slots_[i].stamp = ++last_stamp_;
 }
 
 void FlaggedLines::Clear() {
@@ -80,6 +83,7 @@ void FlaggedLines::OpenRange(int i, int count) {
     slots_[k].line.assign(moved.line);
     slots_[k].flags = moved.flags;
     slots_[k].origin = moved.origin;
+    slots_[k].stamp = ++last_stamp_;
   }
 }
 

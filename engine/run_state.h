@@ -11,6 +11,7 @@
 
 #include "engine/files.h"
 #include "engine/ingredient_parser.h"
+#include "engine/line_forms.h"
 #include "engine/mealmaster_handler.h"
 #include "engine/output_buffer.h"
 #include "engine/output_format.h"
@@ -62,8 +63,13 @@ class FlaggedLines {
   std::string& LineToWrite(int i) {
     if (i < 1) return slots_[0].line;  // never read
     Grow(i);
+    slots_[i].stamp = ++last_stamp_;
     return slots_[i].line;
   }
+  // A number that changes whenever slot i's text may have changed and moves
+  // with the text (0 for the empty slots): forms made of a line (LineForms)
+  // hold while it stays the same.
+  uint64_t Stamp(int i) const { return InUse(i) ? slots_[i].stamp : 0; }
   void SetFlags(int i, int flags) {  // grows as needed; i >= 1
     if (i < 1) return;
     Grow(i);
@@ -85,6 +91,7 @@ class FlaggedLines {
     Grow(i);
     Slot& slot = slots_[i];
     slot.line.assign(from.Line(j));
+    slot.stamp = ++last_stamp_;
     slot.flags = from.Flags(j);
     slot.origin = from.Origin(j);
   }
@@ -107,6 +114,7 @@ class FlaggedLines {
     std::string line;
     int flags = 0;
     int64_t origin = 0;
+    uint64_t stamp = 0;
   };
   bool InUse(int i) const { return i >= 1 && i < used_; }
   static const std::string& Empty();
@@ -118,6 +126,7 @@ class FlaggedLines {
       slot.line.clear();
       slot.flags = 0;
       slot.origin = 0;
+      slot.stamp = ++last_stamp_;
       ++used_;
       return;
     }
@@ -128,6 +137,7 @@ class FlaggedLines {
   // them keep their buffers for reuse and are emptied when taken again.
   std::vector<Slot> slots_{Slot{}};
   int used_ = 1;
+  uint64_t last_stamp_ = 0;  // the latest stamp given out
 };
 
 using PostingBuffer = FlaggedLines;  // PostingLines and LineFlags
@@ -225,6 +235,10 @@ struct PostingState {
   IngredientParts PartsBuffer;
   ScratchTexts Scratch;
   SectionBuffers Sections;
+  // The squeezed and upper-cased Posting lines and the list tests' answers,
+  // shared by the classifier and the cleaning units. A cache, so the tests
+  // that take the run as const fill it too.
+  mutable LineForms Forms;
 };
 
 // The recipe being converted and where the recipes go.

@@ -1,8 +1,6 @@
 #include "engine/text_code.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/simd.h"
 
 #include <algorithm>
 #include <cstring>
@@ -317,7 +315,7 @@ bool MapAsciiCaseInto(std::string_view text, LetterCase to, char* dst) {
   const size_t size = text.size();
   const char first = to == LetterCase::Upper ? 'a' : 'A';
   size_t i = 0;
-#if defined(__SSE2__)
+#if LW_SSE2
   // Bytes above 127 are negative as signed bytes: one test finds them, and
   // the letter range test can compare signed.
   const __m128i below = _mm_set1_epi8(static_cast<char>(first - 1));

@@ -1,8 +1,6 @@
 #include "engine/text_helpers.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/simd.h"
 
 #include <charconv>
 #include <cmath>
@@ -124,7 +122,7 @@ void SqueezeSpacesInto(std::string_view text, std::string& out) {
   const char* const src = text.data();
   const size_t size = text.size();
   size_t i = 0;
-#if defined(__SSE2__)
+#if LW_SSE2
   // Sixteen bytes at a time where they come out as they stand: running text
   // whose only bytes up to the blank are single blanks, the first of the
   // sixteen only after kept text and no blank (it would open the text or
@@ -188,7 +186,7 @@ float CapitalRatio(std::string_view text, TextCode code) {
   int capitals = 0;
   // Only the blank separates words, and no byte of a UTF-8 character is one.
   size_t i = 0;
-#if defined(__SSE2__)
+#if LW_SSE2
   // Sixteen bytes at a time (asked of every line the classifier reads): a
   // word's first byte is one other than a blank with a blank or the text's
   // start before it. Below 128 it is a capital's unless in 'a' .. 'z'; above
@@ -335,7 +333,7 @@ void CompactText(std::string& text) {
     }
   };
   size_t i = 0;
-#if defined(__SSE2__)
+#if LW_SSE2
   // Sixteen bytes at a time where they come out as they stand: no line end,
   // no two blanks side by side, and no blank first right after one. Written
   // back at or before where they were read, past nothing still to be read.

@@ -1,8 +1,6 @@
 #include "engine/word_tables.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "engine/simd.h"
 
 #include <algorithm>
 #include <bit>
@@ -120,7 +118,7 @@ void KeywordMatcher::Find(const std::vector<WordRow>& rows, std::string_view upp
       if (pair || (singles && SingleIs(text[i]))) try_at(i);
     };
     int i = 0;
-#if defined(__SSE2__)
+#if LW_SSE2
     // With few first bytes, sixteen positions at a time are compared with
     // them, and only those that hold one are looked at; the last few
     // positions are compared as a block of their own, padded with zeros.
@@ -162,6 +160,11 @@ void KeywordMatcher::Find(const std::vector<WordRow>& rows, std::string_view upp
 
 bool KeywordMatcher::AnyWordBegins(const std::vector<WordRow>& rows, std::string_view text) const {
   if (!empty_words_.empty()) return true;
+  return AnyNonEmptyWordBegins(rows, text);
+}
+
+bool KeywordMatcher::AnyNonEmptyWordBegins(const std::vector<WordRow>& rows,
+                                           std::string_view text) const {
   if (text.empty()) return false;
   const unsigned char a = static_cast<unsigned char>(text[0]);
   for (uint32_t j = first_[a]; j < first_[a + 1]; ++j) {

@@ -54,6 +54,8 @@ class KeywordMatcher {
   void Find(const std::vector<WordRow>& rows, std::string_view upper, int* results) const;
   // True when a word of the kinds begins the text (an empty word always does).
   bool AnyWordBegins(const std::vector<WordRow>& rows, std::string_view text) const;
+  // The same with the rows whose word is empty left out.
+  bool AnyNonEmptyWordBegins(const std::vector<WordRow>& rows, std::string_view text) const;
 
  private:
   struct Entry {

@@ -6,6 +6,18 @@
 #   bench-inputs.pl postings BYTES OUTPUT     postings until BYTES are reached
 #   bench-inputs.pl mealmaster BYTES OUTPUT   Meal-Master postings, likewise
 #   bench-inputs.pl mealmaster-count N OUTPUT exactly N Meal-Master postings
+#   bench-inputs.pl articles BYTES OUTPUT     real newsgroup and mailing-list
+#                                             articles, repeated to BYTES
+#   bench-inputs.pl web-posts BYTES OUTPUT    real blog, forum and recipe-page
+#                                             posts, repeated to BYTES
+#   bench-inputs.pl mealmaster-archive BYTES OUTPUT  a real Meal-Master
+#                                             archive, repeated to BYTES
+#
+# The real inputs are the files of the truth table (tests/data/truth) and the
+# Meal-Master archives (tests/data/archives) as they stand, not varied: real
+# articles are harder on the converter than anything generated (quotes,
+# signatures, headers, chatter, odd indents), so they time the cleaning
+# where it works hardest. Each copy is whole, so the last one may pass BYTES.
 #
 # The output is the same bytes on every run and machine: the variation comes
 # from a fixed-seed generator of our own, not from Perl's rand. The templates
@@ -16,10 +28,40 @@ use warnings;
 use File::Basename qw(dirname);
 
 my ($kind, $amount, $path) = @ARGV;
-die "usage: $0 postings|mealmaster|mealmaster-count AMOUNT OUTPUT\n"
-  unless defined $path && $kind =~ /^(postings|mealmaster|mealmaster-count)$/ && $amount =~ /^\d+$/;
+my $kinds = 'postings|mealmaster|mealmaster-count|articles|web-posts|mealmaster-archive';
+die "usage: $0 $kinds AMOUNT OUTPUT\n"
+  unless defined $path && $kind =~ /^($kinds)$/ && $amount =~ /^\d+$/;
 
 my $top = dirname(dirname(__FILE__));
+
+# The real inputs: fixed lists of files, repeated whole as they stand.
+my %real_files = (
+  'articles' => [map { "tests/data/truth/$_.txt" } qw(
+    usenet-threads usenet-utzoo usenet-cookbook-repost recipe-mail-hypermail
+    fatfree-list list-replies sca-cooks-list chile-heads-list)],
+  'web-posts' => [map { "tests/data/truth/$_.txt" } qw(
+    forum-recipe-thread blog-posts recipe-pages)],
+  'mealmaster-archive' => ['tests/data/archives/gourmet-appetizers.mmf']);
+if (my $files = $real_files{$kind}) {
+  my $text = '';
+  for my $file (map { "$top/$_" } @$files) {
+    open(my $in, '<:raw', $file) or die "cannot read $file: $!\n";
+    local $/;
+    $text .= <$in>;
+    close($in);
+  }
+  die "no text in @$files\n" unless length $text;
+  open(my $out, '>:raw', $path) or die "cannot write $path: $!\n";
+  my ($written, $copies) = (0, 0);
+  while ($written < $amount) {
+    print $out $text or die "cannot write $path: $!\n";
+    $written += length $text;
+    ++$copies;
+  }
+  close($out) or die "cannot write $path: $!\n";
+  print "$copies\n";
+  exit 0;
+}
 my @template_files = map { "$top/$_" } qw(
   examples/sample-postings.txt
   tests/data/examples/two-column.txt

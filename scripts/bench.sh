@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Times the release batch converter on generated inputs and prints a table:
+# Times the release batch converter on generated and real inputs and prints a table:
 # per input and kind of run its size, the best wall time of N runs, MB/s, the
 # peak memory, and the time `wc -l` takes to read the same file. Then the
 # window benchmark on the 50 MB postings (a run in the window that never
-# pauses against the batch pipeline). A benchmark, not a test: CI never runs
-# it, and its figures depend on the machine and its load.
+# pauses against the batch pipeline), plain and with the cleaning switches
+# on. A benchmark, not a test: CI never runs it, and its figures depend on the
+# machine and its load.
 #
 #   scripts/bench.sh [--sizes 50,500] [--recipes 15000] [--runs 3]
-#                    [--keep DIR] [--outputs DIR] [--no-window]
+#                    [--keep DIR] [--outputs DIR] [--no-window] [--build DIR]
 #
 # Inputs (scripts/bench-inputs.pl, the same bytes on every run):
 #   postings-NMB.txt     newsgroup postings, from the sample postings and the
@@ -16,6 +17,17 @@
 #                        Meal-Master examples, varied; converted twice: unpacked
 #                        (EditMealMaster=1) and copied through (EditMealMaster=0)
 #   mealmaster-R.txt     the same with exactly R recipes (--recipes 0: none)
+#   articles-NMB.txt     real newsgroup and mailing-list articles (the truth
+#                        table's), repeated whole to N MB
+#   web-posts-NMB.txt    real blog, forum and recipe-page posts (the truth
+#                        table's), repeated whole to N MB
+#   mm-archive-NMB.txt   a real Meal-Master archive (tests/data/archives),
+#                        repeated whole to N MB; unpacked and copied through
+# The postings and the real articles and posts are converted twice: plain and
+# with --clean (the cleaning switches on).
+# --build DIR times the converter and window_bench already built in DIR
+# (DIR/bin/ladlewix-convert, DIR/tools/window_bench) instead of building
+# build-bench, so that two builds can be timed on the same inputs.
 # Every run has a new settings folder in a temporary folder (HOME and
 # XDG_CONFIG_HOME point there), so the user's settings are never read or
 # written, and a fresh copy of one database file made by a first start before
@@ -34,6 +46,7 @@ runs=3
 keep=""
 outputs=""
 window=1
+prebuilt=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --sizes) sizes="${2:?--sizes needs a list of MB}"; shift 2 ;;
@@ -42,6 +55,7 @@ while [ $# -gt 0 ]; do
     --keep) keep="${2:?--keep needs a folder}"; shift 2 ;;
     --outputs) outputs="${2:?--outputs needs a folder}"; shift 2 ;;
     --no-window) window=0; shift ;;
+    --build) prebuilt="${2:?--build needs a folder}"; shift 2 ;;
     --help | -h) usage; exit 0 ;;
     *) echo "bench.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
@@ -51,12 +65,16 @@ done
   { echo "bench.sh: --recipes and --runs take whole numbers" >&2; exit 2; }
 
 # The release build of its own: optimised, no tests, the window benchmark.
-build="$top/build-bench"
-"$top/scripts/setup.sh" >&2
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLW_TESTS=OFF -DLW_BENCH=ON >/dev/null
-targets=(ladlewix-convert)
-[ "$window" -eq 1 ] && targets+=(window_bench)
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
+if [ -n "$prebuilt" ]; then
+  build="$(cd "$prebuilt" && pwd)"
+else
+  build="$top/build-bench"
+  "$top/scripts/setup.sh" >&2
+  cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLW_TESTS=OFF -DLW_BENCH=ON >/dev/null
+  targets=(ladlewix-convert)
+  [ "$window" -eq 1 ] && targets+=(window_bench)
+  cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" >/dev/null
+fi
 converter="$build/bin/ladlewix-convert"
 
 work="$(mktemp -d)"
@@ -155,12 +173,25 @@ for mb in "${size_list[@]}"; do
   postings="$inputs/postings-${mb}MB.txt"
   generate postings $((mb * 1000000)) "$postings"
   measure "postings-${mb}MB" postings "$postings" "postings-${mb}MB"
+  measure "postings-${mb}MB" clean "$postings" "postings-${mb}MB-clean" --clean
   [ -n "$keep" ] || [ "$mb" = "$window_mb" ] || rm -f "$postings"
   mealmaster="$inputs/mealmaster-${mb}MB.txt"
   generate mealmaster $((mb * 1000000)) "$mealmaster"
   measure "mealmaster-${mb}MB" unpack "$mealmaster" "mealmaster-${mb}MB-unpack" --set EditMealMaster=1
   measure "mealmaster-${mb}MB" copy-through "$mealmaster" "mealmaster-${mb}MB-copy" --set EditMealMaster=0
   [ -n "$keep" ] || rm -f "$mealmaster"
+  for real in articles web-posts; do
+    input="$inputs/$real-${mb}MB.txt"
+    generate "$real" $((mb * 1000000)) "$input"
+    measure "$real-${mb}MB" postings "$input" "$real-${mb}MB"
+    measure "$real-${mb}MB" clean "$input" "$real-${mb}MB-clean" --clean
+    [ -n "$keep" ] || rm -f "$input"
+  done
+  archive="$inputs/mm-archive-${mb}MB.txt"
+  generate mealmaster-archive $((mb * 1000000)) "$archive"
+  measure "mm-archive-${mb}MB" unpack "$archive" "mm-archive-${mb}MB-unpack" --set EditMealMaster=1
+  measure "mm-archive-${mb}MB" copy-through "$archive" "mm-archive-${mb}MB-copy" --set EditMealMaster=0
+  [ -n "$keep" ] || rm -f "$archive"
 done
 if [ "$recipes" -gt 0 ]; then
   mealmaster="$inputs/mealmaster-${recipes}.txt"
@@ -177,17 +208,19 @@ if [ -n "$window_mb" ]; then
   # of three each, and prints both times and their ratio. A window run that
   # does not reach its end makes it fail with the reason in its log. The
   # window's output joins the sha256 list.
-  fresh_home
   mkdir -m 700 "$work/runtime"
-  window_name="postings-${window_mb}MB-window"
-  line=$(TMPDIR="$work" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
-    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen \
-    "$build/tools/window_bench" --output "$results/$window_name.mmf" "$window_input" 1 \
-    2>"$work/window.log" | grep 'window/batch') ||
-    { echo "bench.sh: window_bench failed" >&2; tail -n 20 "$work/window.log" >&2; exit 1; }
-  echo "window_bench on $(basename "$window_input") (best of 3 each, checks off):${line#*bytes:}"
-  (cd "$results" && sha256sum "$window_name.mmf") >>"$sums"
-  [ -n "$outputs" ] || rm -f "$results/$window_name.mmf"
+  for cleaning in "" --clean; do
+    fresh_home
+    window_name="postings-${window_mb}MB-window${cleaning:+-clean}"
+    line=$(TMPDIR="$work" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+      XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=offscreen \
+      "$build/tools/window_bench" $cleaning --output "$results/$window_name.mmf" "$window_input" 1 \
+      2>"$work/window.log" | grep 'window/batch') ||
+      { echo "bench.sh: window_bench failed" >&2; tail -n 20 "$work/window.log" >&2; exit 1; }
+    echo "window_bench on $(basename "$window_input")${cleaning:+ $cleaning} (best of 3 each, checks off):${line#*bytes:}"
+    (cd "$results" && sha256sum "$window_name.mmf") >>"$sums"
+    [ -n "$outputs" ] || rm -f "$results/$window_name.mmf"
+  done
   [ -n "$keep" ] || rm -f "$window_input"
 fi
 echo "load after:  $(uptime)"

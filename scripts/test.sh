@@ -28,6 +28,20 @@ top=$(pwd)
   { tail -n 60 "$fuzz_dir/log"; exit 1; }
 grep -E '^#[0-9]+[[:space:]]+DONE' "$fuzz_dir/log" || true
 
+# The scalar loops alone: the engine, run and batch converter tests once more
+# in a plain Debug build with the SIMD loops compiled out (-DLW_SIMD=OFF), so
+# that the scalar code meets whole lines and not only their last bytes. The
+# window tests are left out: they add minutes and no scalar loop of their own.
+cmake -S . -B build-nosimd -DCMAKE_BUILD_TYPE=Debug -DLW_SIMD=OFF >/dev/null
+scalar_tests=$(cd tests && ls engine/*_test.cpp run/*_test.cpp cli/*_test.cpp | sed 's|/|_|; s|\.cpp$||')
+# shellcheck disable=SC2086
+cmake --build build-nosimd -j"$jobs" --target $scalar_tests
+for t in $scalar_tests; do
+  build-nosimd/tests/"$t" --gtest_brief=1 >"$fuzz_dir/scalar.log" 2>&1 ||
+    { tail -n 60 "$fuzz_dir/scalar.log"; echo "scalar build: $t failed" >&2; exit 1; }
+done
+echo "scalar build (-DLW_SIMD=OFF): engine, run and cli tests passed"
+
 # Every test, last, so that its summary closes the output.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,9 +1,10 @@
 // How much the window costs a run: the same input converted in the main
 // window (no pause) and by the batch converter's pipeline. Prints both times
 // (best of the rounds) and their ratio.
-// Usage: window_bench [--rounds N] [--window-only] [--output FILE]
+// Usage: window_bench [--rounds N] [--window-only] [--clean] [--output FILE]
 //                     [SAMPLE_INPUT [REPEATS]]
 //   --rounds N      rounds of each kind, the best counts (3)
+//   --clean         both runs with the cleaning switches on (as --clean)
 //   --window-only   no batch runs (for profiling the window)
 //   --output FILE   copies the window's output file of the last round there
 // A window run that does not reach the end-of-run message (an unexpected box
@@ -23,6 +24,7 @@ namespace {
 struct Options {
   int rounds = 3;
   bool window_only = false;
+  bool clean = false;
   QString output;  // where to copy the window's output, empty: nowhere
   QString sample;
   std::vector<int> repeats = {1, 100};
@@ -30,7 +32,15 @@ struct Options {
 
 // The time from the save dialog's answer to the end-of-run message, or
 // nullopt (with the reason on standard error) when the run did not get there.
-std::optional<double> WindowRun(const QString& input, const QString& keep_output) {
+// The keys of the switches --clean turns on.
+std::vector<const char*> CleaningSwitches() {
+  std::vector<const char*> keys;
+  for (const lw::SwitchInfo& s : lw::kSwitchTable.switches)
+    if (std::string_view(s.group) == lw::kCleaningGroup) keys.push_back(s.key);
+  return keys;
+}
+
+std::optional<double> WindowRun(const QString& input, const QString& keep_output, bool clean) {
   lw::uitest::Program p;
   if (!p.window->Loaded()) {
     std::fprintf(stderr, "window_bench: the main window did not load\n");
@@ -39,6 +49,8 @@ std::optional<double> WindowRun(const QString& input, const QString& keep_output
   for (const char* key :
        {lw::option::kNoTitle, lw::option::kNoCategories, lw::option::kInvalidAmount})
     p.setup->Switch(key)->setChecked(false);
+  if (clean)
+    for (const char* key : CleaningSwitches()) p.setup->Switch(key)->setChecked(true);
   p.window->EditRecipe()->setChecked(false);
   QElapsedTimer clock;
   qint64 ended = -1;
@@ -77,7 +89,7 @@ std::optional<double> WindowRun(const QString& input, const QString& keep_output
   return ended / 1e6;
 }
 
-double BatchRun(const QString& input) {
+double BatchRun(const QString& input, bool clean) {
   QTemporaryDir dir;
   lw::BatchOptions options;
   options.inputs = {input.toStdString()};
@@ -88,6 +100,8 @@ double BatchRun(const QString& input) {
   for (const char* key :
        {lw::option::kNoTitle, lw::option::kNoCategories, lw::option::kInvalidAmount})
     options.overrides[key] = false;
+  if (clean)
+    for (const char* key : CleaningSwitches()) options.overrides[key] = true;
   std::FILE* sink = std::fopen("/dev/null", "w");
   QElapsedTimer clock;
   clock.start();
@@ -106,6 +120,8 @@ bool ParseOptions(int argc, char** argv, Options& o) {
       if (o.rounds < 1) return false;
     } else if (arg == "--window-only") {
       o.window_only = true;
+    } else if (arg == "--clean") {
+      o.clean = true;
     } else if (arg == "--output" && i + 1 < argc) {
       o.output = QString::fromLocal8Bit(argv[++i]);
     } else if (arg.startsWith("--")) {
@@ -126,7 +142,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     std::fprintf(stderr,
-                 "usage: window_bench [--rounds N] [--window-only] [--output FILE] "
+                 "usage: window_bench [--rounds N] [--window-only] [--clean] [--output FILE] "
                  "[SAMPLE_INPUT [REPEATS]]\n");
     return 2;
   }
@@ -149,8 +165,8 @@ int main(int argc, char** argv) {
     lw::uitest::WriteFile(input, all);
     double batch = 1e18, window = 1e18;
     for (int round = 0; round < options.rounds; ++round) {
-      if (!options.window_only) batch = std::min(batch, BatchRun(input));
-      std::optional<double> ms = WindowRun(input, options.output);
+      if (!options.window_only) batch = std::min(batch, BatchRun(input, options.clean));
+      std::optional<double> ms = WindowRun(input, options.output, options.clean);
       if (!ms) return 1;
       window = std::min(window, *ms);
     }

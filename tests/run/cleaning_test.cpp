@@ -322,10 +322,12 @@ TEST_F(Cleaning, CategoriesFromThePosting) {
     head.insert(head.end(), recipe.begin(), recipe.end());
     return head;
   };
-  const struct {
+  struct Case {
     std::vector<std::string> posting;
     const char* clean;
-  } cases[] = {
+    std::vector<std::string> tail = {};
+  };
+  const Case cases[] = {
       {with({"Subject: Oat squares", "Keywords: snack, no-bake", "", "OAT SQUARES"}),
        "Snacks, no-bake"},
       {with({"[rec.food.recipes] VEGAN: Oat squares", "", "OAT SQUARES"}), "VEGAN"},
@@ -333,9 +335,16 @@ TEST_F(Cleaning, CategoriesFromThePosting) {
       {with({"Newsgroups: alt.food.cookies", "Subject: Squares", "", "OAT SQUARES"}), "Cookies"},
       {with({"Subject: Mom's baking", "", "OAT AND HONEY CAKE"}), "Cakes"},
       {with({"Subject: Mom's baking", "", "OAT SQUARES"}), "NONE"},
+      // A recipe archive's keyword line after the directions, before the
+      // title's words; a word after "kw" that is not written again is none.
+      {with({"Subject: Mom's baking", "", "OAT AND HONEY CAKE"}), "vegan", {" kwvegan vegan"}},
+      {with({"Subject: Mom's baking", "", "OAT SQUARES"}), "NONE", {"kwik mix"}},
   };
   std::vector<std::vector<std::string>> postings;
-  for (const auto& c : cases) postings.push_back(c.posting);
+  for (const auto& c : cases) {
+    postings.push_back(c.posting);
+    postings.back().insert(postings.back().end(), c.tail.begin(), c.tail.end());
+  }
   const std::vector<ReadRecipe> plain = Convert(postings, {});
   const std::vector<ReadRecipe> clean = Convert(postings, {option::kCategoriesFromPosting});
   ASSERT_EQ(plain.size(), std::size(cases));
