@@ -80,8 +80,9 @@ TEST_P(SqlTextTest, StoredAsCharactersAndReadBackAsTheBytes) {
     QSqlQuery q("SELECT typeof(ingredient), ingredient FROM INGREDIENT", db);
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toString().toStdString(), c.stored_type);
-    if (std::string(c.stored_type) == "text")
+    if (std::string(c.stored_type) == "text") {
       EXPECT_EQ(q.value(1).toString().toUtf8().toStdString(), c.stored_utf8);
+    }
     EXPECT_EQ(sqltext::FromSql(q.value(1), c.code), c.bytes);
   }
   QSqlDatabase::removeDatabase("other");

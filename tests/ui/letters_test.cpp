@@ -308,7 +308,7 @@ class LettersTest : public QObject {
   void fileWrittenByEachByteAsACharacter() {
     Program p;
     p.window->ExitSequence();
-    const QByteArray names[] = {"Cr\xe8me br\xfbl\xe9e", "\x80uro dishes", "Soups"};
+    const QByteArray names[] = {"Cr\xe8me br\xfbl\xe9" "e", "\x80uro dishes", "Soups"};
     {
       QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "old");
       db.setDatabaseName(p.DatabasePath());
