@@ -158,7 +158,10 @@ class KeyboardTest : public QObject {
       const QString posting = view.Text1()->toPlainText();
       QTest::keyClick(view.Text1(), Qt::Key_Tab);
       QCOMPARE(view.Text1()->toPlainText(), posting);
-      QWidget* button = QApplication::focusWidget();
+      // The view's own focus child: under load the window system may hand
+      // activation back to the main window for a moment, which moves the
+      // application's focus widget but not the one inside the view.
+      QWidget* button = view.focusWidget();
       QCOMPARE(button, static_cast<QWidget*>(view.Command1(0)));
       QTest::keyClick(button, Qt::Key_Return);
     });
