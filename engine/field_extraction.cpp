@@ -293,7 +293,8 @@ void ExtractTitle(ConversionRun& run) {
   const size_t first = candidate.find_first_not_of(' ');
   const std::string_view unindented =
       first == std::string::npos ? std::string_view() : std::string_view(candidate).substr(first);
-  if (ToUpper(unindented.substr(0, 6)) == kTitleLabel) candidate = TrimBlanks(unindented.substr(6));
+  if (ToUpper(unindented.substr(0, 6), code) == kTitleLabel)
+    candidate = TrimBlanks(unindented.substr(6));
 
   run.Current.title =
       FinishTitle(run, CapitalizeWords(SqueezeSpaces(StripSymbolsKeepDash(candidate, code)), code));

@@ -73,6 +73,6 @@ void WriteRecipe(ConversionRun& run);
 
 // Appends the text as lines of at most kOutputWidth characters of `code`.
 void AppendOutputLine(OutputBuffer& out, std::string_view text, TextCode code);
-std::string FormatSectionHeading(std::string_view text, TextCode code = TextCode::Windows1252);
+std::string FormatSectionHeading(std::string_view text, TextCode code);
 
 }  // namespace lw

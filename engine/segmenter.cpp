@@ -32,8 +32,8 @@ bool IsIngredient(const ConversionRun& run, int line) {
   return (run.Posting.Flags(line) & IngredientLine) != 0;
 }
 
-bool IsRequestList(std::string_view first_line) {
-  return ToUpper(first_line.substr(0, kRequestList.size())) == kRequestList;
+bool IsRequestList(std::string_view first_line, TextCode code) {
+  return ToUpper(first_line.substr(0, kRequestList.size()), code) == kRequestList;
 }
 
 // With Cursor on the first ingredient line of a recipe, leaves it on the
@@ -185,11 +185,13 @@ NextRecipeResult NextRecipe(ConversionRun& run) {
     if (run.LineCount - (run.EndLineAdded ? 1 : 0) >= limit) {
       // Line 1 is the text carried over from the separator line; the
       // posting's own lines start at line 2.
-      port.ShowMessage(msg::TooLongPosting(run.Posting.Origin(2), limit, option::kMaxPostingLines),
+      const NumberSettingInfo& setting = *FindNumberSetting(option::kMaxPostingLines);
+      port.ShowMessage(msg::TooLongPosting(run.Posting.Origin(2), limit, SettingName(setting),
+                                           setting.converter_option),
                        kButtonsOk);
       return Result::PostingTooLong;
     }
-    if (IsRequestList(run.Posting.Line(1))) {
+    if (IsRequestList(run.Posting.Line(1), run.PostingCode)) {
       // Skipped, but its (empty) output still marks its place in the file.
       run.NextStart = run.LineCount + 1;
       posting_used_up = true;

@@ -18,10 +18,10 @@ std::string SqueezeSpaces(std::string_view text);
 // the steps that squeeze every line.
 void SqueezeSpacesInto(std::string_view text, std::string& out);
 // Letters (those beyond ASCII too), digits, blanks and seven symbols stay.
-std::string StripSymbols(std::string_view text, TextCode code = TextCode::Windows1252);
-std::string StripSymbolsKeepDash(std::string_view text, TextCode code = TextCode::Windows1252);
-std::string CapitalizeWords(std::string_view text, TextCode code = TextCode::Windows1252);
-float CapitalRatio(std::string_view text, TextCode code = TextCode::Windows1252);
+std::string StripSymbols(std::string_view text, TextCode code);
+std::string StripSymbolsKeepDash(std::string_view text, TextCode code);
+std::string CapitalizeWords(std::string_view text, TextCode code);
+float CapitalRatio(std::string_view text, TextCode code);
 double LeadingNumber(std::string_view text);
 // Joins directions into one paragraph: every line end becomes a blank and a
 // run of blanks one blank.
@@ -29,8 +29,8 @@ void CompactText(std::string& text);
 
 // Case mapping (the same length in bytes) and trimming of blanks (code 32),
 // used throughout.
-std::string ToUpper(std::string_view text, TextCode code = TextCode::Windows1252);
-std::string ToLower(std::string_view text, TextCode code = TextCode::Windows1252);
+std::string ToUpper(std::string_view text, TextCode code);
+std::string ToLower(std::string_view text, TextCode code);
 std::string TrimBlanks(std::string_view text);
 // Inline: the Meal-Master handler asks it of every line it copies.
 inline bool StartsWith(std::string_view text, std::string_view prefix) {

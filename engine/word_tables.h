@@ -122,8 +122,7 @@ class MeasureList {
 // 0 when no keyword of the kind was accepted, otherwise the 1-based position
 // just past the accepted keyword in `text` (see the rules in the .cpp). The
 // text is upper-cased in its code before it is searched.
-int FindKeyword(const WordList& words, int kind, std::string_view text,
-                TextCode code = TextCode::Windows1252);
+int FindKeyword(const WordList& words, int kind, std::string_view text, TextCode code);
 
 // FindKeyword on a text that is upper-cased already.
 int FindKeywordInUpper(const WordList& words, int kind, std::string_view upper);

@@ -18,9 +18,9 @@
 #include <optional>
 
 #include "engine/files.h"
-#include "store/sql_text.h"
 #include "engine/port/main_window_port.h"
 #include "engine/port/messages.h"
+#include "store/sql_text.h"
 
 // The resource lives in this static library; nothing else references it, so
 // it has to be registered by hand before its first use.
@@ -31,6 +31,10 @@ static void InitShippedRowsResource() {
 namespace lw {
 
 namespace {
+
+// The reference tables and the category list keep their texts in the code
+// the names have always been typed and read in.
+constexpr TextCode kReferenceCode = TextCode::Windows1252;
 
 std::atomic<int> next_connection{0};
 
@@ -120,7 +124,7 @@ bool CreateReferenceTable(QSqlDatabase& db, const char* table, const ShippedRows
     if (!q.exec(QString::fromLatin1(kCreateWordList))) return failed(q);
     q.prepare(QStringLiteral("INSERT INTO WORDLIST (word, kind) VALUES (?, ?)"));
     for (const WordRow& r : rows.words) {
-      q.bindValue(0, sqltext::ToSql(std::string_view(r.word)));
+      q.bindValue(0, sqltext::ToSql(std::string_view(r.word), kReferenceCode));
       q.bindValue(1, r.kind);
       if (!q.exec()) return failed(q);
     }
@@ -128,15 +132,15 @@ bool CreateReferenceTable(QSqlDatabase& db, const char* table, const ShippedRows
     if (!q.exec(QString::fromLatin1(kCreateMeasure))) return failed(q);
     q.prepare(QStringLiteral("INSERT INTO MEASURE (unit, code) VALUES (?, ?)"));
     for (const MeasureRow& r : rows.measures) {
-      q.bindValue(0, sqltext::ToSql(std::string_view(r.word)));
-      q.bindValue(1, sqltext::ToSql(std::string_view(r.code)));
+      q.bindValue(0, sqltext::ToSql(std::string_view(r.word), kReferenceCode));
+      q.bindValue(1, sqltext::ToSql(std::string_view(r.code), kReferenceCode));
       if (!q.exec()) return failed(q);
     }
   } else {
     if (!q.exec(QString::fromLatin1(kCreateCategories))) return failed(q);
     q.prepare(QStringLiteral("INSERT INTO CATEGORIES (name) VALUES (?)"));
     for (const std::string& c : rows.categories) {
-      q.bindValue(0, sqltext::ToSql(std::string_view(c)));
+      q.bindValue(0, sqltext::ToSql(std::string_view(c), kReferenceCode));
       if (!q.exec()) return failed(q);
     }
   }
@@ -340,7 +344,7 @@ bool Database::LoadReferenceData(ReferenceData& out, MainWindowPort* port, std::
   std::vector<WordRow> words;
   if (!q.exec(QStringLiteral("SELECT word, kind FROM WORDLIST"))) return failed("WORDLIST");
   while (q.next()) {
-    const std::string word = sqltext::FromSql(q.value(0).toString());
+    const std::string word = sqltext::FromSql(q.value(0), kReferenceCode);
     // A kind that is no whole number would silently never match; the user
     // learns which row to mend. An empty kind (NULL) is no kind at all.
     int kind = 0;
@@ -357,13 +361,13 @@ bool Database::LoadReferenceData(ReferenceData& out, MainWindowPort* port, std::
   std::vector<MeasureRow> measures;
   if (!q.exec(QStringLiteral("SELECT unit, code FROM MEASURE"))) return failed("MEASURE");
   while (q.next()) {
-    measures.push_back(MeasureRow{sqltext::FromSql(q.value(0).toString()),
-                                  sqltext::FromSql(q.value(1).toString())});
+    measures.push_back(MeasureRow{sqltext::FromSql(q.value(0), kReferenceCode),
+                                  sqltext::FromSql(q.value(1), kReferenceCode)});
     if (port) port->PumpEvents();
   }
   std::vector<std::string> categories;
   if (!q.exec(QStringLiteral("SELECT name FROM CATEGORIES"))) return failed("CATEGORIES");
-  while (q.next()) categories.push_back(sqltext::FromSql(q.value(0).toString()));
+  while (q.next()) categories.push_back(sqltext::FromSql(q.value(0), kReferenceCode));
 
   out.words = WordList(words);
   out.measures = MeasureList(measures);
@@ -381,7 +385,7 @@ bool Database::SaveCategories(const std::vector<std::string>& names, std::string
   bool ok = q.exec(QStringLiteral("DELETE FROM CATEGORIES"));
   if (ok) ok = q.prepare(QStringLiteral("INSERT INTO CATEGORIES (name) VALUES (?)"));
   for (size_t i = 0; ok && i < names.size(); ++i) {
-    q.bindValue(0, sqltext::ToSql(std::string_view(names[i])));
+    q.bindValue(0, sqltext::ToSql(std::string_view(names[i]), kReferenceCode));
     ok = q.exec();
   }
   const std::string why = ok ? std::string() : Text(q.lastError().text());

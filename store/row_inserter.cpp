@@ -7,33 +7,9 @@
 #include <QVariant>
 #include <optional>
 
+#include "store/sql_text.h"
+
 namespace lw {
-
-namespace {
-
-// Latin-1 to UTF-8: bytes below 0x80 stay, the others take two bytes.
-const std::string& Utf8(const std::string& bytes, std::string& out) {
-  bool ascii = true;
-  for (char c : bytes)
-    if (static_cast<unsigned char>(c) >= 0x80) {
-      ascii = false;
-      break;
-    }
-  if (ascii) return bytes;
-  out.clear();
-  for (char c : bytes) {
-    const unsigned char b = static_cast<unsigned char>(c);
-    if (b < 0x80) {
-      out.push_back(c);
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (b >> 6)));
-      out.push_back(static_cast<char>(0x80 | (b & 0x3F)));
-    }
-  }
-  return out;
-}
-
-}  // namespace
 
 std::string LinkedSqliteLibrary() {
   return std::string(sqlite3_libversion()) + " " + sqlite3_sourceid();
@@ -84,8 +60,21 @@ int64_t RowInserter::Insert(const IngredientRow& row, std::string* error) {
       sqlite3_bind_null(statement_, i + 1);
       continue;
     }
-    const std::string& text = Utf8(**fields[i], scratch_[i]);
-    sqlite3_bind_text(statement_, i + 1, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    const std::string& bytes = **fields[i];
+    // Stored as the window's way of storing stores it (store/sql_text.h).
+    if (IsAsciiText(bytes) || (code_ == TextCode::Utf8 && IsValidUtf8(bytes))) {
+      sqlite3_bind_text(statement_, i + 1, bytes.data(), static_cast<int>(bytes.size()),
+                        SQLITE_STATIC);
+      continue;
+    }
+    scratch_[i] = sqltext::Stored(bytes, code_);
+    const std::string& stored = scratch_[i].bytes;
+    if (scratch_[i].blob)
+      sqlite3_bind_blob(statement_, i + 1, stored.data(), static_cast<int>(stored.size()),
+                        SQLITE_STATIC);
+    else
+      sqlite3_bind_text(statement_, i + 1, stored.data(), static_cast<int>(stored.size()),
+                        SQLITE_STATIC);
   }
   if (row.ix)
     sqlite3_bind_int64(statement_, 4, *row.ix);

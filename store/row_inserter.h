@@ -1,8 +1,9 @@
 // The engine's row store, the one hot path of the ingredient table: a
 // prepared INSERT run straight on the SQLite handle under the Qt connection,
 // which saves Qt's per-value conversions (about half the cost of a row). It
-// writes exactly what the Qt path writes: each byte as one Latin-1 character,
-// in UTF-8; NULL for a field without a value.
+// writes exactly what the Qt path writes (store/sql_text.h): the characters
+// of a text in the recipe's code as UTF-8 TEXT, bytes that are no text as a
+// BLOB; NULL for a field without a value.
 //
 // The handle belongs to the SQLite library that Qt's driver runs on, and this
 // program calls the system library it links. On Debian both are the same
@@ -17,6 +18,8 @@
 #include <string>
 
 #include "engine/port/ingredient_table.h"
+#include "engine/text_code.h"
+#include "store/sql_text.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -48,12 +51,15 @@ class RowInserter {
   // Must run before the connection closes.
   void Finalize();
   bool Ready() const { return statement_ != nullptr; }
+  // The code of the rows that follow.
+  void SetTextCode(TextCode code) { code_ = code; }
 
  private:
   sqlite3* handle_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
   sqlite3_stmt* delete_all_ = nullptr;
-  std::string scratch_[3];
+  TextCode code_ = TextCode::Windows1252;
+  sqltext::StoredText scratch_[3];
 };
 
 }  // namespace lw

@@ -1,14 +1,16 @@
 #include "store/sqlite_ingredient_table.h"
 
+#include "store/text_codec.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QSqlError>
 #include <algorithm>
 #include <atomic>
 
-#include "store/sql_text.h"
 #include "engine/port/main_window_port.h"
 #include "engine/port/messages.h"
+#include "store/sql_text.h"
 
 namespace lw {
 
@@ -69,7 +71,10 @@ QVariant IngredientModel::data(const QModelIndex& index, int role) const {
   if (!*text) return QVariant();
   if (role == kFieldBytesRole)
     return QByteArray((*text)->data(), static_cast<qsizetype>((*text)->size()));
-  return QVariant(sqltext::ToDisplay(**text));
+  const TextCode code = table_.code_ == TextCode::Utf8 && IsValidUtf8(**text)
+                            ? TextCode::Utf8
+                            : TextCode::Windows1252;
+  return QVariant(DecodeText(**text, code));
 }
 
 bool IngredientModel::setData(const QModelIndex& index, const QVariant& value, int role) {
@@ -288,9 +293,9 @@ bool SqliteIngredientTable::StoreWaiting() {
     if (fast_insert_.Ready()) {
       rowid = fast_insert_.Insert(row, &last_error_);
     } else {
-      insert_->bindValue(0, sqltext::ToSql(row.amount));
-      insert_->bindValue(1, sqltext::ToSql(row.measure));
-      insert_->bindValue(2, sqltext::ToSql(row.ingredient));
+      insert_->bindValue(0, sqltext::ToSql(row.amount, code_));
+      insert_->bindValue(1, sqltext::ToSql(row.measure, code_));
+      insert_->bindValue(2, sqltext::ToSql(row.ingredient, code_));
       insert_->bindValue(3, row.ix ? QVariant(*row.ix) : QVariant());
       if (insert_->exec())
         rowid = insert_->lastInsertId().toLongLong();
@@ -348,9 +353,9 @@ void SqliteIngredientTable::Reload() {
       while (q.next()) {
         CachedRow r;
         r.rowid = q.value(0).toLongLong();
-        r.row.amount = sqltext::OptionalFromSql(q.value(1));
-        r.row.measure = sqltext::OptionalFromSql(q.value(2));
-        r.row.ingredient = sqltext::OptionalFromSql(q.value(3));
+        r.row.amount = sqltext::OptionalFromSql(q.value(1), code_);
+        r.row.measure = sqltext::OptionalFromSql(q.value(2), code_);
+        r.row.ingredient = sqltext::OptionalFromSql(q.value(3), code_);
         r.row.ix = sqltext::OptionalIntFromSql(q.value(4));
         fresh.push_back(std::move(r));
       }
@@ -424,9 +429,9 @@ void SqliteIngredientTable::AddIngredientRow(const IngredientRow& row) {
     rowid = fast_insert_.Insert(row, &last_error_);
     if (rowid < 0) stale_ = true;
   } else {
-    insert_->bindValue(0, sqltext::ToSql(row.amount));
-    insert_->bindValue(1, sqltext::ToSql(row.measure));
-    insert_->bindValue(2, sqltext::ToSql(row.ingredient));
+    insert_->bindValue(0, sqltext::ToSql(row.amount, code_));
+    insert_->bindValue(1, sqltext::ToSql(row.measure, code_));
+    insert_->bindValue(2, sqltext::ToSql(row.ingredient, code_));
     insert_->bindValue(3, row.ix ? QVariant(*row.ix) : QVariant());
     if (Exec(*insert_)) rowid = insert_->lastInsertId().toLongLong();
     insert_->finish();
@@ -587,11 +592,17 @@ bool SqliteIngredientTable::StoreField(int row, int column, const QVariant& valu
     }
   } else {
     // An edited cell holds text, empty text included, never "no value".
-    const std::string bytes = value.typeId() == QMetaType::QByteArray
-                                  ? std::string(value.toByteArray().constData(),
-                                                static_cast<size_t>(value.toByteArray().size()))
-                                  : sqltext::FromDisplay(value.toString());
-    bound = sqltext::ToSql(std::string_view(bytes));
+    std::string bytes;
+    if (value.typeId() == QMetaType::QByteArray) {
+      bytes.assign(value.toByteArray().constData(),
+                   static_cast<size_t>(value.toByteArray().size()));
+    } else {
+      // A character the code cannot hold is refused, never another byte.
+      EncodedText text = EncodeText(value.toString(), code_);
+      if (!text.Ok()) return false;
+      bytes = std::move(text.bytes);
+    }
+    bound = sqltext::ToSql(std::string_view(bytes), code_);
     (column == kAmountColumn    ? changed.amount
      : column == kMeasureColumn ? changed.measure
                                 : changed.ingredient) = bytes;

@@ -41,8 +41,8 @@
 #include <vector>
 
 #include "engine/port/ingredient_table.h"
-#include "store/row_inserter.h"
 #include "engine/port/messages.h"
+#include "store/row_inserter.h"
 
 namespace lw {
 
@@ -110,6 +110,12 @@ class SqliteIngredientTable : public QObject, public IngredientTable {
 
   // IngredientTable. ListIngredientRows gives the rows as the file holds
   // them; it reads the file again only when a write failed.
+  // The code of the rows' texts from now on (the recipe's): the file keeps
+  // their characters (store/sql_text.h).
+  void SetTextCode(TextCode code) {
+    code_ = code;
+    fast_insert_.SetTextCode(code);
+  }
   void ClearIngredients() override;
   void AddIngredientRow(const IngredientRow& row) override;
   std::optional<IngredientRow> CurrentRow() override;
@@ -205,6 +211,7 @@ class SqliteIngredientTable : public QObject, public IngredientTable {
   std::optional<QSqlQuery> insert_;
   std::optional<QSqlQuery> set_ix_;
   RowInserter fast_insert_;
+  TextCode code_ = TextCode::Windows1252;
 };
 
 }  // namespace lw

@@ -1,5 +1,6 @@
 // Takes the README's pictures from the real windows: the main window holding
-// a paused recipe of the sample postings, the Setup dialog and the splash.
+// a paused recipe of the sample postings (at its first size and at
+// 1024x768), the Setup dialog and the splash.
 // Usage: ladlewix-screenshots SAMPLE_INPUT OUTPUT_FOLDER
 #include <QCheckBox>
 #include <QDir>
@@ -38,6 +39,13 @@ int main(int argc, char** argv) {
   w.FlushDisplay();
   QApplication::processEvents();
   bool ok = w.grab().save(out.filePath("main-window.png"));
+  // The same recipe in a window as large as a 1024x768 screen: the fields,
+  // the grid, the directions and the list take the room.
+  w.resize(1024, 768);
+  QApplication::processEvents();
+  w.FlushDisplay();
+  QApplication::processEvents();
+  ok = w.grab().save(out.filePath("main-window-1024x768.png")) && ok;
 
   lw::SetupForm& setup = w.Setup();
   setup.show();

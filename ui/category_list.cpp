@@ -8,9 +8,11 @@
 
 #include "engine/port/main_window_port.h"
 #include "engine/port/messages.h"
+#include "store/text_codec.h"
 #include "ui/display_text.h"
 #include "ui/main_form.h"
 #include "ui/twips.h"
+#include "ui/window_port.h"
 
 namespace lw {
 
@@ -61,7 +63,7 @@ void AddCategorySorted(QListWidget& list, const std::string& name) {
     else
       lo = mid + 1;
   }
-  auto* item = new QListWidgetItem(ToDisplay(name));
+  auto* item = new QListWidgetItem(DecodeText(name, kCategoryCode));
   item->setData(kBytesRole, QByteArray(name.data(), static_cast<qsizetype>(name.size())));
   list.insertItem(lo, item);
 }
@@ -73,15 +75,20 @@ std::vector<std::string> CategoryNames(const QListWidget& list) {
   return names;
 }
 
-void AppendSelectedCategories(QListWidget& list, MainForm& window) {
+void AppendSelectedCategories(QListWidget& list, WindowPort& port) {
   if (list.count() == 0) return;
+  // The names are appended as characters, as if typed: the box writes them
+  // in the recipe's code, whatever code the list keeps them in.
+  port.FlushDisplay();
+  QString added;
+  bool blank = port.ShownText(Field::CategoriesBox).trimmed().isEmpty();
   for (int i = 0; i < list.count(); ++i) {
     if (!list.item(i)->isSelected()) continue;
-    std::string field = window.GetFieldText(Field::CategoriesBox);
-    if (!TrimBlanks(field).empty()) field += ",";
-    field += ItemBytes(list.item(i));
-    window.SetFieldText(Field::CategoriesBox, field);
+    if (!blank) added += QLatin1Char(',');
+    added += DecodeText(ItemBytes(list.item(i)), kCategoryCode);
+    blank = false;
   }
+  if (!added.isEmpty()) port.AppendTypedText(Field::CategoriesBox, added);
 }
 
 void DeleteSelectedCategories(QListWidget& list, MainWindowPort& port) {
@@ -115,6 +122,7 @@ NewCategory::NewCategory(QListWidget& list, MainWindowPort& port, QWidget* paren
     // Enter on a button is handled by eventFilter, not by the dialog's
     // default button.
     command1_[i]->setAutoDefault(false);
+    command1_[i]->setDefault(i == 0);
     command1_[i]->installEventFilter(this);
     connect(command1_[i], &QPushButton::clicked, this, [this, i] { Command1Click(i); });
   }
@@ -127,7 +135,14 @@ void NewCategory::OpenNewCategoryDialog() {
 }
 
 void NewCategory::AddCategory2() {
-  std::string name = FromDisplay(text1_->text());
+  EncodedText typed = FromDisplay(text1_->text(), kCategoryCode);
+  if (!typed.Ok()) {
+    // The dialog stays open with the name as typed, to be changed.
+    port_.ShowMessage(msg::CategoryNotAdded(CharacterName(*typed.unwritable)),
+                      kButtonsOkExclamation, msg::kUnwritableCharacterTitle);
+    return;
+  }
+  const std::string& name = typed.bytes;
   if (!TrimBlanks(name).empty()) {
     if (list_.count() >= kMaxCategories) {
       port_.ShowMessage(msg::kCategoryListFull, kButtonsOkExclamation);
@@ -140,7 +155,10 @@ void NewCategory::AddCategory2() {
 }
 
 void NewCategory::Command1Click(int index) {
-  if (index == 0) AddCategory2();
+  if (index == 0) {
+    AddCategory2();  // hides the dialog unless the name is refused
+    return;
+  }
   hide();
 }
 

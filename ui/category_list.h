@@ -7,18 +7,23 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/text_code.h"
+
 class QLineEdit;
 class QListWidget;
 class QPushButton;
 
 namespace lw {
 
-class MainForm;
 class MainWindowPort;
+class WindowPort;
 
 // The list holds at most this many names (the stored list is numbered with
 // one byte).
 inline constexpr int kMaxCategories = 255;
+// The code the list and the database keep the names in: the one the names
+// have always been typed in, so that a list stored before reads the same.
+inline constexpr TextCode kCategoryCode = TextCode::Windows1252;
 
 // Order of the list: bytes compared with the letters folded to upper case
 // (ASCII and the Latin letters of Windows-1252), so "apple" sorts beside
@@ -32,7 +37,7 @@ std::vector<std::string> CategoryNames(const QListWidget& list);
 
 // "<- Add to Category": appends each selected entry to the categories field,
 // a comma before it unless the field is blank.
-void AppendSelectedCategories(QListWidget& list, MainForm& window);
+void AppendSelectedCategories(QListWidget& list, WindowPort& port);
 // The toolbar's "Delete Selected Categories", after a question.
 void DeleteSelectedCategories(QListWidget& list, MainWindowPort& port);
 

@@ -1,47 +1,19 @@
 #include "ui/display_text.h"
 
 #include <QFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
 namespace lw {
-
-namespace {
-
-constexpr const char* kWindows1252 = "windows-1252";
-// A byte-order mark at the start of a text is a character like any other:
-// dropped on the way in, it would be missing from an edited text.
-constexpr auto kKeepBom = QStringConverter::Flag::ConvertInitialBom;
-
-QByteArrayView View(std::string_view bytes) {
-  return QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-}  // namespace
 
 TextCode ShownCode(std::string_view bytes, TextCode wanted) {
   return wanted == TextCode::Utf8 && IsValidUtf8(bytes) ? TextCode::Utf8 : TextCode::Windows1252;
 }
 
 QString ToDisplay(std::string_view bytes, TextCode code) {
-  if (ShownCode(bytes, code) == TextCode::Utf8) {
-    QStringDecoder decode(QStringConverter::Utf8, kKeepBom);
-    return decode(View(bytes));
-  }
-  QStringDecoder decode(kWindows1252);
-  return decode(View(bytes));
+  return DecodeText(bytes, ShownCode(bytes, code));
 }
 
-std::string FromDisplay(const QString& text, TextCode code) {
-  QByteArray out;
-  if (code == TextCode::Utf8) {
-    QStringEncoder encode(QStringConverter::Utf8, kKeepBom);
-    out = encode(text);
-  } else {
-    QStringEncoder encode(kWindows1252);
-    out = encode(text);
-  }
-  return std::string(out.constData(), static_cast<size_t>(out.size()));
+EncodedText FromDisplay(const QString& text, TextCode code) {
+  return EncodeText(text, code);
 }
 
 QString ToDisplayLines(std::string_view bytes, TextCode code) {
@@ -50,7 +22,7 @@ QString ToDisplayLines(std::string_view bytes, TextCode code) {
   return text;
 }
 
-std::string FromDisplayLines(const QString& text, TextCode code) {
+EncodedText FromDisplayLines(const QString& text, TextCode code) {
   QString lines = text;
   // A lone CR that came from the input stays; every LF becomes CR LF.
   lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -15,19 +15,22 @@
 #include <string_view>
 
 #include "engine/text_code.h"
+#include "store/text_codec.h"
 
 namespace lw {
 
 // The code a text is shown in when its posting is in `wanted`.
 TextCode ShownCode(std::string_view bytes, TextCode wanted);
 
-QString ToDisplay(std::string_view bytes, TextCode code = TextCode::Windows1252);
-std::string FromDisplay(const QString& text, TextCode code = TextCode::Windows1252);
+QString ToDisplay(std::string_view bytes, TextCode code);
+// The text in `code`; a character the code cannot hold is named, never
+// written as another byte.
+EncodedText FromDisplay(const QString& text, TextCode code);
 
 // Multi-line texts: the engine separates lines with CR LF, the text widgets
 // with LF alone.
-QString ToDisplayLines(std::string_view bytes, TextCode code = TextCode::Windows1252);
-std::string FromDisplayLines(const QString& text, TextCode code = TextCode::Windows1252);
+QString ToDisplayLines(std::string_view bytes, TextCode code);
+EncodedText FromDisplayLines(const QString& text, TextCode code);
 
 // Messages, the caption and single input lines (file paths, the line just
 // read): shown as UTF-8 when they are valid UTF-8, as Windows-1252 otherwise.

@@ -1,8 +1,12 @@
 #include "ui/help_window.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "engine/port/messages.h"
 #include "ui/switch_listing.h"
@@ -45,9 +49,31 @@ HelpWindow::HelpWindow(QWidget* parent, const SwitchTable& table) : QWidget(pare
 void HelpWindow::ShowContents() {
   browser_->setSource(QUrl(kHelpPage));
   browser_->scrollToAnchor("contents");
+  // The whole window on the screen, its frame included, on a small screen
+  // too.
+  if (QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect room = screen->availableGeometry();
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(std::min(width(), room.width() - frame.width()),
+           std::min(height(), room.height() - frame.height()));
+    QRect place = frameGeometry();
+    place.moveTop(std::max(room.top(), std::min(place.top(), room.bottom() - place.height())));
+    place.moveLeft(std::max(room.left(), std::min(place.left(), room.right() - place.width())));
+    move(place.topLeft());
+  }
   show();
   raise();
   activateWindow();
+}
+
+void HelpWindow::keyPressEvent(QKeyEvent* event) {
+  // Escape closes the page, as it does a dialog (the browser leaves it to
+  // its window).
+  if (event->key() == Qt::Key_Escape) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 }  // namespace lw

@@ -20,6 +20,9 @@ class HelpWindow : public QWidget {
   void ShowContents();
   QTextBrowser* Browser() const { return browser_; }
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   QTextBrowser* browser_;
 };

@@ -1,14 +1,17 @@
 #include "ui/ingredients_grid.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 
 #include "engine/port/main_window_port.h"
 #include "engine/port/messages.h"
 #include "store/sqlite_ingredient_table.h"
+#include "store/text_codec.h"
 #include "ui/display_text.h"
 #include "ui/twips.h"
 
@@ -94,13 +97,23 @@ bool IngredientsGridModel::setData(const QModelIndex& index, const QVariant& val
   // Encoded in the code the cell was shown in, so that an edit keeps the
   // bytes of the characters it did not touch.
   const QByteArray before = source_.data(cell, kFieldBytesRole).toByteArray();
-  const std::string bytes = FromDisplay(value.toString(), ShownCode(BytesOf(before), Code()));
-  return source_.setData(cell, QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size())),
-                         role);
+  const EncodedText text = FromDisplay(value.toString(), ShownCode(BytesOf(before), Code()));
+  // Never another byte for a character the code cannot hold (the grid has
+  // said so and kept the editor open).
+  if (!text.Ok()) return false;
+  return source_.setData(
+      cell, QByteArray(text.bytes.data(), static_cast<qsizetype>(text.bytes.size())), role);
 }
 
 void IngredientsGridModel::SetCodeSource(std::function<TextCode()> source) {
   code_source_ = std::move(source);
+}
+
+TextCode IngredientsGridModel::CellCode(const QModelIndex& index) const {
+  if (!index.isValid() || IsNewRowLine(index.row())) return Code();
+  const QByteArray bytes =
+      source_.data(source_.index(index.row(), index.column()), kFieldBytesRole).toByteArray();
+  return ShownCode(BytesOf(bytes), Code());
 }
 
 TextCode IngredientsGridModel::Code() const {
@@ -156,8 +169,14 @@ IngredientsGrid::IngredientsGrid(SqliteIngredientTable& table, MainWindowPort& p
 }
 
 void IngredientsGrid::SetColumns() {
-  for (int c = 0; c < kIngredientColumnCount; ++c) setColumnWidth(c, Twips(kWidths[c]));
+  for (int c = 0; c < kIngredientColumnCount; ++c)
+    setColumnWidth(c, Twips(kWidths[c]) + (c == kIngredientColumn ? extra_width_ : 0));
   setColumnHidden(kIxColumn, true);
+}
+
+void IngredientsGrid::SetExtraWidth(int pixels) {
+  extra_width_ = pixels;
+  setColumnWidth(kIngredientColumn, Twips(kWidths[kIngredientColumn]) + extra_width_);
 }
 
 void IngredientsGrid::ShowCurrentRow() {
@@ -206,6 +225,12 @@ bool IngredientsGrid::DeleteRow(int row) {
 }
 
 void IngredientsGrid::keyPressEvent(QKeyEvent* event) {
+  if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) &&
+      (event->modifiers() & Qt::ControlModifier)) {
+    QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab &&
+                                !(event->modifiers() & Qt::ShiftModifier));
+    return;
+  }
   if (event->key() == Qt::Key_Delete && state() != QAbstractItemView::EditingState) {
     DeleteRow(currentIndex().row());
     return;
@@ -219,6 +244,93 @@ void IngredientsGrid::contextMenuEvent(QContextMenuEvent* event) {
   QMenu menu(this);
   QAction* remove = menu.addAction(msg::kDeleteIngredientItem);
   if (menu.exec(event->globalPos()) == remove) DeleteRow(row);
+}
+
+std::optional<char32_t> IngredientsGrid::UnwritableInEditor() const {
+  auto* editor = qobject_cast<QLineEdit*>(refused_editor_.data());
+  if (!editor || !refused_cell_.isValid()) return std::nullopt;
+  return FirstUnwritable(editor->text(), model_.CellCode(refused_cell_));
+}
+
+bool IngredientsGrid::FinishEditing() {
+  if (state() != QAbstractItemView::EditingState) return true;
+  QWidget* editor = nullptr;
+  for (QLineEdit* edit : viewport()->findChildren<QLineEdit*>())
+    if (edit->isVisible()) editor = edit;
+  if (!editor) return true;
+  for_write_ = true;
+  commitData(editor);
+  for_write_ = false;
+  if (editor == refused_editor_) return false;
+  closeEditor(editor, QAbstractItemDelegate::NoHint);
+  return true;
+}
+
+void IngredientsGrid::commitData(QWidget* editor) {
+  // The message box takes the focus from the editor, which would commit
+  // once more.
+  if (telling_) return;
+  auto* line = qobject_cast<QLineEdit*>(editor);
+  const QModelIndex cell = currentIndex();
+  if (line && cell.isValid() && cell.column() != kIxColumn) {
+    const TextCode code = model_.CellCode(cell);
+    if (const std::optional<char32_t> c = FirstUnwritable(line->text(), code)) {
+      refused_editor_ = editor;
+      refused_cell_ = cell;
+      telling_ = true;
+      const std::string name = CharacterName(*c);
+      port_.ShowMessage(for_write_ ? msg::RecipeNotWrittenFor(name, CodeName(code))
+                                   : msg::UnwritableCharacter(name, CodeName(code)),
+                        kButtonsOkExclamation, msg::kUnwritableCharacterTitle);
+      telling_ = false;
+      if (refused_editor_) refused_editor_->setFocus();
+      return;
+    }
+  }
+  refused_editor_ = nullptr;
+  QTableView::commitData(editor);
+}
+
+void IngredientsGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+  if (telling_ || (editor == refused_editor_ && UnwritableInEditor())) return;
+  refused_editor_ = nullptr;
+  // Tab in a cell's editor leaves the grid where Tab on the cell would.
+  const bool leave_anyway = (QGuiApplication::keyboardModifiers() & Qt::ControlModifier) != 0;
+  if ((hint == QAbstractItemDelegate::EditNextItem && (leave_anyway || AtLastCell())) ||
+      (hint == QAbstractItemDelegate::EditPreviousItem && (leave_anyway || AtFirstCell()))) {
+    QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QWidget::focusNextPrevChild(hint == QAbstractItemDelegate::EditNextItem);
+    return;
+  }
+  QTableView::closeEditor(editor, hint);
+}
+
+int IngredientsGrid::LastVisibleColumn() const {
+  for (int c = model_.columnCount() - 1; c >= 0; --c)
+    if (!isColumnHidden(c)) return c;
+  return 0;
+}
+
+int IngredientsGrid::FirstVisibleColumn() const {
+  for (int c = 0; c < model_.columnCount(); ++c)
+    if (!isColumnHidden(c)) return c;
+  return 0;
+}
+
+bool IngredientsGrid::AtLastCell() const {
+  const QModelIndex now = currentIndex();
+  return !now.isValid() ||
+         (now.row() == model_.rowCount() - 1 && now.column() >= LastVisibleColumn());
+}
+
+bool IngredientsGrid::AtFirstCell() const {
+  const QModelIndex now = currentIndex();
+  return !now.isValid() || (now.row() == 0 && now.column() <= FirstVisibleColumn());
+}
+
+bool IngredientsGrid::focusNextPrevChild(bool next) {
+  if (next ? AtLastCell() : AtFirstCell()) return QWidget::focusNextPrevChild(next);
+  return QTableView::focusNextPrevChild(next);
 }
 
 void IngredientsGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTableView>
 #include <functional>
+#include <optional>
 
 #include "engine/text_code.h"
 
@@ -36,6 +39,8 @@ class IngredientsGridModel : public QAbstractTableModel {
   // Where the grid asks the code of the current posting (see
   // ui/display_text.h); Windows-1252 until one is given.
   void SetCodeSource(std::function<TextCode()> source);
+  // The code a cell's text is shown and written in.
+  TextCode CellCode(const QModelIndex& index) const;
 
  private:
   TextCode Code() const;
@@ -53,6 +58,9 @@ class IngredientsGrid : public QTableView {
 
   // Captions, widths and the hidden ix column; they hold through re-reads.
   void SetColumns();
+  // Pixels the ingredient column is wider than its first width (a larger
+  // window's room).
+  void SetExtraWidth(int pixels);
   // The table's current row becomes the grid's selection.
   void ShowCurrentRow();
   // Asks "Are you sure you want to delete this ingredients?" and deletes the
@@ -62,19 +70,43 @@ class IngredientsGrid : public QTableView {
   void SelectRow(int row);
 
   IngredientsGridModel& GridModel() { return model_; }
+  // The first character of an open cell editor's text that the cell's code
+  // cannot hold: that text has not reached the table.
+  std::optional<char32_t> UnwritableInEditor() const;
+  // Commits a cell's open editor, as leaving the cell does, so that the
+  // recipe's write sees what was typed; false when its text is refused (the
+  // editor stays open and the user has been told).
+  bool FinishEditing();
 
  protected:
+  // A cell's text with a character its code cannot hold is refused at once,
+  // with a message naming it; the editor stays open with the text as typed.
+  void commitData(QWidget* editor) override;
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  // Tab walks the cells and leaves the grid after its last cell (Shift+Tab
+  // before its first); Ctrl+Tab leaves it from any cell.
+  bool focusNextPrevChild(bool next) override;
 
  private:
+  bool AtLastCell() const;
+  bool AtFirstCell() const;
+  int LastVisibleColumn() const;
+  int FirstVisibleColumn() const;
+
   SqliteIngredientTable& table_;
   MainWindowPort& port_;
   IngredientsGridModel model_;
-  bool following_table_ = false;  // moving the selection to the table's row
+  bool following_table_ = false;      // moving the selection to the table's row
+  QPointer<QWidget> refused_editor_;  // kept open: its text was refused
+  QPersistentModelIndex refused_cell_;
+  bool telling_ = false;
+  int extra_width_ = 0;
+  bool for_write_ = false;  // the commit is the recipe's write  // the refusal's message is showing
 };
 
 }  // namespace lw

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -46,26 +47,43 @@ constexpr int kToolbarHeight = 420;
 constexpr int kStatusBarTop = 6210;
 constexpr int kStatusPanelWidth = 3000;
 
+// The settings key of the window's size.
+constexpr const char* kWindowSizeKey = "Window/MainWindowSize";
+
 struct ButtonInfo {
   const char* key;
   const char* tooltip;
   const char* picture;
   bool bar_after;
+  // The button's key, in the portable form of QKeySequence. None of them is
+  // a key that the text boxes or the grid use for editing, and the two that
+  // resume a run differ by Shift only, as writing and dropping a recipe do.
+  const char* shortcut;
 };
 
 constexpr ButtonInfo kButtons[] = {
-    {"OpenButton", msg::kOpenTip, "open", false},
-    {"SetupButton", msg::kSetupTip, "setup", true},
-    {"StopButton", msg::kStopTip, "stop", true},
-    {"EnterButton", msg::kEnterTip, "enter", false},
-    {"SkipButton", msg::kSkipTip, "skip", false},
-    {"ViewButton", msg::kViewTip, "view", true},
-    {"Insert", msg::kInsertTip, "insert", true},
-    {"CompressDirection", msg::kCompressTip, "compress", true},
-    {"AddNewCategory", msg::kAddCategoryTip, "addcategory", false},
-    {"DeleteCategory", msg::kDeleteCategoriesTip, "deletecategory", true},
-    {"HelpButton", msg::kHelpTip, "help", false},
+    {"OpenButton", msg::kOpenTip, "open", false, "Ctrl+O"},
+    {"SetupButton", msg::kSetupTip, "setup", true, nullptr},
+    {"StopButton", msg::kStopTip, "stop", true, "Ctrl+."},
+    {"EnterButton", msg::kEnterTip, "enter", false, "Ctrl+Return"},
+    {"SkipButton", msg::kSkipTip, "skip", false, "Ctrl+Shift+Return"},
+    {"ViewButton", msg::kViewTip, "view", true, "F3"},
+    {"Insert", msg::kInsertTip, "insert", true, "Ctrl+I"},
+    {"CompressDirection", msg::kCompressTip, "compress", true, nullptr},
+    {"AddNewCategory", msg::kAddCategoryTip, "addcategory", false, nullptr},
+    {"DeleteCategory", msg::kDeleteCategoriesTip, "deletecategory", true, nullptr},
+    {"HelpButton", msg::kHelpTip, "help", false, nullptr},
 };
+
+// The commands of a paused recipe, also in the Recipe menu.
+constexpr const char* kRecipeMenuButtons[] = {"EnterButton", "SkipButton", "StopButton",
+                                              "ViewButton", "Insert"};
+
+// The tooltip with the button's key.
+QString TipWithKey(const char* tip, const QKeySequence& key) {
+  if (key.isEmpty()) return QString(tip);
+  return QStringLiteral("%1 (%2)").arg(QString(tip), key.toString(QKeySequence::NativeText));
+}
 
 // The file commands and the recipe commands by toolbar key.
 constexpr const char* kFileButtons[] = {"OpenButton", "SetupButton", "HelpButton"};
@@ -107,12 +125,13 @@ MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& se
         EndProgram();
       }) {
   setObjectName("MainForm");
-  setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
   setWindowIcon(QIcon(":/ladlewix/icons/ladlewix.svg"));
   setWindowTitle(ToDisplayMessage(msg::StartCaption()));
   end_program_ = [] { QCoreApplication::quit(); };
+  least_shown_ = std::chrono::milliseconds(QApplication::doubleClickInterval());
 
   setup_.BindSeparator(&port_.seperator);
 
@@ -120,6 +139,9 @@ MainForm::MainForm(std::string database_path, QSettings& settings, SetupForm& se
   BuildToolbar();
   BuildControls();
   BuildFileDialog();
+  BuildTabOrder();
+  // The controls' own arrangement is the window's first size.
+  resize(minimumSizeHint());
 
   view_form_ = std::make_unique<ViewForm>(this);
   new_category_ = std::make_unique<NewCategory>(*list1_, port_, this);
@@ -140,7 +162,11 @@ MainForm::~MainForm() {
 void MainForm::BuildMenus() {
   mnu_file_ = menuBar()->addMenu(msg::kFileMenu);
   mnu_file_->setObjectName("mnuFile");
-  QAction* open = mnu_file_->addAction(msg::kOpenItem);
+  // The key is the toolbar button's (a second action on the same key would
+  // make both ambiguous); the item shows it.
+  QAction* open = mnu_file_->addAction(QStringLiteral("%1\t%2").arg(
+      QString(msg::kOpenItem),
+      QKeySequence(Qt::CTRL | Qt::Key_O).toString(QKeySequence::NativeText)));
   open->setObjectName("mnuOpen");
   connect(open, &QAction::triggered, this, [this] { ToolbarClick("OpenButton"); });
   QAction* open_book = mnu_file_->addAction(msg::kOpenBookItem);
@@ -194,25 +220,49 @@ void MainForm::BuildToolbar() {
         toolbar->addAction(QIcon(QString(":/ladlewix/icons/%1.svg").arg(b.picture)), b.tooltip);
     action->setObjectName(b.key);
     buttons_.insert(b.key, action);
-    action->setToolTip(b.tooltip);
-    connect(action, &QAction::triggered, this, [this, key = QString(b.key)] { ToolbarClick(key); });
+    QKeySequence key;
+    if (b.shortcut) {
+      key = QKeySequence(QString::fromLatin1(b.shortcut), QKeySequence::PortableText);
+      QList<QKeySequence> keys{key};
+      // The keypad's Enter as well as Return.
+      if (key == QKeySequence(Qt::CTRL | Qt::Key_Return))
+        keys << QKeySequence(Qt::CTRL | Qt::Key_Enter);
+      if (key == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Return))
+        keys << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Enter);
+      action->setShortcuts(keys);
+      action->setShortcutContext(Qt::WindowShortcut);
+    }
+    action->setToolTip(TipWithKey(b.tooltip, key));
+    connect(action, &QAction::triggered, this,
+            [this, key = QString(b.key)] { ButtonTriggered(key); });
     if (b.bar_after) toolbar->addSeparator();
   }
   for (const char* key : kFileButtons) file_buttons_.push_back(Button(key));
   for (const char* key : kRecipeButtons) recipe_buttons_.push_back(Button(key));
   skip_button_ = Button("SkipButton");
+
+  // The Recipe menu holds the very buttons, so that their keys and their
+  // enabled states are the toolbar's.
+  mnu_recipe_ = new QMenu(msg::kRecipeMenu, this);
+  mnu_recipe_->setObjectName("mnuRecipe");
+  for (const char* key : kRecipeMenuButtons) mnu_recipe_->addAction(Button(key));
+  menuBar()->insertMenu(mnu_help_->menuAction(), mnu_recipe_);
 }
 
 void MainForm::BuildControls() {
   auto* client = new QWidget(this);
   client->setObjectName("Client");
-  client->setFixedSize(Twips(kClientWidth), Twips(kStatusBarTop - kToolbarHeight));
+  // The size the controls are placed for; a larger window gives them more
+  // room (PlaceControls).
+  client->setMinimumSize(Twips(kClientWidth), Twips(kStatusBarTop - kToolbarHeight));
+  client->resize(client->minimumSize());
   QPalette palette = client->palette();
-  QPixmap backdrop(":/ladlewix/icons/backdrop.svg");
+  backdrop_ = QPixmap(":/ladlewix/icons/backdrop.svg");
   palette.setColor(QPalette::Window, QColor(192, 192, 192));
-  if (!backdrop.isNull())
-    palette.setBrush(QPalette::Window, QBrush(backdrop.scaled(client->size(), Qt::IgnoreAspectRatio,
-                                                              Qt::SmoothTransformation)));
+  if (!backdrop_.isNull())
+    palette.setBrush(
+        QPalette::Window,
+        QBrush(backdrop_.scaled(client->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
   client->setPalette(palette);
   client->setAutoFillBackground(true);
   setCentralWidget(client);
@@ -221,9 +271,12 @@ void MainForm::BuildControls() {
   FormLabel(client, "Label1_3", msg::kCategoriesLabel, Place(30, 810, 975, 195));
   FormLabel(client, "Label1_4", msg::kYieldLabel, Place(510, 1170, 495, 195));
   FormLabel(client, "Label1_5", msg::kIngredientsLabel, Place(0, 1440, 1005, 195));
-  FormLabel(client, "Label1_6", msg::kDirectionsLabel, Place(90, 3270, 915, 195));
-  FormLabel(client, "Label1_7", msg::kProgressLabel, Place(180, 5880, 825, 225));
-  FormLabel(client, "Label1_8", msg::kEditRecipeLabel, Place(6360, 480, 2595, 225));
+  QLabel* directions_label =
+      FormLabel(client, "Label1_6", msg::kDirectionsLabel, Place(90, 3270, 915, 195));
+  QLabel* progress_label =
+      FormLabel(client, "Label1_7", msg::kProgressLabel, Place(180, 5880, 825, 225));
+  QLabel* edit_label =
+      FormLabel(client, "Label1_8", msg::kEditRecipeLabel, Place(6360, 480, 2595, 225));
 
   auto line_field = [&](const char* name, QRect box) {
     auto* edit = new QLineEdit(client);
@@ -236,6 +289,12 @@ void MainForm::BuildControls() {
   title_box_ = line_field("TitleBox", Place(1020, 450, 5295, 315));
   categories_box_ = line_field("CategoriesBox", Place(1020, 780, 5295, 315));
   yield_box_ = line_field("YieldBox", Place(1020, 1110, 5295, 315));
+  // A character the recipe's code cannot hold is told as soon as it is typed.
+  for (auto [edit, field] :
+       {std::pair{title_box_, Field::TitleBox}, std::pair{categories_box_, Field::CategoriesBox},
+        std::pair{yield_box_, Field::YieldBox}})
+    connect(edit, &QLineEdit::textEdited, this,
+            [this, field = field] { port_.CheckTypedText(field); });
 
   grid_ = new IngredientsGrid(database_.Ingredients(), port_, client);
   grid_->GridModel().SetCodeSource([this] { return controller_.Run().PostingCode; });
@@ -248,10 +307,15 @@ void MainForm::BuildControls() {
   direction_box_->setGeometry(Place(1020, 3270, 8235, 2595));
   direction_box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   direction_box_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  // Tab moves on, as in every other box: a TAB typed into the directions
+  // would reach the recipe file.
+  direction_box_->setTabChangesFocus(true);
   QPalette white = direction_box_->palette();
   white.setColor(QPalette::Base, Qt::white);
   direction_box_->setPalette(white);
   direction_box_->setEnabled(false);
+  connect(direction_box_, &QPlainTextEdit::textChanged, this,
+          [this] { port_.CheckTypedText(Field::DirectionBox); });
 
   progress_bar_ = new QProgressBar(client);
   progress_bar_->setObjectName("ProgressBar1");
@@ -269,9 +333,10 @@ void MainForm::BuildControls() {
   command1_->setObjectName("Command1");
   command1_->setFont(PlainFont());
   command1_->setGeometry(Place(6360, 780, 2835, 315));
-  command1_->setAutoDefault(false);
+  // Enter on the focused button presses it, as Space does.
+  command1_->setAutoDefault(true);
   connect(command1_, &QPushButton::clicked, this,
-          [this] { AppendSelectedCategories(*list1_, *this); });
+          [this] { AppendSelectedCategories(*list1_, port_); });
 
   list1_ = new QListWidget(client);
   list1_->setObjectName("List1");
@@ -283,7 +348,11 @@ void MainForm::BuildControls() {
 
   status_panel_ = new QLabel(msg::kStatusAtDesign);
   status_panel_->setObjectName("Status");
-  status_panel_->setFixedWidth(Twips(kStatusPanelWidth));
+  // Wide enough for the longest status text in the panel's font.
+  status_panel_->setFont(PlainFont());
+  status_panel_->setFixedWidth(
+      std::max(Twips(kStatusPanelWidth),
+               status_panel_->fontMetrics().horizontalAdvance(msg::kStatusEditRecipe) + 12));
   status_panel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   line_see_panel_ = new QLabel;
   line_see_panel_->setObjectName("LineSee");
@@ -299,7 +368,51 @@ void MainForm::BuildControls() {
   status_panel_->setFont(small);
   line_see_panel_->setFont(small);
 
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  // Where the room of a larger window goes: the fields, the grid and the
+  // directions widen with the window; the grid and the directions share its
+  // extra height, and the category list grows beside the grid. The right
+  // column keeps its width and moves with the right edge.
+  growth_ = {
+      {title_box_, title_box_->geometry(), 0, 0, 1, 0},
+      {categories_box_, categories_box_->geometry(), 0, 0, 1, 0},
+      {yield_box_, yield_box_->geometry(), 0, 0, 1, 0},
+      {grid_, grid_->geometry(), 0, 0, 1, 0.5},
+      {directions_label, directions_label->geometry(), 0, 0.5, 0, 0},
+      {direction_box_, direction_box_->geometry(), 0, 0.5, 1, 0.5},
+      {progress_label, progress_label->geometry(), 0, 1, 0, 0},
+      {progress_bar_, progress_bar_->geometry(), 0, 1, 1, 0},
+      {edit_label, edit_label->geometry(), 1, 0, 0, 0},
+      {edit_recipe_, edit_recipe_->geometry(), 1, 0, 0, 0},
+      {command1_, command1_->geometry(), 1, 0, 0, 0},
+      {list1_, list1_->geometry(), 1, 0, 0, 0.5},
+  };
+  client->installEventFilter(this);
+  statusBar()->setSizeGripEnabled(true);
+}
+
+void MainForm::PlaceControls() {
+  QWidget* client = centralWidget();
+  const int dx = std::max(0, client->width() - client->minimumWidth());
+  const int dy = std::max(0, client->height() - client->minimumHeight());
+  for (const Growth& g : growth_) {
+    QRect r = g.base;
+    r.translate(static_cast<int>(g.move_x * dx), static_cast<int>(g.move_y * dy));
+    r.setWidth(r.width() + static_cast<int>(g.grow_w * dx));
+    r.setHeight(r.height() + static_cast<int>(g.grow_h * dy));
+    g.widget->setGeometry(r);
+  }
+  grid_->SetExtraWidth(dx);
+  QPalette palette = client->palette();
+  if (!backdrop_.isNull())
+    palette.setBrush(
+        QPalette::Window,
+        QBrush(backdrop_.scaled(client->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+  client->setPalette(palette);
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == centralWidget() && event->type() == QEvent::Resize) PlaceControls();
+  return QMainWindow::eventFilter(watched, event);
 }
 
 QAction* MainForm::Button(const QString& key) const {
@@ -311,10 +424,12 @@ QAction* MainForm::MenuItem(const QString& name) const {
 }
 
 bool MainForm::Load() {
-  // 1. Centre on the screen.
+  // 1. The size of the last start, then centred on the screen.
+  const QSize stored = settings_.value(kWindowSizeKey).toSize();
+  if (stored.isValid()) resize(stored.expandedTo(minimumSizeHint()));
   if (QScreen* screen = QGuiApplication::primaryScreen()) {
     QRect area = screen->geometry();
-    QSize size = sizeHint();
+    QSize size = this->size();
     move(area.x() + (area.width() - size.width()) / 2,
          area.y() + (area.height() - size.height()) / 2);
   }
@@ -388,6 +503,13 @@ void MainForm::StartConversionOf(const std::string& input) {
   port_.ForgetChosenInput();
 }
 
+void MainForm::ButtonTriggered(const QString& key) {
+  if ((key == "EnterButton" || key == "SkipButton") &&
+      std::chrono::steady_clock::now() - port_.RecipeShownAt() < least_shown_)
+    return;
+  ToolbarClick(key);
+}
+
 void MainForm::ToolbarClick(const QString& key) {
   if (key == "OpenButton") {
     // Categories taken from a posting are spelled as the list holds them now.
@@ -398,6 +520,8 @@ void MainForm::ToolbarClick(const QString& key) {
   } else if (key == "StopButton") {
     controller_.Stop();
   } else if (key == "EnterButton") {
+    // A cell still being typed into is part of the recipe written.
+    if (!grid_->FinishEditing()) return;
     controller_.Enter();
   } else if (key == "SkipButton") {
     controller_.Skip();
@@ -478,6 +602,8 @@ void MainForm::ExitSequence() {
   exiting_ = true;
   port_.SetExiting(true);
   if (loaded_) {
+    // Kept for the next start; a maximised window keeps its normal size.
+    settings_.setValue(kWindowSizeKey, isMaximized() ? normalGeometry().size() : size());
     ConversionRun& run = controller_.Run();
     OfferLeftoverSave(run);
     FinishConversion(run);
@@ -541,6 +667,16 @@ QWidget* MainForm::ControlWidget(Control control) const {
   return nullptr;
 }
 
+// Through the recipe top to bottom, left column first: the three fields,
+// the grid (which Tab leaves at its last cell), the directions, then the
+// right column's check box, button and list.
+void MainForm::BuildTabOrder() {
+  QWidget* order[] = {title_box_,     categories_box_, yield_box_, grid_,
+                      direction_box_, edit_recipe_,    command1_,  list1_};
+  for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+  edit_recipe_->setFocusPolicy(Qt::StrongFocus);
+}
+
 // Made with the window, before the database is opened: the dialog starts
 // listing a folder as soon as it exists, and only from the moment its icon
 // provider is set does it never open a file (ui/name_only_icons.h).
@@ -555,6 +691,9 @@ void MainForm::BuildFileDialog() {
 }
 
 void MainForm::CompactDirectionBox() {
+  // Compacted from bytes: a character typed that the code cannot hold
+  // would be lost on the way, so the command waits until it is changed.
+  if (port_.RefuseUnwritable(false)) return;
   port_.SetWindowPointer(PointerKind::Hourglass);
   port_.SetStatusText(msg::kStatusCompressing);
   port_.SetControlEnabled(Control::DirectionBox, false);

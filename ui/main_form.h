@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPixmap>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -74,6 +75,12 @@ class MainForm : public QMainWindow {
 
   // The toolbar's click, dispatched on the button's key.
   void ToolbarClick(const QString& key);
+  // A button pressed or its key typed. Enter and Skip are taken only once
+  // the recipe they act on has been on screen for `least`: a second press
+  // of a double click, or a key held, would otherwise act on the next recipe,
+  // one the user never saw. The double-click time by default.
+  void ButtonTriggered(const QString& key);
+  void SetLeastRecipeShowTime(std::chrono::milliseconds least) { least_shown_ = least; }
   // Starts a conversion of `input` as Open does, with the file already
   // chosen (the program's FILE argument): the open dialog is skipped once,
   // and a missing file gets the usual "File not found!" and the dialog.
@@ -93,6 +100,7 @@ class MainForm : public QMainWindow {
   QAction* Button(const QString& key) const;
   QMenu* FileMenu() const { return mnu_file_; }
   QMenu* HelpMenu() const { return mnu_help_; }
+  QMenu* RecipeMenu() const { return mnu_recipe_; }
   QAction* MenuItem(const QString& name) const;  // "mnuOpen", "mnuSetup", ...
   QLineEdit* TitleBox() const { return title_box_; }
   QLineEdit* CategoriesBox() const { return categories_box_; }
@@ -120,6 +128,7 @@ class MainForm : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend class WindowPort;  // the port works the widgets
@@ -128,6 +137,9 @@ class MainForm : public QMainWindow {
   void BuildToolbar();
   void BuildControls();
   void BuildFileDialog();
+  void BuildTabOrder();
+  // The controls in a client area larger than the one they are placed for.
+  void PlaceControls();
   void ShowHelpContents();
   void ViewOriginalPosting();
   void Timer2Tick();
@@ -157,6 +169,17 @@ class MainForm : public QMainWindow {
   QAction* skip_button_ = nullptr;
   QMenu* mnu_file_ = nullptr;
   QMenu* mnu_help_ = nullptr;
+  QMenu* mnu_recipe_ = nullptr;
+  // A control's place at the first size, and the shares of a larger
+  // window's extra width and height by which it moves and grows.
+  struct Growth {
+    QWidget* widget;
+    QRect base;
+    double move_x, move_y, grow_w, grow_h;
+  };
+  std::vector<Growth> growth_;
+  QPixmap backdrop_;
+  std::chrono::milliseconds least_shown_{0};
   QLineEdit* title_box_ = nullptr;
   QLineEdit* categories_box_ = nullptr;
   QLineEdit* yield_box_ = nullptr;

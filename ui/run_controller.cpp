@@ -68,6 +68,9 @@ void RunController::Stop() {
 }
 
 void RunController::Enter() {
+  // A character typed that the recipe's code cannot hold is never written
+  // as another byte: the recipe waits, as typed, until it is changed.
+  if (port_.RefuseUnwritable(true)) return;
   RunCommand([this] { ContinueAfterEdit(run_); }, true);
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -18,6 +19,8 @@
 #include "engine/port/main_window_port.h"
 #include "engine/port/messages.h"
 #include "store/settings.h"
+#include "store/text_codec.h"
+#include "ui/dialog_keys.h"
 #include "ui/display_text.h"
 #include "ui/twips.h"
 
@@ -69,6 +72,10 @@ constexpr int kNumberBoxLeft = 6510;
 constexpr int kNumberBoxWidth = 1125;
 constexpr int kNumberTop = 120;
 constexpr int kNumberHeight = 285;
+
+// The separator is compared with the input's lines byte for byte; it is kept
+// in the code it has always been typed in.
+constexpr TextCode kSeparatorCode = TextCode::Windows1252;
 
 }  // namespace
 
@@ -177,7 +184,10 @@ SetupForm::SetupForm(QSettings& settings, const SwitchTable& table, QWidget* par
   save_button_ = new QPushButton(msg::kSaveCaption, this);
   save_button_->setObjectName("SaveButton");
   save_button_->setGeometry(TwipsRect(5760, buttons_top, 855, kButtonHeight));
+  // Enter presses the focused button, and Save anywhere else
+  // (keyPressEvent).
   save_button_->setAutoDefault(false);
+  save_button_->setDefault(true);
   cancel_button_ = new QPushButton(msg::kCancelCaption, this);
   cancel_button_->setObjectName("CancelButton");
   cancel_button_->setGeometry(TwipsRect(6780, buttons_top, 855, kButtonHeight));
@@ -218,7 +228,7 @@ bool SetupForm::OptionOn(std::string_view key) const {
 }
 
 void SetupForm::FillSeparatorBox() {
-  if (seperator_) seperator_box_->setText(ToDisplay(*seperator_));
+  if (seperator_) seperator_box_->setText(DecodeText(*seperator_, kSeparatorCode));
 }
 
 void SetupForm::LoadSplashSettings() {
@@ -232,8 +242,30 @@ void SetupForm::LoadMainSettings(std::string& seperator) {
 }
 
 void SetupForm::SaveSettings() {
+  // Nothing is stored while a box holds what cannot be kept: a number out of
+  // its box's range would leave the old value in force without a word, and a
+  // character of the separator that has no byte would be another.
+  for (size_t i = 0; i < number_boxes_.size(); ++i) {
+    QSpinBox* box = number_boxes_[i];
+    if (box->hasAcceptableInput()) continue;
+    const NumberSettingInfo& n = kNumberSettings[i];
+    const std::string caption(SettingName(n));
+    QMessageBox::warning(
+        this, kAppTitle,
+        QString::fromStdString(msg::NumberBelowRange("\"" + caption + "\"", n.least, n.most)));
+    box->setFocus();
+    return;
+  }
+  EncodedText separator = EncodeText(seperator_box_->text(), kSeparatorCode);
+  if (!separator.Ok()) {
+    QMessageBox::warning(
+        this, msg::kUnwritableCharacterTitle,
+        QString::fromStdString(msg::SeparatorNotSaved(CharacterName(*separator.unwritable))));
+    seperator_box_->setFocus();
+    return;
+  }
   ConversionOptions options(table_);
-  options.seperator = FromDisplay(seperator_box_->text());
+  options.seperator = std::move(separator.bytes);
   for (size_t i = 0; i < boxes_.size(); ++i)
     options.Set(table_.switches[i].key, boxes_[i]->isChecked());
   for (size_t i = 0; i < number_boxes_.size(); ++i)
@@ -264,6 +296,11 @@ void SetupForm::closeEvent(QCloseEvent* event) {
 
 void SetupForm::reject() {
   hide();
+}
+
+void SetupForm::keyPressEvent(QKeyEvent* event) {
+  if (PressOnEnter(*this, *event, save_button_)) return;
+  QDialog::keyPressEvent(event);
 }
 
 }  // namespace lw

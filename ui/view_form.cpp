@@ -1,10 +1,14 @@
 #include "ui/view_form.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "engine/port/messages.h"
+#include "store/text_codec.h"
+#include "ui/dialog_keys.h"
 #include "ui/display_text.h"
 #include "ui/twips.h"
 
@@ -26,13 +30,19 @@ ViewForm::ViewForm(QWidget* parent)
   // Long lines wrap at the box's width: the box scrolls up and down only.
   text1_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Tab moves to the buttons: a TAB typed into the posting would reach the
+  // recipe file when it is reconverted.
+  text1_->setTabChangesFocus(true);
   const char* captions[2] = {msg::kExitWithoutReconversion, msg::kReconvertCaption};
   const QRect places[2] = {TwipsRect(5790, 3660, 2235, 435), TwipsRect(0, 3660, 2415, 435)};
   for (int i = 0; i < 2; ++i) {
     command1_[i] = new QPushButton(captions[i], this);
     command1_[i]->setObjectName(QString("Command1_%1").arg(i));
     command1_[i]->setGeometry(places[i]);
+    // Enter presses the focused button (keyPressEvent); leaving without
+    // reconversion is the default, which changes nothing.
     command1_[i]->setAutoDefault(false);
+    command1_[i]->setDefault(i == 0);
     connect(command1_[i], &QPushButton::clicked, this, [this, i] { Command1Click(i); });
   }
 }
@@ -72,10 +82,13 @@ void ViewForm::SyncBox(TextCode code) {
 void ViewForm::TakeEdits() {
   if (!box_current_) return;
   QString now = text1_->toPlainText();
-  if (now != shown_) {
-    text_ = FromDisplayLines(now, shown_code_);
-    shown_ = now;
-  }
+  if (now == shown_) return;
+  // The window is never left with a character the code cannot hold
+  // (Command1Click), so an edit always has its bytes.
+  EncodedText edited = FromDisplayLines(now, shown_code_);
+  if (!edited.Ok()) return;
+  text_ = std::move(edited.bytes);
+  shown_ = now;
 }
 
 void ViewForm::ShowModal(TextCode code) {
@@ -85,6 +98,16 @@ void ViewForm::ShowModal(TextCode code) {
 }
 
 void ViewForm::Command1Click(int index) {
+  // A character the posting's code cannot hold would be written as another:
+  // the text stays as typed, and the window open, until it is changed.
+  if (box_current_) {
+    if (auto c = FirstUnwritable(text1_->toPlainText(), shown_code_)) {
+      QMessageBox::warning(this, msg::kUnwritableCharacterTitle,
+                           QString::fromStdString(
+                               msg::UnwritableCharacter(CharacterName(*c), CodeName(shown_code_))));
+      return;
+    }
+  }
   ReConvert = index == 1 ? -1 : 0;
   hide();
 }
@@ -98,6 +121,11 @@ void ViewForm::closeEvent(QCloseEvent* event) {
 
 void ViewForm::reject() {
   Command1Click(0);
+}
+
+void ViewForm::keyPressEvent(QKeyEvent* event) {
+  if (PressOnEnter(*this, *event, command1_[0])) return;
+  QDialog::keyPressEvent(event);
 }
 
 }  // namespace lw

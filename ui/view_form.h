@@ -32,13 +32,14 @@ class ViewForm : public QDialog {
 
   // Shows the window modally with the current text, read in the posting's
   // code (see ui/display_text.h).
-  void ShowModal(TextCode code = TextCode::Windows1252);
+  void ShowModal(TextCode code);
 
   QPlainTextEdit* Text1() const { return text1_; }
   QPushButton* Command1(int index) const { return command1_[index]; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
 
  private:

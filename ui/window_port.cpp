@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,7 +14,9 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "engine/port/messages.h"
 #include "store/sqlite_ingredient_table.h"
+#include "store/text_codec.h"
 #include "ui/display_text.h"
 #include "ui/ingredients_grid.h"
 #include "ui/main_form.h"
@@ -98,7 +101,7 @@ void WindowPort::FlushDisplay() {
   display_dirty_ = false;
   ShowFieldTexts();
   ShowControlStates();
-  window_.StatusPanel()->setText(ToDisplay(status_text_));
+  window_.StatusPanel()->setText(ToDisplayMessage(status_text_));
   // The line just read: its posting's code is not decided yet.
   window_.LineSeePanel()->setText(ToDisplayMessage(line_see_text_));
   window_.ProgressBar1()->setValue(progress_);
@@ -176,6 +179,14 @@ int WindowPort::ShowMessage(const std::string& prompt, int buttons, const std::s
       break;
   }
   for (auto b : set) box.addButton(b);
+  // A box at least as wide as its title, so that the window manager need
+  // not shorten the title ("No Ca…ound"); the frame's buttons take the rest.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    constexpr int kFrameButtons = 120;
+    const int wanted = box.fontMetrics().horizontalAdvance(box.windowTitle()) + kFrameButtons;
+    grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   int default_index = (buttons & 0x300) >> 8;  // 256: the second, 512: the third
   if (default_index >= set.size()) default_index = 0;
   box.setDefaultButton(set[default_index]);
@@ -233,14 +244,79 @@ void WindowPort::RestoreScreenPointer() {
   screen_busy_ = false;
 }
 
+QString WindowPort::ShownText(Field field) {
+  return field == Field::DirectionBox ? window_.DirectionBox()->toPlainText()
+                                      : window_.LineField(field)->text();
+}
+
 std::string WindowPort::GetFieldText(Field field) {
   FieldCache& cache = field_cache_[static_cast<int>(field)];
   if (cache.pending) return cache.bytes;
-  QString shown = field == Field::DirectionBox ? window_.DirectionBox()->toPlainText()
-                                               : window_.LineField(field)->text();
+  const QString shown = ShownText(field);
   if (shown == cache.shown) return cache.bytes;
-  return field == Field::DirectionBox ? FromDisplayLines(shown, cache.code)
-                                      : FromDisplay(shown, cache.code);
+  EncodedText text = field == Field::DirectionBox ? FromDisplayLines(shown, cache.code)
+                                                  : FromDisplay(shown, cache.code);
+  return std::move(text.bytes);
+}
+
+std::optional<char32_t> WindowPort::UnwritableInFields() {
+  for (int i = 0; i < 4; ++i) {
+    const FieldCache& cache = field_cache_[i];
+    if (cache.pending) continue;
+    const QString shown = ShownText(static_cast<Field>(i));
+    if (shown == cache.shown) continue;
+    if (auto c = FirstUnwritable(shown, cache.code)) return c;
+  }
+  return std::nullopt;
+}
+
+void WindowPort::CheckTypedText(Field field) {
+  FieldCache& cache = field_cache_[static_cast<int>(field)];
+  if (cache.pending) return;
+  const std::optional<char32_t> c = FirstUnwritable(ShownText(field), cache.code);
+  if (c == cache.told) return;
+  cache.told = c;
+  if (c)
+    ShowMessage(msg::UnwritableCharacter(CharacterName(*c), CodeName(cache.code)),
+                kButtonsOkExclamation, msg::kUnwritableCharacterTitle);
+}
+
+bool WindowPort::RefuseUnwritable(bool writing) {
+  FlushDisplay();
+  for (int i = 0; i < 4; ++i) {
+    const FieldCache& cache = field_cache_[i];
+    const QString shown = ShownText(static_cast<Field>(i));
+    if (shown == cache.shown) continue;
+    const std::optional<char32_t> c = FirstUnwritable(shown, cache.code);
+    if (!c) continue;
+    const std::string name = CharacterName(*c);
+    ShowMessage(writing ? msg::RecipeNotWrittenFor(name, CodeName(cache.code))
+                        : msg::UnwritableCharacter(name, CodeName(cache.code)),
+                kButtonsOkExclamation, msg::kUnwritableCharacterTitle);
+    return true;
+  }
+  if (const std::optional<char32_t> c = window_.IngredientsBox()->UnwritableInEditor()) {
+    const std::string name = CharacterName(*c);
+    const std::string code = CodeName(code_ ? *code_ : TextCode::Windows1252);
+    ShowMessage(
+        writing ? msg::RecipeNotWrittenFor(name, code) : msg::UnwritableCharacter(name, code),
+        kButtonsOkExclamation, msg::kUnwritableCharacterTitle);
+    return true;
+  }
+  return false;
+}
+
+void WindowPort::AppendTypedText(Field field, const QString& text) {
+  FlushDisplay();
+  if (field == Field::DirectionBox) {
+    QPlainTextEdit* box = window_.DirectionBox();
+    box->setPlainText(box->toPlainText() + text);
+  } else {
+    QLineEdit* edit = window_.LineField(field);
+    edit->setText(edit->text() + text);
+    edit->setCursorPosition(0);
+  }
+  CheckTypedText(field);
 }
 
 void WindowPort::SetFieldText(Field field, const std::string& text) {
@@ -256,6 +332,7 @@ void WindowPort::SetFieldText(Field field, const std::string& text, TextCode cod
   // Decided now: the box may be filled only after the run has read on.
   cache.code = ShownCode(text, code);
   cache.pending = true;
+  cache.told.reset();
   if (command_depth_ > 0)
     ScheduleFlush();
   else
@@ -268,6 +345,7 @@ void WindowPort::ShowRecipe(const Recipe& recipe) {
   SetFieldText(Field::YieldBox, recipe.yield, recipe.code);
   SetFieldText(Field::DirectionBox, recipe.directions, recipe.code);
   // The grid edits the working table's rows.
+  table_.SetTextCode(recipe.code);
   table_.ClearIngredients();
   for (const IngredientRow& row : recipe.ingredients) table_.AddIngredientRow(row);
 }
@@ -441,6 +519,10 @@ void WindowPort::EnableRecipeCommands() {
   window_.IngredientsBox()->setEnabled(true);
   window_.Command1()->setEnabled(true);
   FlushDisplay();
+  // The grid shows the recipe's rows from their top, wherever its current
+  // row is.
+  window_.IngredientsBox()->scrollToTop();
+  recipe_shown_at_ = Clock::now();
   PumpEvents();
 }
 

@@ -6,6 +6,7 @@
 // each at once would cost it many times its conversion time.
 #pragma once
 
+#include <QString>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -51,7 +52,23 @@ class WindowPort : public MainWindowPort {
 
   // The bytes a box holds: the very bytes it was given while the user has
   // not changed its text, else the text read back in the box's code.
+  // A text with a character the box's code cannot hold is no bytes: ask
+  // UnwritableInFields first.
   std::string GetFieldText(Field field);
+  // The first character of the boxes' texts that their code cannot hold.
+  std::optional<char32_t> UnwritableInFields();
+  // Tells the user at once of a character just typed that the box's code
+  // cannot hold (once for each character that comes first in the box); the
+  // text stays as typed.
+  void CheckTypedText(Field field);
+  // Says that the command (`writing`: the recipe's write) waits while a box
+  // holds such a character; false when none does.
+  bool RefuseUnwritable(bool writing);
+  // Appends `text` (characters, as typed) to a box as if the user had typed
+  // it, so that it is written in the box's code.
+  void AppendTypedText(Field field, const QString& text);
+  // The box's text as shown.
+  QString ShownText(Field field);
   void SetFieldText(Field field, const std::string& text);
   void SetFieldText(Field field, const std::string& text, TextCode code);
 
@@ -92,6 +109,10 @@ class WindowPort : public MainWindowPort {
   void DisableRecipeCommands() override;
   void EnableRecipeCommands() override;
 
+  // When the paused recipe was put on screen (its fields shown, its
+  // commands on).
+  std::chrono::steady_clock::time_point RecipeShownAt() const { return recipe_shown_at_; }
+
   // Undoes the screen's busy pointer, if it shows (the program's end).
   void RestoreScreenPointer();
 
@@ -117,6 +138,7 @@ class WindowPort : public MainWindowPort {
     QString shown;
     TextCode code = TextCode::Windows1252;  // the code the box shows `bytes` in
     bool pending = false;                   // the box has not received `bytes` yet
+    std::optional<char32_t> told;           // the unwritable character last told
   };
   FieldCache field_cache_[4];
 
@@ -138,6 +160,7 @@ class WindowPort : public MainWindowPort {
   std::optional<PointerKind> pointer_pending_;
   bool window_busy_ = false;  // the window shows the hourglass
 
+  Clock::time_point recipe_shown_at_{};
   bool drawing_held_ = false;  // a drawing of the window waits for the refresh
   bool draw_next_ = false;     // the next drawing request is the refresh's
   bool screen_busy_ = false;   // the override cursor is set

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/recipe.h"
@@ -97,16 +98,46 @@ inline constexpr const char* kInvalidAmountTitle = "Invalid Amount";
 // --- postings refused
 inline constexpr const char* kTooLongPosting =
     "This is not a valid recipe file! Check your seperator string.";
-// kTooLongPosting, then which posting was refused and by which setting.
-inline std::string TooLongPosting(long long first_line, int limit, const char* setting) {
+// kTooLongPosting, then which posting was refused and by which setting,
+// named as Setup shows it (`setting`, without its colon) and by the batch
+// converter's option.
+inline std::string TooLongPosting(long long first_line, int limit, std::string_view setting,
+                                  std::string_view option) {
   return std::string(kTooLongPosting) + "\r\nThe posting from input line " +
          std::to_string(first_line) + " on reaches " + std::to_string(limit) +
-         " lines, the limit " + "of the setting " + setting + ".";
+         " lines, the limit of the setting \"" + std::string(setting) + "\" in Setup (" +
+         std::string(option) + " for the batch converter).";
 }
 inline constexpr const char* kPostingTooLongTitle = "Posting Too Long";
 inline std::string EditedPostingTooLong(int most_lines) {
   return "The posting has too many lines to be converted! Shorten it to at most " +
          std::to_string(most_lines) + " lines.";
+}
+
+// --- characters a text code cannot hold
+inline constexpr const char* kUnwritableCharacterTitle = "Character Not in the Text Code";
+// `character` is named as "'Ż' (U+017B)"; `code` is "Windows-1252" or "UTF-8".
+inline std::string UnwritableCharacter(const std::string& character, const std::string& code) {
+  return "The character " + character + " cannot be written in " + code +
+         ", the text code of this recipe. The text stays as typed; change it before the recipe "
+         "is written.";
+}
+inline std::string RecipeNotWrittenFor(const std::string& character, const std::string& code) {
+  return "The recipe is not written: the character " + character + " cannot be written in " + code +
+         ", the text code of this recipe. Change it, or Skip the recipe.";
+}
+inline std::string CategoryNotAdded(const std::string& character) {
+  return "The category is not added: the character " + character +
+         " cannot be written in Windows-1252, the text code of the category list.";
+}
+inline std::string SeparatorNotSaved(const std::string& character) {
+  return "The settings are not saved: the character " + character +
+         " of the separator cannot be written in Windows-1252, the text code of the input "
+         "files' separator lines.";
+}
+inline std::string NumberBelowRange(const std::string& setting, int least, int most) {
+  return "The settings are not saved: " + setting + " takes a number from " +
+         std::to_string(least) + " to " + std::to_string(most) + ".";
 }
 
 // --- the end of a run
@@ -189,6 +220,7 @@ inline constexpr const char* kOpenItem = "&Open";
 inline constexpr const char* kOpenBookItem = "Open to Recipe &Book...";
 inline constexpr const char* kSetupItem = "&Setup";
 inline constexpr const char* kExitItem = "&Exit";
+inline constexpr const char* kRecipeMenu = "&Recipe";
 inline constexpr const char* kHelpMenu = "&Help";
 inline constexpr const char* kContentsItem = "&Contents";
 // Toolbar tooltips.

@@ -188,6 +188,13 @@ inline constexpr NumberSettingInfo kNumberSettings[] = {
      "--max-lines"},
 };
 
+// The setting's name as Setup shows it, without the label's colon.
+constexpr std::string_view SettingName(const NumberSettingInfo& n) {
+  std::string_view label = n.label;
+  if (!label.empty() && label.back() == ':') label.remove_suffix(1);
+  return label;
+}
+
 // The numeric setting of that key, or null.
 constexpr const NumberSettingInfo* FindNumberSetting(std::string_view key) {
   for (const NumberSettingInfo& n : kNumberSettings)

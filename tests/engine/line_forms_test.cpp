@@ -17,7 +17,8 @@ void ExpectCurrent(LineForms& forms, const FlaggedLines& lines, const char* step
   for (int i = 0; i <= lines.Extent() + 2; ++i) {
     const std::string squeezed = SqueezeSpaces(lines.Line(i));
     EXPECT_EQ(forms.Squeezed(lines, i), squeezed) << step << ", line " << i;
-    EXPECT_EQ(forms.Upper(lines, i, TextCode::Windows1252), ToUpper(squeezed))
+    EXPECT_EQ(forms.Upper(lines, i, TextCode::Windows1252),
+              ToUpper(squeezed, TextCode::Windows1252))
         << step << ", line " << i;
   }
 }

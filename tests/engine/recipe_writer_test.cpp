@@ -286,7 +286,8 @@ TEST_F(WriterTest, SectionHeadingsAreFramedToFortyColumns) {
       {"  Filling  :", "MMMMM" + h20 + "Filling" + h20},
       {"fiLLing:", "MMMMM" + h20 + "fiLLing" + h20},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatSectionHeading(c.text), c.heading) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatSectionHeading(c.text, TextCode::Windows1252), c.heading) << c.text;
 }
 
 TEST_F(WriterTest, LongTextsAreWrappedAtEightyColumns) {

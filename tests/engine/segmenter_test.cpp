@@ -288,8 +288,9 @@ TEST_F(Segmenter, RefusesAPostingThatReachesTheLineLimit) {
     StartOn(lines);
     const NextRecipeResult result = RunToEnd();
     EXPECT_EQ(result, c.refused ? NextRecipeResult::PostingTooLong : NextRecipeResult::InputEnd);
-    const bool shown = !port.messages.empty() && port.messages.front().prompt ==
-                                                     msg::TooLongPosting(1, 499, "MaxPostingLines");
+    const bool shown = !port.messages.empty() &&
+                       port.messages.front().prompt ==
+                           msg::TooLongPosting(1, 499, "Longest Posting (Lines)", "--max-lines");
     EXPECT_EQ(shown, c.refused);
     if (shown) {
       EXPECT_EQ(port.messages.front().buttons, kButtonsOk);
@@ -327,7 +328,8 @@ TEST_F(Segmenter, TheLineLimitIsTheSettingAndTheRefusalNamesThePostingsFirstLine
       EXPECT_EQ(port.messages.front().prompt,
                 std::string(kTooLong) +
                     "\r\nThe posting from input line 6 on reaches 1000 lines, the limit of the "
-                    "setting MaxPostingLines.");
+                    "setting \"Longest Posting (Lines)\" in Setup (--max-lines for the batch "
+                    "converter).");
       EXPECT_EQ(run.Stats.MealMasterCopied, 1);
     }
     run.InFile.Close();

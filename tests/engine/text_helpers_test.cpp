@@ -73,8 +73,8 @@ TEST(StripSymbols, KeepsLettersDigitsBlanksAndSevenSymbols) {
       {"", "", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(StripSymbols(c.input), c.plain) << c.input;
-    EXPECT_EQ(StripSymbolsKeepDash(c.input), c.keep_dash) << c.input;
+    EXPECT_EQ(StripSymbols(c.input, TextCode::Windows1252), c.plain) << c.input;
+    EXPECT_EQ(StripSymbolsKeepDash(c.input, TextCode::Windows1252), c.keep_dash) << c.input;
   }
 }
 
@@ -88,7 +88,8 @@ TEST(CapitalizeWords, CapitalAfterBlankParenthesisAndHyphenOnly) {
       {"", ""},
 
   };
-  for (const auto& c : cases) EXPECT_EQ(CapitalizeWords(c.input), c.expected) << c.input;
+  for (const auto& c : cases)
+    EXPECT_EQ(CapitalizeWords(c.input, TextCode::Windows1252), c.expected) << c.input;
 }
 
 TEST(CapitalRatio, ShareOfWordsNotStartingLowerCase) {
@@ -105,12 +106,13 @@ TEST(CapitalRatio, ShareOfWordsNotStartingLowerCase) {
       {" a  B ", 0.5f},
       {"Word", 1.0f},
   };
-  for (const auto& c : cases) EXPECT_FLOAT_EQ(CapitalRatio(c.input), c.expected) << c.input;
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(CapitalRatio(c.input, TextCode::Windows1252), c.expected) << c.input;
 }
 
 TEST(CapitalRatio, TextWithoutWordsGivesZero) {
-  EXPECT_EQ(CapitalRatio(""), 0.0f);
-  EXPECT_EQ(CapitalRatio("   "), 0.0f);
+  EXPECT_EQ(CapitalRatio("", TextCode::Windows1252), 0.0f);
+  EXPECT_EQ(CapitalRatio("   ", TextCode::Windows1252), 0.0f);
 }
 
 TEST(LeadingNumber, ReadsTheNumberAtTheStart) {

@@ -53,7 +53,8 @@ TEST(FindKeyword, ResultOfTheLastRowOfTheKindExamined) {
       {{}, TitleKeyword, "", 0},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FindKeyword(WordList(c.rows), c.kind, c.text), c.expected) << c.text;
+    EXPECT_EQ(FindKeyword(WordList(c.rows), c.kind, c.text, TextCode::Windows1252), c.expected)
+        << c.text;
   }
 }
 
@@ -62,11 +63,13 @@ TEST(FindKeyword, LettersBeyondAsciiAreCaseMappedInTheirCode) {
   const WordList words(std::vector<WordRow>{{"CR\xc8ME", TitleKeyword}});
   EXPECT_EQ(FindKeyword(words, TitleKeyword,
                         "Cr\xc8me br\xfbl\xe9"
-                        "e"),
+                        "e",
+                        TextCode::Windows1252),
             6);
   EXPECT_EQ(FindKeyword(words, TitleKeyword,
                         "Cr\xe8me br\xfbl\xe9"
-                        "e"),
+                        "e",
+                        TextCode::Windows1252),
             6);
   const WordList utf8(std::vector<WordRow>{{"CR\xc3\x88ME", TitleKeyword}});
   EXPECT_EQ(FindKeyword(utf8, TitleKeyword,
@@ -77,7 +80,8 @@ TEST(FindKeyword, LettersBeyondAsciiAreCaseMappedInTheirCode) {
   // Read as Windows-1252 the bytes of è are no letter pair of È.
   EXPECT_EQ(FindKeyword(utf8, TitleKeyword,
                         "Cr\xc3\xa8me br\xc3\xbbl\xc3\xa9"
-                        "e"),
+                        "e",
+                        TextCode::Windows1252),
             0);
 }
 
@@ -117,13 +121,14 @@ TEST(FindKeyword, TheIndexedSearchKeepsTheRulesOfThePlainOne) {
     for (int line = 0; line < 20; ++line) {
       const std::string upper = text(40);
       for (int kind : kinds) {
-        ASSERT_EQ(FindKeyword(words, kind, upper), PlainFindKeyword(table, kind, upper))
+        ASSERT_EQ(FindKeyword(words, kind, upper, TextCode::Windows1252),
+                  PlainFindKeyword(table, kind, upper))
             << "kind " << kind << " in '" << upper << "', round " << round;
       }
       const LineKeywords found = FindLineKeywords(words, upper);
-      EXPECT_EQ(found.title, FindKeyword(words, TitleKeyword, upper));
-      EXPECT_EQ(found.category, FindKeyword(words, CategoryKeyword, upper));
-      EXPECT_EQ(found.yield, FindKeyword(words, YieldKeyword, upper));
+      EXPECT_EQ(found.title, FindKeyword(words, TitleKeyword, upper, TextCode::Windows1252));
+      EXPECT_EQ(found.category, FindKeyword(words, CategoryKeyword, upper, TextCode::Windows1252));
+      EXPECT_EQ(found.yield, FindKeyword(words, YieldKeyword, upper, TextCode::Windows1252));
       bool begins = false;
       for (const WordRow& row : table) {
         if (row.word == "END") break;
@@ -166,7 +171,7 @@ TEST(WordTables, ListsHoldMoreThanTwoHundredRows) {
     words.push_back({"W" + std::to_string(i) + "#", TitleKeyword});
   }
   EXPECT_EQ(FindUnitCode(MeasureList(units), "U299"), std::optional<std::string>("u9"));
-  EXPECT_EQ(FindKeyword(WordList(words), TitleKeyword, "w299# and more"), 6);
+  EXPECT_EQ(FindKeyword(WordList(words), TitleKeyword, "w299# and more", TextCode::Windows1252), 6);
 }
 
 }  // namespace

@@ -198,11 +198,13 @@ TEST_F(FileChoice, OverlongPostingIsRefusedAndItsLinesGoToTheLeftover) {
   StartConversion(run);
 
   EXPECT_TRUE(port.completed);
-  ASSERT_EQ(port.MessagePrompts(),
-            (Strings{"This is not a valid recipe file! Check your seperator string.\r\n"
-                     "The posting from input line 1 on reaches 499 lines, the limit of the "
-                     "setting MaxPostingLines.",
-                     msg::kLeftoverQuestion}));
+  ASSERT_EQ(
+      port.MessagePrompts(),
+      (Strings{
+          "This is not a valid recipe file! Check your seperator string.\r\n"
+          "The posting from input line 1 on reaches 499 lines, the limit of the "
+          "setting \"Longest Posting (Lines)\" in Setup (--max-lines for the batch converter).",
+          msg::kLeftoverQuestion}));
   // The carry-over line, the 498 lines read (none lost to the end line), the
   // separator twice, then the input from line 499 on.
   std::string expected = "\r\n";

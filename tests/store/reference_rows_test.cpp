@@ -39,13 +39,14 @@ TEST_F(ShippedRowsTest, TablesFitTheListsAndCanMatch) {
   EXPECT_FALSE(shipped_.categories.empty());
   std::set<std::pair<std::string, int>> seen_words;
   for (const WordRow& r : shipped_.words) {
-    EXPECT_EQ(ToUpper(r.word), r.word) << "a lower-case keyword never matches";
+    EXPECT_EQ(ToUpper(r.word, TextCode::Windows1252), r.word)
+        << "a lower-case keyword never matches";
     EXPECT_NE(r.word, kListTerminator) << "would end the list";
     EXPECT_TRUE(seen_words.insert({r.word, r.kind}).second) << "twice: " << r.word;
   }
   std::set<std::string> seen_units;
   for (const MeasureRow& r : shipped_.measures) {
-    EXPECT_EQ(ToUpper(r.word), r.word);
+    EXPECT_EQ(ToUpper(r.word, TextCode::Windows1252), r.word);
     EXPECT_EQ(r.word.find_first_of(" ,-."), std::string::npos)
         << "a unit word never holds a character that ends it: " << r.word;
     EXPECT_TRUE(seen_units.insert(r.word).second) << "shadowed by an earlier row: " << r.word;
@@ -109,7 +110,7 @@ TEST_F(ShippedRowsTest, IngredientLinesAsPostingsWriteThem) {
 // The text Part of the extraction takes: what follows the character after the
 // keyword, trimmed.
 std::string After(const WordList& words, int kind, const std::string& line) {
-  const int at = FindKeyword(words, kind, line);
+  const int at = FindKeyword(words, kind, line, TextCode::Windows1252);
   if (at <= 0 || at >= static_cast<int>(line.size())) return "<none>";
   return TrimBlanks(line.substr(static_cast<size_t>(at)));
 }
@@ -137,16 +138,20 @@ TEST_F(ShippedRowsTest, YieldAndCategoryLinesGiveTheirText) {
   };
   for (const Case& c : cases) EXPECT_EQ(After(data_.words, c.kind, c.line), c.text) << c.line;
 
-  EXPECT_GT(FindKeyword(data_.words, TitleKeyword, "Title: Apple Pie"), 0);
-  EXPECT_EQ(FindKeyword(data_.words, TitleKeyword, "Apple Pie"), 0);
-  EXPECT_EQ(FindKeyword(data_.words, YieldKeyword, "Serve with warm tortillas"), 0);
-  EXPECT_EQ(FindKeyword(data_.words, CategoryKeyword, "in this category of food"), 0);
+  EXPECT_GT(FindKeyword(data_.words, TitleKeyword, "Title: Apple Pie", TextCode::Windows1252), 0);
+  EXPECT_EQ(FindKeyword(data_.words, TitleKeyword, "Apple Pie", TextCode::Windows1252), 0);
+  EXPECT_EQ(
+      FindKeyword(data_.words, YieldKeyword, "Serve with warm tortillas", TextCode::Windows1252),
+      0);
+  EXPECT_EQ(
+      FindKeyword(data_.words, CategoryKeyword, "in this category of food", TextCode::Windows1252),
+      0);
 }
 
 // True when a NotTitlePrefix row begins the upper-cased line, the test the
 // title refinement makes.
 bool BeginsWithNotTitle(const WordList& words, const std::string& line) {
-  const std::string upper = ToUpper(line);
+  const std::string upper = ToUpper(line, TextCode::Windows1252);
   for (const WordRow& r : words.Rows()) {
     if (r.word == kListTerminator) break;
     if (r.kind == NotTitlePrefix && StartsWith(upper, r.word)) return true;

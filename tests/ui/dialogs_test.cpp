@@ -83,7 +83,7 @@ class DialogsTest : public QObject {
     for (const char* name : {"A", "B", "C"}) AddCategorySorted(list, name);
     for (int i : selected) list.item(i)->setSelected(true);
     p.window->SetFieldText(Field::CategoriesBox, field.toStdString());
-    AppendSelectedCategories(list, *p.window);
+    AppendSelectedCategories(list, p.window->Port());
     QCOMPARE(p.window->CategoriesBox()->text(), result);
     QCOMPARE(list.selectedItems().size(), selected.size());
   }
@@ -292,7 +292,7 @@ class DialogsTest : public QObject {
       view.close();
     });
     view.ReConvert = -1;
-    view.ShowModal();
+    view.ShowModal(TextCode::Windows1252);
     QVERIFY(answers.Done());
     QCOMPARE(view.ReConvert, int16_t(0));
     QVERIFY(view.Text() == posting);

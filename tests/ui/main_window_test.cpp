@@ -89,13 +89,6 @@ QStringList CategoriesInFile(const QString& path) {
   return names;
 }
 
-// The cell editor the grid has open, or null.
-QWidget* OpenEditor(QTableView& grid) {
-  for (QLineEdit* edit : grid.viewport()->findChildren<QLineEdit*>())
-    if (edit->isVisible()) return edit;
-  return nullptr;
-}
-
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -142,6 +135,40 @@ class MainWindowTest : public QObject {
     }
   }
 
+  // The window opens at the size its controls are placed for; a larger one
+  // gives the fields, the grid, the directions and the list the room, and
+  // the next start opens at the size it was left at.
+  void growsAndKeepsItsSize() {
+    Program p;
+    MainForm& w = *p.window;
+    QWidget* client = w.centralWidget();
+    QCOMPARE(client->size(), client->minimumSize());
+    QVERIFY2(qAbs(w.width() - 620) < 20 && qAbs(w.height() - 470) < 40,
+             qPrintable(QString("%1x%2").arg(w.width()).arg(w.height())));
+    const QRect grid = w.IngredientsBox()->geometry();
+    const QRect directions = w.DirectionBox()->geometry();
+    const QRect list = w.List1()->geometry();
+    const QRect title = w.TitleBox()->geometry();
+    const int right_margin = client->width() - list.right();
+    w.resize(1024, 768);
+    QApplication::processEvents();
+    const int dx = client->width() - client->minimumWidth();
+    const int dy = client->height() - client->minimumHeight();
+    QVERIFY(dx > 300 && dy > 200);
+    QCOMPARE(w.TitleBox()->width(), title.width() + dx);
+    QCOMPARE(w.IngredientsBox()->width(), grid.width() + dx);
+    QVERIFY(w.IngredientsBox()->height() >= grid.height() + dy / 2 - 1);
+    QVERIFY(w.DirectionBox()->height() >= directions.height() + dy / 2 - 1);
+    QCOMPARE(w.DirectionBox()->width(), directions.width() + dx);
+    QVERIFY(w.List1()->height() >= list.height() + dy / 2 - 1);
+    QCOMPARE(client->width() - w.List1()->geometry().right(), right_margin);
+    // Nothing overlaps: the directions start below the grid.
+    QVERIFY(w.DirectionBox()->geometry().top() > w.IngredientsBox()->geometry().bottom());
+    w.ExitSequence();
+    p.Start();
+    QCOMPARE(p.window->size(), QSize(1024, 768));
+  }
+
   void toolbarLayout() {
     Program p;
     QStringList keys;
@@ -150,7 +177,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(keys.join(' '),
              QString("OpenButton SetupButton | StopButton | EnterButton SkipButton ViewButton | "
                      "Insert | CompressDirection | AddNewCategory DeleteCategory | HelpButton"));
-    QCOMPARE(p.window->Button("EnterButton")->toolTip(), QString("Enter Recipe"));
+    QCOMPARE(p.window->Button("EnterButton")->toolTip(), QString("Enter Recipe (Ctrl+Return)"));
     // A key that is not a command does nothing.
     p.window->ToolbarClick("NoSuchButton");
     QCOMPARE(p.window->StatusPanel()->text(), QString("Select a file to convert"));
@@ -217,7 +244,7 @@ class MainWindowTest : public QObject {
     for (int row = 0; row < 3; ++row) names << grid->index(row, 2).data().toString();
     QCOMPARE(names, QStringList({"Flour", "Salt", "Egg"}));
     QCOMPARE(w.IngredientsBox()->currentIndex().row(), 2);
-    const std::vector<IngredientRow> rows = RowsInFile(p.DatabasePath());
+    const std::vector<IngredientRow> rows = RowsInFile(p.DatabasePath(), TextCode::Windows1252);
     QCOMPARE(rows.size(), size_t(3));
     QVERIFY(rows == w.Data1().Ingredients().ListIngredientRows());
     QVERIFY(!QFileInfo::exists(p.Path("out.mmf")));
@@ -226,7 +253,7 @@ class MainWindowTest : public QObject {
     w.Button("EnterButton")->trigger();
     QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
     QCOMPARE(w.IngredientsBox()->GridModel().TableRows(), 0);
-    QVERIFY(RowsInFile(p.DatabasePath()).empty());
+    QVERIFY(RowsInFile(p.DatabasePath(), TextCode::Windows1252).empty());
     QVERIFY(ReadFile(p.Path("out.mmf")).contains("Title: Peach Pie"));
     QVERIFY(ReadFile(p.Path("out.mmf")).contains("Flour"));
   }

@@ -88,7 +88,7 @@ class SharedDatabaseTest : public QObject {
 
     QVERIFY(table.ListIngredientRows() == before);
     table.Commit();
-    QVERIFY(RowsInFile(p.DatabasePath()) == before);
+    QVERIFY(RowsInFile(p.DatabasePath(), TextCode::Windows1252) == before);
     // Enter writes the window's recipe with the row as edited.
     answers.Box(QMessageBox::Ok);  // "Conversion Complete!"
     p.window->Button("EnterButton")->trigger();
@@ -107,7 +107,7 @@ class SharedDatabaseTest : public QObject {
     ModalAnswerer answers;
     OpenPausing(p, answers);
     QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
-    const std::vector<IngredientRow> before = RowsInFile(p.DatabasePath());
+    const std::vector<IngredientRow> before = RowsInFile(p.DatabasePath(), TextCode::Windows1252);
     QCOMPARE(before.size(), size_t(3));
 
     {
@@ -122,7 +122,7 @@ class SharedDatabaseTest : public QObject {
                              " is in use by another LadleWix Converter window"),
                qPrintable(said));
     }
-    QVERIFY(RowsInFile(p.DatabasePath()) == before);
+    QVERIFY(RowsInFile(p.DatabasePath(), TextCode::Windows1252) == before);
     QVERIFY(p.window->Data1().Ingredients().ListIngredientRows() == before);
 
     answers.Box(QMessageBox::No);  // the offer to save the unconverted rest

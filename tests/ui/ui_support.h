@@ -195,6 +195,9 @@ struct Program {
     setup->LoadSplashSettings();
     window = std::make_unique<MainForm>(DatabasePath().toStdString(), *settings, *setup);
     window->SetProgramEnd([this] { ended = true; });
+    // The tests press Enter and Skip as soon as a recipe pauses; the test of
+    // the double click sets the wait it shows.
+    window->SetLeastRecipeShowTime(std::chrono::milliseconds(0));
     if (!window->Load()) qWarning("the main window did not load");
     window->show();
     QApplication::processEvents();
@@ -211,7 +214,7 @@ inline QByteArray ReadFile(const QString& path) {
 }
 
 // INGREDIENT as a connection of its own reads it from the file.
-inline std::vector<IngredientRow> RowsInFile(const QString& path) {
+inline std::vector<IngredientRow> RowsInFile(const QString& path, TextCode code) {
   std::vector<IngredientRow> rows;
   {
     QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "peek");
@@ -219,13 +222,34 @@ inline std::vector<IngredientRow> RowsInFile(const QString& path) {
     if (db.open()) {
       QSqlQuery q("SELECT amount, measure, ingredient, ix FROM INGREDIENT ORDER BY rowid", db);
       while (q.next())
-        rows.push_back({sqltext::OptionalFromSql(q.value(0)), sqltext::OptionalFromSql(q.value(1)),
-                        sqltext::OptionalFromSql(q.value(2)),
-                        sqltext::OptionalIntFromSql(q.value(3))});
+        rows.push_back(
+            {sqltext::OptionalFromSql(q.value(0), code), sqltext::OptionalFromSql(q.value(1), code),
+             sqltext::OptionalFromSql(q.value(2), code), sqltext::OptionalIntFromSql(q.value(3))});
     }
   }
   QSqlDatabase::removeDatabase("peek");
   return rows;
+}
+
+// Types `text` into the widget key by key as a keyboard does, letters that
+// no key of QTest's ASCII table has included (QTest::keyClicks takes ASCII
+// alone).
+inline void TypeText(QWidget* widget, const QString& text) {
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80) {
+      QTest::keyClick(widget, ch.toLatin1());
+      continue;
+    }
+    QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+  }
+}
+
+// The cell editor a grid has open, or null.
+inline QWidget* OpenEditor(QAbstractItemView& grid) {
+  for (QLineEdit* edit : grid.viewport()->findChildren<QLineEdit*>())
+    if (edit->isVisible()) return edit;
+  return nullptr;
 }
 
 // Waits until `done` holds or the time is up; true when it held.
