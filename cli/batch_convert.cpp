@@ -339,7 +339,9 @@ InputOutcome ConvertInput(const BatchOptions& options, size_t index,
     Say(err, msg::RestNotConverted(input));
   if (leftover_saved && !options.quiet) Say(err, msg::RestSaved(*options.leftover));
 
-  if (ended == RunOutcome::WriteFailed || leftover_failed)
+  if (port.RunEndFailed())
+    outcome.status = kExitInternal;
+  else if (ended == RunOutcome::WriteFailed || leftover_failed)
     outcome.status = kExitWriteFailed;
   else if (ended == RunOutcome::Unreadable)
     outcome.status = kExitUnreadable;

@@ -72,7 +72,8 @@ void ConsolePort::EndProgress() {
   drawn_percent_ = -1;
 }
 
-int ConsolePort::ShowMessage(const std::string& prompt, int buttons, const std::string&) {
+int ConsolePort::ShowMessage(const std::string& prompt, int buttons, const std::string& title) {
+  if (title == msg::kRunEndErrorTitle) run_end_failed_ = true;
   Print(prompt);
   if (buttons == kButtonsOk || buttons == kButtonsOkExclamation) return kAnswerOk;
   return kAnswerNo;  // no other question is answered Yes without a user

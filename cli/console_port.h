@@ -42,6 +42,8 @@ class ConsolePort : public MainWindowPort {
   std::function<void()> on_leftover_offer;
 
   bool LeftoverOffered() const { return leftover_offered_; }
+  // A run ended by a fault of the program (reported with kRunEndErrorTitle).
+  bool RunEndFailed() const { return run_end_failed_; }
   // Clears the progress bar's line, if one is drawn.
   void EndProgress();
 
@@ -90,6 +92,7 @@ class ConsolePort : public MainWindowPort {
   bool input_given_ = false;
   bool output_given_ = false;
   bool leftover_offered_ = false;
+  bool run_end_failed_ = false;
   bool skip_enabled_ = false;
   // The switches as given (a key missing from it is off).
   std::vector<std::pair<std::string, bool>> switch_list_;

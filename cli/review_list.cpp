@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/files.h"
 #include "engine/port/messages.h"
 
 namespace lw {
@@ -61,7 +62,7 @@ bool ReviewList::OpenFile(const std::string& path, std::string* error) {
   path_ = path;
   file_ = std::fopen(path.c_str(), "wb");
   if (file_) return true;
-  *error = msg::ReviewNotWritten(path, std::strerror(errno));
+  *error = msg::ReviewNotWritten(path, ErrorNumberText(errno));
   return false;
 }
 
@@ -83,7 +84,7 @@ bool ReviewList::CloseFile(std::string* error) {
   if (std::fclose(file_) != 0 && why == 0) why = errno != 0 ? errno : EIO;
   file_ = nullptr;
   if (why == 0) return true;
-  *error = msg::ReviewNotWritten(path_, std::strerror(why));
+  *error = msg::ReviewNotWritten(path_, ErrorNumberText(why));
   return false;
 }
 

@@ -9,7 +9,11 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 
 #include "engine/port/messages.h"
 
@@ -55,7 +59,39 @@ size_t FindLineEnd(const char* data, size_t from, size_t end, bool* high) {
   return end;
 }
 
+// A name of its own beside `target`, for the new file while it is written
+// or while it is put in place: ".NAME.XXXXXX" in its folder.
+std::string HiddenNameBeside(const std::string& target, const std::string& tail) {
+  const size_t slash = target.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+  return folder + "." + name + "." + tail;
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// The file a path names, with symbolic links followed, so that replacing it
+// replaces the file the link points at and keeps the link.
+std::string ResolvedPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved) == nullptr) return path;
+  return resolved;
+}
+
 }  // namespace
+
+std::string ErrorNumberText(int error_number) {
+  char buffer[256];
+  // The GNU strerror_r returns the text, which need not be in `buffer`.
+  const char* text = ::strerror_r(error_number, buffer, sizeof buffer);
+  return text != nullptr ? std::string(text) : std::string();
+}
 
 InputFile::~InputFile() {
   Close();
@@ -180,7 +216,12 @@ size_t InputFile::ReadAt(int64_t offset, char* dst, size_t n) {
 }
 
 OutputFile::~OutputFile() {
-  Close();
+  // A file destroyed before it was closed belongs to a run that never came to
+  // its end: a new file does not take the old one's place.
+  if (replacing_)
+    Discard();
+  else
+    Close();
 }
 
 bool OutputFile::Open(const std::string& path, bool append) {
@@ -188,13 +229,64 @@ bool OutputFile::Open(const std::string& path, bool append) {
   failed_ = false;
   error_.clear();
   used_ = 0;
+  whole_length_ = 0;
+  replacing_ = false;
   int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
   int fd = ::open(path.c_str(), flags, 0644);
   if (fd < 0) {
-    error_ = std::strerror(errno);
+    error_ = ErrorNumberText(errno);
     return false;
   }
   fd_ = fd;
+  struct stat st {};
+  appending_ = append && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (appending_) whole_length_ = static_cast<int64_t>(st.st_size);
+  return true;
+}
+
+bool OutputFile::OpenReplacing(const std::string& path) {
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) return Open(path, false);
+  Close();
+  failed_ = false;
+  error_.clear();
+  used_ = 0;
+  whole_length_ = 0;
+  appending_ = false;
+  if (exists) {
+    // The old file must be one this user may write, as when it is emptied in
+    // place: a file the user may not change is not replaced either.
+    const int probe = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+    if (probe < 0) {
+      error_ = ErrorNumberText(errno);
+      return false;
+    }
+    ::close(probe);
+  }
+  const std::string target = exists ? ResolvedPath(path) : path;
+  temp_path_.clear();
+  int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    // A file system without nameless files: a hidden name of its own, which
+    // only a killed program leaves behind.
+    std::string name = HiddenNameBeside(target, "XXXXXX");
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0) {
+      temp_path_ = name;
+      ::fchmod(fd, 0644);
+    }
+  }
+  if (fd < 0) return Open(path, false);  // the folder takes no new file
+  if (exists) {
+    // The new file keeps the old one's permissions (and, where allowed, its
+    // owner).
+    ::fchmod(fd, st.st_mode & 07777);
+    if (::geteuid() == 0) (void)::fchown(fd, st.st_uid, st.st_gid);
+  }
+  fd_ = fd;
+  target_ = target;
+  replacing_ = true;
   return true;
 }
 
@@ -235,6 +327,7 @@ void OutputFile::WriteLine(std::string_view text) {
 bool OutputFile::Flush() {
   if (fd_ < 0) return !failed_;
   size_t done = 0;
+  const bool was_failed = failed_;
   while (!failed_ && done < used_) {
     ssize_t n = ::write(fd_, buf_.data() + done, used_ - done);
     if (n > 0) {
@@ -243,8 +336,15 @@ bool OutputFile::Flush() {
       continue;
     } else {
       failed_ = true;
-      error_ = n < 0 ? std::strerror(errno) : msg::kNothingWritten;
+      error_ = n < 0 ? ErrorNumberText(errno) : msg::kNothingWritten;
     }
+  }
+  if (!failed_) {
+    whole_length_ += static_cast<int64_t>(done);
+  } else if (appending_ && !was_failed) {
+    // Half a block would end the file inside a recipe; what the block held
+    // is the caller's to save elsewhere.
+    (void)::ftruncate(fd_, static_cast<off_t>(whole_length_));
   }
   used_ = 0;
   return !failed_;
@@ -253,11 +353,69 @@ bool OutputFile::Flush() {
 bool OutputFile::Close() {
   if (fd_ < 0) return !failed_;
   Flush();
+  if (replacing_) return PutInPlace();
   if (::close(fd_) != 0 && !failed_) {
     failed_ = true;
-    error_ = std::strerror(errno);
+    error_ = ErrorNumberText(errno);
   }
   fd_ = -1;
+  return !failed_;
+}
+
+void OutputFile::Discard() {
+  if (!replacing_) {
+    Close();
+    return;
+  }
+  used_ = 0;
+  DropReplacement();
+}
+
+void OutputFile::DropReplacement() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temp_path_.empty()) ::unlink(temp_path_.c_str());
+  temp_path_.clear();
+  replacing_ = false;
+}
+
+bool OutputFile::PutInPlace() {
+  auto fail = [this](int error_number) {
+    if (!failed_) {
+      failed_ = true;
+      error_ = ErrorNumberText(error_number);
+    }
+    DropReplacement();
+    return false;
+  };
+  if (failed_) return fail(0);
+  // On the disk before it takes the old file's place, so that not even a
+  // power cut leaves a name without its bytes.
+  if (::fsync(fd_) != 0 && errno != EINVAL) return fail(errno);
+  if (temp_path_.empty()) {
+    // A nameless file gets a hidden name beside its target, and that name is
+    // then renamed over the target in one step.
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    std::random_device random;
+    for (int attempt = 0;; ++attempt) {
+      std::string name = HiddenNameBeside(
+          target_, std::to_string(::getpid()) + "-" + std::to_string(random() % 1000000));
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        temp_path_ = std::move(name);
+        break;
+      }
+      if (errno != EEXIST || attempt > 100) return fail(errno);
+    }
+  }
+  if (::rename(temp_path_.c_str(), target_.c_str()) != 0) return fail(errno);
+  temp_path_.clear();
+  const int closed = ::close(fd_);
+  fd_ = -1;
+  replacing_ = false;
+  if (closed != 0 && !failed_) {
+    failed_ = true;
+    error_ = ErrorNumberText(errno);
+  }
   return !failed_;
 }
 

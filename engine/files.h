@@ -81,11 +81,26 @@ class OutputFile {
   ~OutputFile();
 
   // Opens for appending or creates anew (an existing file is emptied).
+  // Appending never touches a byte the file held before: a write that fails
+  // cuts the file back to the end of the last whole Flush.
   bool Open(const std::string& path, bool append);
-  // Flushes and closes; false when any write since Open failed. Closing a file
-  // that is not open does nothing and returns true.
+  // Creates the file anew beside `path`, as a file without a name that takes
+  // the place of `path` only at Close: until the new file is whole, the old
+  // one keeps every byte, also when the program is killed. A path that is no
+  // regular file (a device), or a folder that takes no new file while the
+  // file itself may be written, is emptied and written in place instead.
+  bool OpenReplacing(const std::string& path);
+  // Flushes and closes; false when any write since Open failed. A file opened
+  // by OpenReplacing then takes its path's place, unless a write failed: then
+  // it is dropped and the old file stays. Closing a file that is not open
+  // does nothing and returns true.
   bool Close();
+  // Closes a file opened by OpenReplacing without putting it in place (the
+  // old file stays as it was); any other file is closed as by Close.
+  void Discard();
   bool IsOpen() const { return fd_ >= 0; }
+  // True while the file is a new one waiting to take its path's place.
+  bool Replacing() const { return replacing_; }
 
   // Buffers the bytes; the buffer goes to the file when Flush is called, or
   // by itself once it holds a megabyte.
@@ -102,6 +117,13 @@ class OutputFile {
   int fd_ = -1;
   bool failed_ = false;
   std::string error_;
+  bool appending_ = false;
+  bool replacing_ = false;
+  std::string target_;        // the path a replacing file takes at Close
+  std::string temp_path_;     // its name beside it, when it could not be made nameless
+  int64_t whole_length_ = 0;  // the file's length after the last whole Flush
+  bool PutInPlace();
+  void DropReplacement();
   // Bytes [0, used_) of buf_ wait for the file; buf_ grows for a text longer
   // than its room. Written through a pointer: the copied Meal-Master recipes
   // reach it a line at a time.
@@ -114,5 +136,9 @@ class OutputFile {
 // however their texts are spelled.
 bool SameFile(const std::string& a, const std::string& b);
 bool FileExists(const std::string& path);
+
+// The system's text for an error number; safe to call from several threads,
+// unlike std::strerror.
+std::string ErrorNumberText(int error_number);
 
 }  // namespace lw

@@ -162,7 +162,14 @@ bool FlushOutput(ConversionRun& run) {
 }
 
 bool CloseOutput(ConversionRun& run) {
-  if (!run.OutFile.Close()) return false;
+  const bool replacing = run.OutFile.Replacing();
+  if (!run.OutFile.Close()) {
+    // The new file was dropped and the old one kept: nothing of this run
+    // reached the output, so what is to be saved elsewhere starts with the
+    // input's first posting.
+    if (replacing) run.UnwrittenFrom = 0;
+    return false;
+  }
   NothingUnwritten(run);
   return true;
 }

@@ -65,7 +65,10 @@ void OpenConversionFiles(ConversionRun& run) {
   if (opened && IsInputFile(run, run.OutputPath)) opened = false;
   if (opened) {
     run.InputLength = run.InFile.Length();
-    opened = run.OutFile.Open(run.OutputPath, run.Mode == OutputMode::Append);
+    // A file written anew takes the old one's place only when the run ends
+    // (CloseOutput): until then the old file keeps its bytes.
+    opened = run.Mode == OutputMode::Append ? run.OutFile.Open(run.OutputPath, true)
+                                            : run.OutFile.OpenReplacing(run.OutputPath);
   }
   if (!opened) {
     port.SetStatusText(msg::kStatusFilesNotOpened);

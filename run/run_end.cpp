@@ -44,6 +44,11 @@ void EndRun(ConversionRun& run) {
     if (!writer->RunEnded() && run.WriteError.empty()) run.WriteError = writer->ErrorText();
 
   // The output buffer is not written; what the file already holds is flushed.
+  // A run that could not read its input before it converted anything
+  // leaves the old file as it was (what it wrote is no more than the empty
+  // line that starts every output).
+  if (run.Aborted && run.Stats.RecipesWritten == 0 && run.Stats.MealMasterCopied == 0)
+    run.OutFile.Discard();
   bool was_open = run.OutFile.IsOpen();
   if (!CloseOutput(run) && was_open && run.WriteError.empty())
     run.WriteError = run.OutFile.ErrorText();
@@ -66,8 +71,9 @@ void EndRun(ConversionRun& run) {
   }
 }
 
-// Step 7: nothing of the run stays open.
-void CloseRun(ConversionRun& run) {
+// Step 7: nothing of the run stays open. A failure of the window's part
+// is given back as its text (empty: none).
+std::string CloseRun(ConversionRun& run) {
   MainWindowPort& port = run.Port;
   run.InFile.Close();
   run.LeftoverFile.Close();
@@ -78,9 +84,21 @@ void CloseRun(ConversionRun& run) {
     port.SetScreenPointer(PointerKind::Default);
     port.EnableFileCommands();
     port.PumpEvents();
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
     // The files are closed and the run has ended; the window catches up at
-    // its next event.
+    // its next event, and the user learns what went wrong.
+    return e.what();
+  }
+  return {};
+}
+
+// Tells the user of a failure while the run was ended. Showing it must not
+// fail in turn: the run has ended either way.
+void ReportEndFailure(MainWindowPort& port, const std::string& what) {
+  if (what.empty()) return;
+  try {
+    port.ShowMessage(msg::RunNotEndedCleanly(what), kButtonsOkExclamation, msg::kRunEndErrorTitle);
+  } catch (const std::exception&) {
   }
 }
 
@@ -98,13 +116,15 @@ RunOutcome Outcome(const ConversionRun& run, bool at_end, RunOutcome early) {
 
 RunOutcome FinishConversion(ConversionRun& run, RunOutcome early) {
   MainWindowPort& port = run.Port;
+  std::string failure;
   const bool at_end = run.InFile.IsOpen() && run.InFile.AtEnd();
   try {
     EndRun(run);
-  } catch (const std::exception&) {
-    // A failure while ending skips to closing the files, without a message.
-    // The run counts as ended all the same, so no loop goes on with closed
-    // files.
+  } catch (const std::exception& e) {
+    // A failure while ending skips to closing the files. The run counts as
+    // ended all the same, so no loop goes on with closed files, and the
+    // failure is reported once they are closed.
+    failure = e.what();
     port.completed = true;
   } catch (...) {
     // Anything else unwinds on to its own handler, but not before the run is
@@ -114,7 +134,8 @@ RunOutcome FinishConversion(ConversionRun& run, RunOutcome early) {
     throw;
   }
   port.completed = true;
-  CloseRun(run);
+  const std::string closing = CloseRun(run);
+  ReportEndFailure(port, failure.empty() ? closing : failure);
   return Outcome(run, at_end, early);
 }
 

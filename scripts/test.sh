@@ -13,6 +13,10 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DLW_SANITIZE=ON \
   -DLW_PACKAGE_CHECK_BUILD="$(pwd)/build-release"
 cmake --build build-asan -j"$jobs"
 
+# Every sanitizer run below checks for leaks too.
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
 # The fuzz harness, built by clang, replays the seed corpus and a fixed number
 # of mutations of it (same seed every time). New inputs it finds go to a
 # temporary folder, never into the repository.
@@ -43,6 +47,4 @@ done
 echo "scalar build (-DLW_SIMD=OFF): engine, run and cli tests passed"
 
 # Every test, last, so that its summary closes the output.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
-export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-asan --output-on-failure -j"$jobs"

@@ -1,13 +1,23 @@
 #include "store/database.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <atomic>
+#include <cerrno>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
+#include "engine/files.h"
 #include "engine/port/main_window_port.h"
 #include "engine/port/messages.h"
 #include "store/sql_text.h"
@@ -67,6 +77,15 @@ QSqlDatabase AddConnection(const QString& name, const std::string& path) {
   db.setDatabaseName(QPath(path));
   db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=1000"));
   return db;
+}
+
+// A whole number and nothing else ("2x", " 2" and "" are none).
+std::optional<int> WholeNumber(std::string_view text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [at, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || at != end) return std::nullopt;
+  return value;
 }
 
 bool HasSqliteHeader(const QString& path) {
@@ -188,7 +207,7 @@ bool ParseShippedRows(const std::string& text, ShippedRows& out, std::string* er
           return bad(msg::kRowBeforeSection);
         case Section::Words: {
           if (f.size() != 2 || f[0].empty()) return bad(msg::kWordRowExpected);
-          const int kind = std::atoi(f[1].c_str());
+          const int kind = WholeNumber(f[1]).value_or(0);
           if (kind != NotTitlePrefix && kind != CategoryKeyword && kind != YieldKeyword &&
               kind != TitleKeyword)
             return bad(msg::kKindExpected);
@@ -320,21 +339,34 @@ bool Database::LoadReferenceData(ReferenceData& out, MainWindowPort* port, std::
 
   // Every row is kept: a table of more than 199 rows makes a longer list
   // rather than losing keywords.
+  // Columns are named, so a table whose columns were reordered or extended
+  // still reads right.
   std::vector<WordRow> words;
-  if (!q.exec(QStringLiteral("SELECT * FROM WORDLIST"))) return failed("WORDLIST");
+  if (!q.exec(QStringLiteral("SELECT word, kind FROM WORDLIST"))) return failed("WORDLIST");
   while (q.next()) {
-    words.push_back(WordRow{sqltext::FromSql(q.value(0), kReferenceCode), q.value(1).toInt()});
+    const std::string word = sqltext::FromSql(q.value(0), kReferenceCode);
+    // A kind that is no whole number would silently never match; the user
+    // learns which row to mend. An empty kind (NULL) is no kind at all.
+    int kind = 0;
+    if (!q.value(1).isNull()) {
+      const std::optional<int> number = WholeNumber(q.value(1).toString().toStdString());
+      if (!number)
+        return Fail(error, msg::TableNotRead("WORDLIST", path_,
+                                             msg::BadKind(word, Text(q.value(1).toString()))));
+      kind = *number;
+    }
+    words.push_back(WordRow{word, kind});
     if (port) port->PumpEvents();
   }
   std::vector<MeasureRow> measures;
-  if (!q.exec(QStringLiteral("SELECT * FROM MEASURE"))) return failed("MEASURE");
+  if (!q.exec(QStringLiteral("SELECT unit, code FROM MEASURE"))) return failed("MEASURE");
   while (q.next()) {
     measures.push_back(MeasureRow{sqltext::FromSql(q.value(0), kReferenceCode),
                                   sqltext::FromSql(q.value(1), kReferenceCode)});
     if (port) port->PumpEvents();
   }
   std::vector<std::string> categories;
-  if (!q.exec(QStringLiteral("SELECT * FROM CATEGORIES"))) return failed("CATEGORIES");
+  if (!q.exec(QStringLiteral("SELECT name FROM CATEGORIES"))) return failed("CATEGORIES");
   while (q.next()) categories.push_back(sqltext::FromSql(q.value(0), kReferenceCode));
 
   out.words = WordList(words);
@@ -372,23 +404,63 @@ void Database::CloseDatabase() {
 
 // ---------------------------------------------------------------- compaction
 
+namespace {
+
+// The compacted copy is written beside the file under a name of its own,
+// "Ladlewix.mdb.compact-XXXXXX": a window on another database of the same
+// folder never meets it, and no file of anyone else is removed to make room.
+constexpr const char* kCompactCopyInfix = ".compact-";
+const char* const kSideFileSuffixes[] = {"", "-journal", "-wal", "-shm"};
+
+void RemoveWithSideFiles(const QString& file) {
+  for (const char* suffix : kSideFileSuffixes) QFile::remove(file + QString::fromLatin1(suffix));
+}
+
+// Copies that a compaction of this very file left when the program was
+// killed. The window holds the file's lock (database_lock.h) while it
+// compacts, so no other compaction of it can be under way.
+void RemoveStaleCopies(const QFileInfo& database) {
+  const QString pattern = database.fileName() + QString::fromLatin1(kCompactCopyInfix) + "??????";
+  for (const QFileInfo& stale :
+       QDir(database.absolutePath()).entryInfoList({pattern}, QDir::Files | QDir::Hidden))
+    RemoveWithSideFiles(stale.absoluteFilePath());
+}
+
+// Forces the file's bytes (or a folder's entries) to the disk, so that a
+// power cut after the rename cannot leave the name without its contents.
+bool SyncToDisk(const QString& path, bool folder) {
+  const int fd = ::open(QFile::encodeName(path).constData(),
+                        (folder ? O_RDONLY | O_DIRECTORY : O_RDWR) | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+  ::close(fd);
+  return synced;
+}
+
+}  // namespace
+
 bool CompactDatabaseFile(const std::string& path, std::string* error) {
   const QString qpath = QPath(path);
-  if (!QFileInfo::exists(qpath)) return true;
-  const QString folder = QFileInfo(qpath).absolutePath();
-  const QString temp = folder + QLatin1Char('/') + QString::fromLatin1(kCompactTempFileName);
+  const QFileInfo info(qpath);
+  if (!info.exists()) return true;
+  if (!HasSqliteHeader(qpath)) return Fail(error, msg::NotCompacted(path, msg::kNotADatabase));
+  RemoveStaleCopies(info);
+
+  // An empty file of a unique name, made here: VACUUM INTO writes into it.
+  QByteArray name_template = QFile::encodeName(info.absoluteFilePath() +
+                                               QString::fromLatin1(kCompactCopyInfix) + "XXXXXX");
+  const int fd = ::mkstemp(name_template.data());
+  if (fd < 0) return Fail(error, msg::NotCompacted(path, msg::NoCopyMade(ErrorNumberText(errno))));
+  // The copy that takes the file's place keeps its permissions.
+  struct stat st {};
+  if (::stat(QFile::encodeName(qpath).constData(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
+  ::close(fd);
+  const QString copy = QFile::decodeName(name_template);
+  // Every way out but success removes the copy again.
   auto fail = [&](const std::string& why) {
-    QFile::remove(temp);
+    RemoveWithSideFiles(copy);
     return Fail(error, msg::NotCompacted(path, why));
   };
-  // A temp.mdb left over from an earlier run is no database of ours in use:
-  // it is removed so that the compaction can go through it again.
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
-    const QString name = temp + QString::fromLatin1(suffix);
-    if (QFileInfo::exists(name) && !QFile::remove(name))
-      return Fail(error, msg::NotCompacted(path, msg::kOldTempInTheWay));
-  }
-  if (!HasSqliteHeader(qpath)) return fail(msg::kNotADatabase);
 
   const QString name = QStringLiteral("lw-compact-%1").arg(next_connection++);
   std::string why;
@@ -399,7 +471,7 @@ bool CompactDatabaseFile(const std::string& path, std::string* error) {
     } else {
       QSqlQuery q(db);
       q.prepare(QStringLiteral("VACUUM INTO ?"));
-      q.bindValue(0, temp);
+      q.bindValue(0, copy);
       if (!q.exec()) why = Text(q.lastError().text());
     }
   }
@@ -410,7 +482,7 @@ bool CompactDatabaseFile(const std::string& path, std::string* error) {
   const QFileInfo wal(qpath + QStringLiteral("-wal"));
   if (wal.exists() && wal.size() > 0) return fail(msg::kStillInUse);
   {
-    QSqlDatabase check = AddConnection(name, Text(temp));
+    QSqlDatabase check = AddConnection(name, Text(copy));
     bool good = check.open();
     if (good) {
       QSqlQuery q(check);
@@ -421,10 +493,13 @@ bool CompactDatabaseFile(const std::string& path, std::string* error) {
   }
   DropConnection(name);
   if (!why.empty()) return fail(why);
+  if (!SyncToDisk(copy, false)) return fail(msg::kCopyDidNotCheck);
   // rename() replaces the old file in one step, so there is never a moment
-  // without a database file.
-  if (std::rename(QFile::encodeName(temp).constData(), QFile::encodeName(qpath).constData()) != 0)
-    return fail(msg::kTempNotRenamed);
+  // without a whole database file, even when the program is killed.
+  if (std::rename(name_template.constData(), QFile::encodeName(qpath).constData()) != 0)
+    return fail(msg::kCopyNotRenamed);
+  SyncToDisk(info.absolutePath(), true);
+  RemoveWithSideFiles(copy);  // the side files the check may have left
   QFile::remove(qpath + QStringLiteral("-shm"));
   return true;
 }

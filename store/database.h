@@ -19,7 +19,6 @@ namespace lw {
 class MainWindowPort;
 
 inline constexpr const char* kDatabaseFileName = "Ladlewix.mdb";
-inline constexpr const char* kCompactTempFileName = "temp.mdb";
 
 struct ReferenceData {
   WordList words;
@@ -82,10 +81,13 @@ class Database {
   SqliteIngredientTable ingredients_;
 };
 
-// Compacts the closed database file at `path` through "temp.mdb" in the same
-// folder and puts the compacted file in its place. A missing file is left
-// alone (true). A temp.mdb left over from an earlier run is removed first. On
-// any failure the old file keeps its contents and the message says why.
+// Compacts the closed database file at `path` into a copy of a name of its
+// own beside it ("Ladlewix.mdb.compact-XXXXXX") and puts the copy in its
+// place in one step; a killed program leaves either the old file or the new
+// one, whole. A missing file is left alone (true). Copies of this file that
+// a killed compaction left are removed first, and the copy is removed on
+// every way out. On any failure the old file keeps its contents and the
+// message says why.
 bool CompactDatabaseFile(const std::string& path, std::string* error);
 
 }  // namespace lw

@@ -1,6 +1,6 @@
 // Keeps a second window off a database file that a window already uses.
 // The window empties the working table INGREDIENT when it starts, rewrites
-// CATEGORIES when it ends and then compacts the file into temp.mdb beside it:
+// CATEGORIES when it ends and then compacts the file into a copy beside it:
 // two windows on one file would empty each other's rows, lose each other's
 // categories and compact under each other. So a window holds this lock from
 // its load to the end of its exit sequence, and a second window is told

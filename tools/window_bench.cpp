@@ -14,7 +14,9 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <charconv>
 #include <optional>
+#include <string_view>
 
 #include "cli/batch_convert.h"
 #include "tests/ui/ui_support.h"
@@ -116,8 +118,10 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const QString arg = QString::fromLocal8Bit(argv[i]);
     if (arg == "--rounds" && i + 1 < argc) {
-      o.rounds = std::atoi(argv[++i]);
-      if (o.rounds < 1) return false;
+      // The whole argument is the number: "3x" is refused, not read as 3.
+      const std::string_view text = argv[++i];
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), o.rounds);
+      if (ec != std::errc() || end != text.data() + text.size() || o.rounds < 1) return false;
     } else if (arg == "--window-only") {
       o.window_only = true;
     } else if (arg == "--clean") {
@@ -132,7 +136,11 @@ bool ParseOptions(int argc, char** argv, Options& o) {
   }
   if (rest.size() > 2) return false;
   o.sample = rest.size() > 0 ? rest[0] : LW_SOURCE_DIR "/examples/sample-postings.txt";
-  if (rest.size() > 1) o.repeats = {rest[1].toInt()};
+  if (rest.size() > 1) {
+    bool number = false;
+    o.repeats = {rest[1].toInt(&number)};
+    if (!number) return false;
+  }
   return true;
 }
 

@@ -138,6 +138,10 @@ void WindowPort::ProcessPending() {
 }
 
 void WindowPort::PumpEvents() {
+  if (on_pump && on_pump()) {
+    pump_countdown_ = 1;
+    next_input_ = {};
+  }
   // Most calls of a busy run end here (see ProcessPending).
   if (--pump_countdown_ > 0) return;
   pump_countdown_ = kPumpCallsPerClockRead;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,13 @@ class WindowPort : public MainWindowPort {
   QString ShownText(Field field);
   void SetFieldText(Field field, const std::string& text);
   void SetFieldText(Field field, const std::string& text, TextCode code);
+
+  // Called at every event pump of the engine and the run control, before
+  // the window looks at the clock; when it returns true, the pending events
+  // are taken at this very pump. Tests act here at a chosen pump (close the
+  // window in the middle of a run) instead of waiting for a moment that
+  // depends on the machine's speed. The program leaves it empty.
+  std::function<bool()> on_pump;
 
   // --- MainWindowPort ---
   void SetStatusText(const std::string& text) override;

@@ -167,6 +167,12 @@ inline constexpr const char* kLeftoverOffer =
 inline constexpr const char* kLeftoverOfferTitle = "Save Remaining Unconverted Recipes";
 inline constexpr const char* kLeftoverSameFile = "You can not use the same file!";
 inline constexpr const char* kSaveErrorTitle = "Save Error";
+// A fault while a run was being ended: the run is closed all the same.
+inline constexpr const char* kRunEndErrorTitle = "Run Error";
+inline std::string RunNotEndedCleanly(const std::string& what) {
+  return "The conversion was ended, but not cleanly: " + what +
+         ". Please check the output file and report this.";
+}
 inline std::string LeftoverIsInput(const std::string& path) {
   return "The remaining posts can not be saved to " + path + ": it is the file being converted.";
 }
@@ -292,11 +298,14 @@ inline std::string NotCompacted(const std::string& path, const std::string& why)
   return DatabaseFile(path) + " was not compacted: " + why;
 }
 // Reasons of NotCompacted.
-inline constexpr const char* kOldTempInTheWay = "the old temp.mdb cannot be removed.";
+inline std::string NoCopyMade(const std::string& why) {
+  return "no copy can be made beside it: " + why + ".";
+}
 inline constexpr const char* kNotADatabase = "it is not a database.";
 inline constexpr const char* kStillInUse = "it is still in use.";
 inline constexpr const char* kCopyDidNotCheck = "the compacted copy did not check out.";
-inline constexpr const char* kTempNotRenamed = "temp.mdb cannot take the old file's place.";
+inline constexpr const char* kCopyNotRenamed =
+    "the compacted copy cannot take the old file's place.";
 inline std::string IngredientTableUnusable(const std::string& path, const std::string& why) {
   return "The ingredient table in " + path + " cannot be used: " + why;
 }
@@ -305,6 +314,9 @@ inline constexpr const char* kIngredientTableNotOpen = "The ingredient table is 
 // --- the shipped reference rows (data/reference-rows.txt)
 inline constexpr const char* kShippedRowsMissing =
     "The reference rows are missing from the program.";
+inline std::string BadKind(const std::string& word, const std::string& kind) {
+  return "the kind '" + kind + "' of the keyword '" + word + "' is not a whole number";
+}
 inline std::string ShippedRowsLine(int number, const std::string& why) {
   return "Reference rows, line " + std::to_string(number) + ": " + why;
 }

@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "cli/batch_convert.h"
-#include "tests/support/fuzz_input.h"
+#include "store/settings.h"
 #include "tests/store/store_fixture.h"
 #include "tests/support/extended_switches.h"
+#include "tests/support/fuzz_input.h"
 #include "tests/support/scripted_port.h"
-#include "store/settings.h"
 
 namespace lw::test {
 namespace {
@@ -123,7 +123,9 @@ TEST(SwitchTableFuzzLayout, EverySwitchHasItsBitAndANinthAddsAByte) {
   std::vector<uint8_t> bytes(last / 8 + 1, 0);
   bytes[0] |= 1;
   bytes[last / 8] |= static_cast<uint8_t>(1 << (last % 8));
-  for (char b : {'\3', '-', '-', '-', 'x', 'y'}) bytes.push_back(static_cast<uint8_t>(b));
+  // The separator's length (3), the output format (a recipe book), the
+  // separator and the input.
+  for (char b : {'\3', '\1', '-', '-', '-', 'x', 'y'}) bytes.push_back(static_cast<uint8_t>(b));
   std::optional<fuzz::FuzzCase> c = fuzz::SplitFuzzInput(bytes.data(), bytes.size());
   ASSERT_TRUE(c);
   EXPECT_EQ(c->switches.size(), std::size(kSwitches));
@@ -132,11 +134,12 @@ TEST(SwitchTableFuzzLayout, EverySwitchHasItsBitAndANinthAddsAByte) {
   EXPECT_FALSE(c->switches[kSwitches[1].key]);
   EXPECT_EQ(c->separator, "---");
   EXPECT_EQ(c->input, "xy");
+  EXPECT_EQ(c->format, OutputFormat::Book);
 
   // With more than eight switches the bits run on into a second byte: the
   // extended table's last switch (KeepNotes, the sixteenth) is bit 7 of it.
   static_assert(std::size(kExtendedSwitches) == 16);
-  const uint8_t ten[] = {0x00, 0x80, 1, '=', 'z'};
+  const uint8_t ten[] = {0x00, 0x80, 1, 0, '=', 'z'};
   c = fuzz::SplitFuzzInput(ten, sizeof ten, kExtendedTable);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->switches.size(), kExtendedTable.switches.size());
@@ -144,7 +147,8 @@ TEST(SwitchTableFuzzLayout, EverySwitchHasItsBitAndANinthAddsAByte) {
   EXPECT_FALSE(c->switches[kTidyLines]);
   EXPECT_EQ(c->separator, "=");
   EXPECT_EQ(c->input, "z");
-  EXPECT_FALSE(fuzz::SplitFuzzInput(ten, 2, kExtendedTable));
+  EXPECT_EQ(c->format, OutputFormat::MealMaster);
+  EXPECT_FALSE(fuzz::SplitFuzzInput(ten, 3, kExtendedTable));
 }
 
 }  // namespace

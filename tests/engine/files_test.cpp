@@ -1,9 +1,14 @@
 #include "engine/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,8 +22,8 @@ namespace fs = std::filesystem;
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/lw_files_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    std::string tmpl = (fs::temp_directory_path() / "lw_files_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
   }
   void TearDown() override { fs::remove_all(dir_); }
@@ -27,6 +32,18 @@ class FilesTest : public ::testing::Test {
     std::string path = (dir_ / name).string();
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
     return path;
+  }
+
+  std::string Read(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  // The names in the folder, hidden ones included.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
   }
 
   fs::path dir_;
@@ -138,6 +155,117 @@ TEST_F(FilesTest, FailedWritesAreReportedByClose) {
   OutputFile never_opened;
   never_opened.WriteLine("lost");
   EXPECT_TRUE(never_opened.Failed());
+}
+
+// A file written anew takes the old one's place only when it is closed
+// whole: until then (and when it is dropped) the old file keeps its bytes,
+// and nothing of the new one is left beside it.
+TEST_F(FilesTest, ReplacingKeepsTheOldFileUntilTheNewOneIsClosed) {
+  const std::string path = Write("out.txt", "old\r\n");
+  ::chmod(path.c_str(), 0640);
+  {
+    OutputFile out;
+    ASSERT_TRUE(out.OpenReplacing(path));
+    EXPECT_TRUE(out.Replacing());
+    out.WriteLine("new");
+    ASSERT_TRUE(out.Flush());
+    EXPECT_EQ(Read(path), "old\r\n");
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+    EXPECT_TRUE(out.Close());
+  }
+  EXPECT_EQ(Read(path), "new\r\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u) << "the new file keeps the old one's permissions";
+
+  {
+    OutputFile out;
+    ASSERT_TRUE(out.OpenReplacing(path));
+    out.WriteLine("dropped");
+    ASSERT_TRUE(out.Flush());
+    out.Discard();
+    EXPECT_FALSE(out.IsOpen());
+  }
+  {
+    OutputFile out;  // destroyed unclosed: its run never came to an end
+    ASSERT_TRUE(out.OpenReplacing(path));
+    out.WriteLine("unfinished");
+    ASSERT_TRUE(out.Flush());
+  }
+  EXPECT_EQ(Read(path), "new\r\n");
+  EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+
+  // A new path appears only at the close; a link keeps pointing at the file
+  // it named, which gets the new bytes.
+  const std::string fresh = (dir_ / "fresh.txt").string();
+  {
+    OutputFile out;
+    ASSERT_TRUE(out.OpenReplacing(fresh));
+    out.WriteLine("fresh");
+    ASSERT_TRUE(out.Flush());
+    EXPECT_FALSE(fs::exists(fresh));
+    EXPECT_TRUE(out.Close());
+  }
+  EXPECT_EQ(Read(fresh), "fresh\r\n");
+  const std::string link = (dir_ / "link.txt").string();
+  fs::create_symlink(path, link);
+  {
+    OutputFile out;
+    ASSERT_TRUE(out.OpenReplacing(link));
+    out.WriteLine("through the link");
+    EXPECT_TRUE(out.Close());
+  }
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(Read(path), "through the link\r\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"fresh.txt", "link.txt", "out.txt"}));
+
+  // A device is written as it is, never replaced by a file.
+  OutputFile device;
+  ASSERT_TRUE(device.OpenReplacing("/dev/null"));
+  EXPECT_FALSE(device.Replacing());
+  device.WriteLine("gone");
+  EXPECT_TRUE(device.Close());
+  EXPECT_FALSE(fs::is_regular_file("/dev/null"));
+}
+
+// A full disk, made by a file size limit in a child process (with SIGXFSZ
+// ignored, a write past it fails with EFBIG as on a full disk): appending
+// keeps every earlier byte and cuts the file back to the end of the last
+// whole block; writing anew keeps the old file and leaves nothing beside it.
+TEST_F(FilesTest, AFullDiskLosesNoByteOfTheOldFile) {
+  const std::string old_bytes(300, 'o');
+  const std::string block = "a whole block\r\n";
+  for (const bool append : {true, false}) {
+    SCOPED_TRACE(append ? "append" : "replace");
+    const std::string path = Write("out.txt", old_bytes);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{400, 400};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      OutputFile out;
+      const bool opened = append ? out.Open(path, true) : out.OpenReplacing(path);
+      out.Write(block);
+      const bool first = out.Flush();
+      out.Write(std::string(1000, 'x'));
+      const bool second = out.Flush();
+      const bool closed = out.Close();
+      ::_exit(opened && (first || !append) && !second && !closed && !out.ErrorText().empty() ? 0
+                                                                                             : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Read(path), append ? old_bytes + block : old_bytes);
+    EXPECT_EQ(Names(), std::vector<std::string>{"out.txt"});
+  }
+}
+
+TEST_F(FilesTest, ErrorTextsAreTheSystemsOwn) {
+  EXPECT_EQ(ErrorNumberText(ENOSPC), "No space left on device");
+  EXPECT_EQ(ErrorNumberText(EFBIG), "File too large");
 }
 
 }  // namespace

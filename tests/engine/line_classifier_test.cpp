@@ -190,13 +190,17 @@ TEST_F(LineClassifierTest, AnnouncesItselfAndStopsAtTheEndLine) {
   run_.Posting.SetLine(3, "LEFT BEHIND");
   run_.LineCount = 3;
   run_.Switches.Read(run_.Port);
+  // Whenever the window takes events meanwhile, it shows what is going on.
+  std::vector<std::string> status_at_pumps;
+  port_.on_pump = [&] { status_at_pumps.push_back(port_.LastStatus()); };
   ClassifyLines(run_);
   EXPECT_EQ(port_.status_texts, std::vector<std::string>{"Categorizing lines..."});
+  ASSERT_FALSE(status_at_pumps.empty());
+  for (const std::string& status : status_at_pumps) EXPECT_EQ(status, "Categorizing lines...");
   EXPECT_EQ(run_.Cursor, 2);
   EXPECT_EQ(run_.Posting.Flags(1), TitleLine);
   EXPECT_EQ(run_.Posting.Flags(2), PostingEnd);
   EXPECT_EQ(run_.Posting.Flags(3), 0);
-  EXPECT_EQ(port_.pumps, 3);  // once before the first line, once per line reached
 }
 
 TEST_F(LineClassifierTest, ClearTitleFlagKeepsCategoriesYieldIngredientAndBlank) {

@@ -45,7 +45,7 @@ std::vector<int> PostingFlags(const ConversionRun& run) {
 class MealMasterHandler : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "mmhandler-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "mmhandler-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     run.OutputPath = (dir / "out.txt").string();

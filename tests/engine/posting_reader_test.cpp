@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,46 +22,11 @@ namespace {
 namespace fs = std::filesystem;
 using test::CrLf;
 
-// Records the port calls the reader makes, in order, on top of the scripted
-// port's own records.
-class OrderPort : public test::ScriptedPort {
- public:
-  std::vector<std::string> order;
-  void SetStatusText(const std::string& t) override {
-    order.push_back("status");
-    ScriptedPort::SetStatusText(t);
-  }
-  void SetLineSeeText(const std::string& t) override {
-    order.push_back("linesee:" + t);
-    ScriptedPort::SetLineSeeText(t);
-  }
-  void SetProgress(int p) override {
-    order.push_back("progress:" + std::to_string(p));
-    ScriptedPort::SetProgress(p);
-  }
-  void PumpEvents() override {
-    order.push_back("pump");
-    ScriptedPort::PumpEvents();
-  }
-  void SetWindowPointer(PointerKind k) override {
-    order.push_back(k == PointerKind::Hourglass ? "hourglass" : "pointer");
-    ScriptedPort::SetWindowPointer(k);
-  }
-  void ClearPostingView() override {
-    order.push_back("clearview");
-    ScriptedPort::ClearPostingView();
-  }
-  void AppendPostingView(const std::string& t) override {
-    order.push_back("view:" + t);
-    ScriptedPort::AppendPostingView(t);
-  }
-};
-
 class PostingReaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/lw_reader_XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    std::string tmpl = (fs::temp_directory_path() / "lw_reader_XXXXXX").string();
+    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
     run_.Separator = "========";
   }
@@ -85,7 +51,7 @@ class PostingReaderTest : public ::testing::Test {
 
   fs::path dir_;
   std::string path_;
-  OrderPort port_;
+  test::ScriptedPort port_;
   test::MemoryIngredientTable table_;
   ConversionRun run_{port_, table_};
 };
@@ -300,16 +266,42 @@ TEST_F(PostingReaderTest, AtTheEndOfTheInputTheCarryOverStays) {
   EXPECT_FALSE(run_.Aborted);
 }
 
-TEST_F(PostingReaderTest, PortCallsFollowTheReadingOfEachLine) {
-  OpenInput(CrLf({"ab", "========"}));
+// What the user sees while a posting is read, at every moment the window
+// takes events: the hourglass, the reader's status text, the line last read
+// in the LineSee panel and a progress bar that never goes back; the window
+// takes events while the lines come in, not only after the last. Afterwards
+// the pointer is back and the original-posting view holds the posting.
+TEST_F(PostingReaderTest, WhileAPostingIsReadTheWindowShowsItsProgress) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 40; ++i) lines.push_back("line " + std::to_string(i));
+  lines.push_back("========");
+  OpenInput(CrLf(lines));
+  struct Seen {
+    PointerKind pointer;
+    std::string status, line_see;
+    int progress;
+  };
+  std::vector<Seen> seen;
+  port_.on_pump = [&] {
+    seen.push_back({port_.window_pointer, port_.status_texts.empty() ? "" : port_.LastStatus(),
+                    port_.line_see, port_.progress.empty() ? 0 : port_.progress.back()});
+  };
   ReadNextPosting(run_);
-  const std::vector<std::string> expected = {
-      "hourglass",   "clearview",        "status", "pump",        "pump",
-      "progress:14", "linesee:ab",       "pump",   "view:ab\r\n", "pump",
-      "progress:71", "linesee:========", "pump",   "pointer",     "pump"};
-  EXPECT_EQ(port_.order, expected);
-  EXPECT_EQ(port_.LastStatus(), "Getting next posting...");
+
+  ASSERT_FALSE(seen.empty());
+  std::set<std::string> lines_seen;
+  for (size_t i = 0; i + 1 < seen.size(); ++i) {  // the last pump follows the pointer's reset
+    SCOPED_TRACE("pump " + std::to_string(i));
+    EXPECT_EQ(seen[i].pointer, PointerKind::Hourglass);
+    EXPECT_EQ(seen[i].status, "Getting next posting...");
+    if (i > 0) EXPECT_GE(seen[i].progress, seen[i - 1].progress);
+    if (!seen[i].line_see.empty()) lines_seen.insert(seen[i].line_see);
+  }
+  EXPECT_GT(lines_seen.size(), lines.size() / 2) << "the window took events only now and then";
   EXPECT_EQ(port_.window_pointer, PointerKind::Default);
+  EXPECT_EQ(port_.line_see, "========");
+  EXPECT_EQ(port_.progress.back(), 100 * (40 * 6 + 30 + 8) / static_cast<int>(run_.InputLength));
+  EXPECT_EQ(port_.posting_view, CrLf(std::vector<std::string>(lines.begin(), lines.end() - 1)));
 }
 
 TEST_F(PostingReaderTest, LongPostingStopsAtTheLineLimit) {

@@ -56,7 +56,7 @@ class Segmenter : public ::testing::Test {
  protected:
   void SetUp() override {
     run.Separator = kSeparator;
-    std::string pattern = (fs::path(::testing::TempDir()) / "segmenter-XXXXXX").string();
+    std::string pattern = (fs::temp_directory_path() / "segmenter-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir = pattern;
     out_path = dir / "out.txt";

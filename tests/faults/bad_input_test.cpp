@@ -74,6 +74,12 @@ void OnlyTheLeadingLine(const std::string& out, const std::string&, ConverterTes
   EXPECT_EQ(out, "\r\n");
 }
 
+// A run that could not read its input before it converted anything leaves
+// the output as it was: here, no file at all.
+void NoOutputFile(const std::string&, const std::string&, ConverterTest& t) {
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(t.Path("out.txt"))));
+}
+
 // Every title in `kept` is in the output once, no title in `lost` at all.
 auto Titles(std::vector<std::string> kept, std::vector<std::string> lost = {}) {
   return [kept, lost](const std::string& out, const std::string&, ConverterTest&) {
@@ -198,7 +204,7 @@ const std::vector<BadInput>& Table() {
        {},
        3,
        {kUnreadable},
-       OnlyTheLeadingLine},
+       NoOutputFile},
       {"LastLineWithoutLineEnd",
        [] {
          return RecipePosting("FIRSTCAKE") + kSeparatorLine + RecipePosting("SECONDCAKE") +

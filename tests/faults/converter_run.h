@@ -36,9 +36,10 @@ class ConverterTest : public ::testing::Test {
 
   // Runs ladlewix-convert with `args`, the database in the temporary folder
   // unless `args` names one.
-  ConvertResult Convert(std::vector<std::string> args, bool own_database = true) {
+  ConvertResult Convert(std::vector<std::string> args, bool own_database = true,
+                        const ConvertLaunch& launch = {}) {
     if (own_database) args.insert(args.begin(), {"--database", Path("Ladlewix.mdb")});
-    return RunConvert(args, Path("home"), dir_.path().toStdString());
+    return RunConvert(args, Path("home"), dir_.path().toStdString(), launch);
   }
 
  protected:

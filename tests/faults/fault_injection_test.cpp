@@ -11,6 +11,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <algorithm>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +25,7 @@
 #include "store/database.h"
 #include "tests/faults/converter_run.h"
 #include "tests/run/run_fixture.h"
+#include "tests/support/killed_process.h"
 #include "tests/support/scripted_port.h"
 
 namespace lw::test {
@@ -97,9 +103,121 @@ TEST_F(OutputFaultTest, FullDiskLosesNoPostingOfAnUnwrittenBlock) {
   EachTitleKept({"FIRSTPIE", "LASTPIE"}, "", leftover);
 }
 
+// 'CAKEAB' and so on: titles that convert to "Cakeab".
+std::vector<std::string> CakeTitles(int count) {
+  std::vector<std::string> titles;
+  for (int i = 0; i < count; ++i)
+    titles.push_back(std::string("CAKE") + static_cast<char>('A' + i / 676 % 26) +
+                     static_cast<char>('A' + i / 26 % 26) + static_cast<char>('A' + i % 26));
+  return titles;
+}
+
+std::string Converted(const std::string& title) {
+  std::string converted = title.substr(0, 1);
+  for (size_t i = 1; i < title.size(); ++i) converted += static_cast<char>(title[i] - 'A' + 'a');
+  return converted;
+}
+
+std::vector<std::string> NamesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const QString& n : QDir(QString::fromStdString(folder))
+                              .entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot))
+    names.push_back(n.toStdString());
+  return names;
+}
+
+// Overwriting: the old output stays as it was until the new one is whole. A
+// run that cannot read its input before it converted anything, and a run
+// whose output does not fit on the disk (a file size limit on the
+// converter), leave the old file byte for byte; a run that ends early on a
+// refused posting puts in its place what it converted. None leaves anything
+// of its own beside it.
+TEST_F(OutputFaultTest, OverwritingKeepsTheOldFileUntilTheNewOneIsWhole) {
+  const std::string old_output = CrLf({"MMMMM----- the recipes of last year", "", "MMMMM", ""});
+  WriteBytes(Path("seed.txt"), RecipePosting("SEEDCAKE"));
+  ASSERT_EQ(Convert({Path("seed.txt"), Path("seed.mmf")}).status, 0);  // the database
+
+  struct Case {
+    const char* name;
+    std::string input;
+    long long limit;
+    int status;
+    const char* says;
+    const char* holds;  // nullptr: the old file, byte for byte
+  };
+  std::string many;
+  for (const std::string& t : CakeTitles(400)) many += RecipePosting(t) + kSeparatorLine;
+  std::string too_long = RecipePosting("FIRSTCAKE") + kSeparatorLine;
+  for (int i = 0; i < 600; ++i) too_long += "a line of a posting far too long\r\n";
+  const Case cases[] = {
+      {"unreadable before anything was converted", RecipePosting("ONLYCAKE") + "a lone CR\r", -1, 3,
+       "This file is can not be converted!", nullptr},
+      {"full disk", many, 30'000, 5, "File too large", nullptr},
+      {"refused posting", too_long, -1, 4, "Check your seperator string", "Title: Firstcake\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(Path("out.mmf"), old_output);
+    WriteBytes(Path("in.txt"), c.input);
+    ConvertLaunch launch;
+    launch.file_size_limit = c.limit;
+    const ConvertResult r = Convert({"--overwrite", Path("in.txt"), Path("out.mmf")}, true, launch);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    const std::string out = ReadBytes(Path("out.mmf"));
+    if (c.holds) {
+      EXPECT_EQ(CountOf(out, c.holds), 1u) << out;
+      EXPECT_EQ(out.find("the recipes of last year"), std::string::npos);
+    } else {
+      EXPECT_EQ(out, old_output);
+    }
+    for (const std::string& name : NamesIn(dir_.path().toStdString()))
+      EXPECT_EQ(name.find(".out.mmf"), std::string::npos) << name << " left beside the output";
+  }
+}
+
+// Appending to a file when the disk fills up: every byte the file held
+// stays, the file ends on a whole recipe (the block that did not fit is cut
+// off again), and each recipe is either in it or in the leftover file, once.
+TEST_F(OutputFaultTest, AppendingToAFullDiskKeepsEveryEarlierByteAndEndsOnAWholeRecipe) {
+  WriteBytes(Path("seed.txt"), RecipePosting("SEEDCAKE"));
+  ASSERT_EQ(Convert({Path("seed.txt"), Path("seed.mmf")}).status, 0);  // the database
+  std::string old_output;
+  while (old_output.size() < 200'000) old_output += ReadBytes(Path("seed.mmf"));
+  WriteBytes(Path("out.mmf"), old_output);
+  const std::vector<std::string> titles = CakeTitles(1000);
+  std::string in;
+  for (const std::string& t : titles) in += RecipePosting(t) + kSeparatorLine;
+  WriteBytes(Path("in.txt"), in);
+
+  ConvertLaunch launch;
+  // Room for a block of output and a half, and for the whole input as the
+  // leftover.
+  launch.file_size_limit = static_cast<long long>(old_output.size()) + 96 * 1024;
+  ASSERT_LT(in.size() + 1000, static_cast<size_t>(launch.file_size_limit));
+  const ConvertResult r = Convert(
+      {"--append", "--leftover", Path("left.txt"), Path("in.txt"), Path("out.mmf")}, true, launch);
+  EXPECT_EQ(r.status, 5) << r.err;
+  const std::string out = ReadBytes(Path("out.mmf"));
+  ASSERT_GE(out.size(), old_output.size());
+  EXPECT_EQ(out.compare(0, old_output.size(), old_output), 0) << "earlier bytes changed";
+  const std::string appended = out.substr(old_output.size());
+  EXPECT_GT(appended.size(), 0u) << "a first block fits";
+  EXPECT_TRUE(appended.size() >= 9 &&
+              appended.compare(appended.size() - 9, 9, "MMMMM\r\n\r\n") == 0)
+      << "ends inside a recipe: ..."
+      << appended.substr(appended.size() - std::min<size_t>(200, appended.size()));
+  const std::string leftover = ReadBytes(Path("left.txt"));
+  for (const std::string& t : titles) {
+    const size_t kept = CountOf(appended, "Title: " + Converted(t) + "\r\n") +
+                        CountOf(leftover, "\r\n" + t + "\r\n");
+    EXPECT_EQ(kept, 1u) << t;
+  }
+}
+
 struct UnwritableOutput {
   const char* name;
-  bool needs_permissions;  // root writes anywhere: such a case cannot fail for root
+  bool needs_permissions;  // root writes anywhere: such a case runs without root's rights
   // Prepares the fault in `dir` and returns the output path.
   std::function<std::string(const std::string& dir)> prepare;
 };
@@ -111,15 +229,57 @@ void PrintTo(const UnwritableOutput& c, std::ostream* os) {
 class UnwritableOutputTest : public ConverterTest,
                              public ::testing::WithParamInterface<UnwritableOutput> {};
 
+// True when `command` runs and ends well.
+bool Runs(const QStringList& command) {
+  QProcess p;
+  p.start(command.front(), command.mid(1));
+  return p.waitForFinished(10'000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// Root writes anywhere; so that a folder without write permission refuses it
+// too, the converter runs as a user without root's rights: as uid 1000 of a
+// user namespace of its own, or, where the system allows no user namespaces,
+// with the folder mounted read-only in a mount namespace of its own. Empty
+// `why` when one of them can be had; otherwise what the system refused.
+ConvertLaunch WithoutRootsRights(const std::string& folder, std::string* why) {
+  ConvertLaunch launch;
+  why->clear();
+  if (!RunningAsRoot()) return launch;
+  if (Runs({"unshare", "--user", "--map-user=1000", "--map-group=1000", "true"})) {
+    launch.through = {"unshare", "--user", "--map-user=1000", "--map-group=1000"};
+    return launch;
+  }
+  if (Runs({"unshare", "--mount", "--propagation", "private", "true"})) {
+    launch.through = {"unshare",
+                      "--mount",
+                      "--propagation",
+                      "private",
+                      "sh",
+                      "-c",
+                      "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" \"$0\" && "
+                      "exec \"$@\"",
+                      folder};
+    return launch;
+  }
+  *why =
+      "running as root, and this system gives neither a user namespace nor a mount namespace "
+      "(unshare --user and unshare --mount both fail), so no folder can refuse root a write";
+  return launch;
+}
+
 TEST_P(UnwritableOutputTest, RefusesTheRunWithoutTouchingTheInput) {
   const UnwritableOutput& c = GetParam();
-  if (c.needs_permissions && RunningAsRoot())
-    GTEST_SKIP() << "root ignores file permissions; the folder-is-a-file case covers root";
   const std::string in = RecipePosting("ONLYCAKE") + kSeparatorLine;
   WriteBytes(Path("in.txt"), in);
   const std::string out = c.prepare(dir_.path().toStdString());
+  ConvertLaunch launch;
+  if (c.needs_permissions) {
+    std::string why;
+    launch = WithoutRootsRights(QFileInfo(QString::fromStdString(out)).path().toStdString(), &why);
+    if (!why.empty()) GTEST_SKIP() << why;
+  }
 
-  const ConvertResult r = Convert({Path("in.txt"), out});
+  const ConvertResult r = Convert({Path("in.txt"), out}, true, launch);
   EXPECT_EQ(r.status, 5) << r.err;
   EXPECT_NE(r.err.find("cannot open " + out + " for writing"), std::string::npos) << r.err;
   EXPECT_EQ(ReadBytes(Path("in.txt")), in);
@@ -396,10 +556,11 @@ class CompactionTest : public ::testing::Test {
   void SetUp() override {
     EnsureApplication();
     ASSERT_TRUE(dir_.isValid());
-    db_ = dir_.filePath("Ladlewix.mdb").toStdString();
-    temp_ = dir_.filePath(kCompactTempFileName).toStdString();
+    db_ = Path("Ladlewix.mdb");
     MakeDatabase(db_);
   }
+
+  std::string Path(const char* name) const { return dir_.filePath(name).toStdString(); }
 
   std::vector<std::string> Categories() {
     Database db;
@@ -411,26 +572,98 @@ class CompactionTest : public ::testing::Test {
   }
 
   QTemporaryDir dir_;
-  std::string db_, temp_;
+  std::string db_;
 };
 
-TEST_F(CompactionTest, LeftoverTempFileIsReplacedAndTheDatabaseKeepsItsRows) {
+// Two databases in one folder, each compacted by a window of its own: the
+// compaction of one touches no file of the other (nor a temp.mdb of anyone
+// else), removes the copy that a killed compaction of its own file left, and
+// leaves no copy of its own behind, whether it succeeds or fails.
+TEST_F(CompactionTest, ACompactionTouchesNoFileButItsOwn) {
+  MakeDatabase(Path("Other.mdb"));
+  const std::string others_copy = "the other window's copy, being written\r\n";
+  WriteBytes(Path("Other.mdb.compact-Ab12Cd"), others_copy);
+  WriteBytes(Path("temp.mdb"), "someone else's file\r\n");
+  WriteBytes(Path("Ladlewix.mdb.compact-Zz99Yy"), "left by a killed compaction\r\n");
   const std::vector<std::string> before = Categories();
-  WriteBytes(temp_, "left over from a run that crashed\r\n");
+  const std::vector<std::string> untouched = {"Ladlewix.mdb", "Other.mdb",
+                                              "Other.mdb.compact-Ab12Cd", "temp.mdb"};
+
   std::string error;
   EXPECT_TRUE(CompactDatabaseFile(db_, &error)) << error;
-  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(temp_)));
+  EXPECT_EQ(NamesIn(dir_.path().toStdString()), untouched);
+  EXPECT_EQ(ReadBytes(Path("Other.mdb.compact-Ab12Cd")), others_copy);
+  EXPECT_EQ(ReadBytes(Path("temp.mdb")), "someone else's file\r\n");
   EXPECT_EQ(Categories(), before);
+
+  // A failure (the file is in use: its write-ahead log holds rows) removes
+  // the copy too, and the file keeps its bytes.
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "lw-holder");
+    db.setDatabaseName(QString::fromStdString(db_));
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("PRAGMA journal_mode=WAL"));
+    ASSERT_TRUE(q.exec("PRAGMA wal_autocheckpoint=0"));
+    ASSERT_TRUE(q.exec("INSERT INTO CATEGORIES (name) VALUES ('Held')"));
+    const std::string bytes = ReadBytes(db_);
+    EXPECT_FALSE(CompactDatabaseFile(db_, &error));
+    EXPECT_NE(error.find("was not compacted"), std::string::npos) << error;
+    EXPECT_EQ(ReadBytes(db_), bytes);
+    std::vector<std::string> names = NamesIn(dir_.path().toStdString());
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const std::string& n) {
+                                 return n == "Ladlewix.mdb-wal" || n == "Ladlewix.mdb-shm";
+                               }),
+                names.end());
+    EXPECT_EQ(names, untouched);
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("lw-holder");
 }
 
-TEST_F(CompactionTest, TempNameTakenByAFolderLeavesTheDatabaseUntouched) {
-  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(temp_ + "/inside")));
-  const std::string before = ReadBytes(db_);
+// The program killed at any moment of a compaction (kill -9 of a child
+// process, at a spread of moments across it): the database file opens and
+// passes SQLite's integrity check, with every row, and the next compaction
+// goes through and removes what the killed one left.
+TEST_F(CompactionTest, AKilledCompactionLeavesAWholeDatabase) {
+  {
+    Database db;
+    std::string error;
+    ASSERT_TRUE(db.Open(db_, &error)) << error;
+    std::vector<std::string> names;
+    for (int i = 0; i < 20000; ++i)
+      names.push_back("Category " + std::to_string(i) + std::string(200, 'x'));
+    ASSERT_TRUE(db.SaveCategories(names, &error)) << error;
+    db.CloseDatabase();
+  }
+  const size_t rows = Categories().size();
+  // How long one compaction takes here, to spread the kills across it.
+  const auto start = std::chrono::steady_clock::now();
   std::string error;
-  EXPECT_FALSE(CompactDatabaseFile(db_, &error));
-  EXPECT_NE(error.find("was not compacted"), std::string::npos) << error;
-  EXPECT_EQ(ReadBytes(db_), before);
-  EXPECT_TRUE(QFileInfo(QString::fromStdString(temp_)).isDir());
+  ASSERT_TRUE(CompactDatabaseFile(db_, &error)) << error;
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(
+                        std::chrono::steady_clock::now() - start)
+                        .count();
+  constexpr int kKills = 12;
+  for (int k = 0; k < kKills; ++k) {
+    SCOPED_TRACE("kill " + std::to_string(k));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) CompactDatabaseFile(db_, nullptr);  // until killed
+    }
+    ::usleep(static_cast<useconds_t>(took * (k + 1) / kKills + k * 37));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(IntegrityCheck(db_), "ok");
+    EXPECT_EQ(Categories().size(), rows);
+  }
+  EXPECT_TRUE(CompactDatabaseFile(db_, &error)) << error;
+  EXPECT_EQ(NamesIn(dir_.path().toStdString()), std::vector<std::string>{"Ladlewix.mdb"});
+  EXPECT_EQ(IntegrityCheck(db_), "ok");
 }
 
 }  // namespace

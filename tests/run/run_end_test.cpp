@@ -23,7 +23,7 @@ TEST_F(RunEnd, FinishingWithoutARunReportsNothing) {
 TEST_F(RunEnd, AFailureWhileEndingStillEndsTheRunAndClosesItsFiles) {
   struct Case {
     const char* name;
-    bool std_failure;  // std::exception: swallowed; anything else: passed on
+    bool std_failure;  // std::exception: reported; anything else: passed on
   };
   for (const Case& c : {Case{"std::exception", true}, Case{"other exception", false}}) {
     SCOPED_TRACE(c.name);
@@ -51,7 +51,15 @@ TEST_F(RunEnd, AFailureWhileEndingStillEndsTheRunAndClosesItsFiles) {
     EXPECT_TRUE(port.completed);
     EXPECT_FALSE(run.InFile.IsOpen());
     EXPECT_FALSE(run.OutFile.IsOpen());
-    EXPECT_TRUE(port.messages.empty());
+    if (c.std_failure) {
+      // The user learns that the run did not end cleanly, and why.
+      ASSERT_EQ(port.messages.size(), 1u);
+      EXPECT_EQ(port.messages[0].title, msg::kRunEndErrorTitle);
+      EXPECT_NE(port.messages[0].prompt.find("lost the window"), std::string::npos)
+          << port.messages[0].prompt;
+    } else {
+      EXPECT_TRUE(port.messages.empty());
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -167,6 +168,44 @@ TEST_F(DatabaseTest, ReferenceListsEndWithAnEmptyEntryAndEnd) {
   EXPECT_EQ(port.pumps, 3) << "one pump per keyword and unit row";
 }
 
+// The reference tables are read by their columns' names, so a table whose
+// columns stand in another order (or has more of them) reads the same; a
+// kind that is no whole number is refused with a message naming the row,
+// instead of a keyword that silently never matches.
+TEST_F(DatabaseTest, ReferenceTablesAreReadByColumnNameAndBadKindsAreNamed) {
+  {
+    Database db;
+    std::string error;
+    ASSERT_TRUE(db.Open(path_, &error)) << error;
+  }
+  Execute({"DROP TABLE WORDLIST", "CREATE TABLE WORDLIST (note TEXT, kind INTEGER, word TEXT)",
+           "INSERT INTO WORDLIST VALUES ('first', 4, 'YIELD')", "DROP TABLE MEASURE",
+           "CREATE TABLE MEASURE (code TEXT, unit TEXT)", "INSERT INTO MEASURE VALUES ('c', 'CUP')",
+           "DROP TABLE CATEGORIES", "CREATE TABLE CATEGORIES (unused TEXT, name TEXT)",
+           "INSERT INTO CATEGORIES VALUES (NULL, 'Soups')"});
+  {
+    Database db;
+    std::string error;
+    ASSERT_TRUE(db.Open(path_, &error)) << error;
+    const ReferenceData data = Load(db);
+    ASSERT_EQ(data.words.Rows().size(), 3u);
+    EXPECT_EQ(data.words.Rows()[0].word, "YIELD");
+    EXPECT_EQ(data.words.Rows()[0].kind, 4);
+    EXPECT_EQ(FindUnitCode(data.measures, "CUP"), std::optional<std::string>("c"));
+    EXPECT_EQ(data.categories, std::vector<std::string>{"Soups"});
+  }
+  Execute({"INSERT INTO WORDLIST VALUES ('second', '2x', 'SERVES')"});
+  Database db;
+  std::string error;
+  ASSERT_TRUE(db.Open(path_, &error)) << error;
+  ReferenceData data;
+  EXPECT_FALSE(db.LoadReferenceData(data, nullptr, &error));
+  EXPECT_NE(error.find("WORDLIST"), std::string::npos) << error;
+  EXPECT_NE(error.find("the kind '2x' of the keyword 'SERVES' is not a whole number"),
+            std::string::npos)
+      << error;
+}
+
 TEST_F(DatabaseTest, AMissingReferenceTableIsAddedToAnExistingFile) {
   Execute({"CREATE TABLE CATEGORIES (name TEXT, unused TEXT)",
            "INSERT INTO CATEGORIES (name) VALUES ('Mine')"});
@@ -228,13 +267,14 @@ TEST_F(DatabaseTest, CompactionKeepsTheContents) {
     db.CloseDatabase();
   }
   const qint64 before = QFileInfo(qpath_).size();
-  // A temp.mdb left over from an earlier run does not stop the compaction.
+  // A temp.mdb in the folder is someone else's: it neither stops the
+  // compaction nor is it touched.
   const QString temp = dir_.filePath("temp.mdb");
   test::WriteBytes(test::Bytes(temp), "left over");
 
   std::string error;
   ASSERT_TRUE(CompactDatabaseFile(path_, &error)) << error;
-  EXPECT_FALSE(QFileInfo::exists(temp));
+  EXPECT_EQ(test::ReadBytes(test::Bytes(temp)), "left over");
   EXPECT_LT(QFileInfo(qpath_).size(), before);
 
   Database db;
@@ -248,14 +288,14 @@ TEST_F(DatabaseTest, CompactionLeavesAMissingOrForeignFileAlone) {
   std::string error;
   EXPECT_TRUE(CompactDatabaseFile(path_, &error)) << error;
   EXPECT_FALSE(QFileInfo::exists(qpath_));
-  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("temp.mdb")));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 
   const std::string text = "not a database at all";
   test::WriteBytes(path_, text);
   EXPECT_FALSE(CompactDatabaseFile(path_, &error));
   EXPECT_NE(error.find("not compacted"), std::string::npos) << error;
   EXPECT_EQ(test::ReadBytes(path_), text);
-  EXPECT_FALSE(QFileInfo::exists(dir_.filePath("temp.mdb")));
+  EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Ladlewix.mdb"});
 }
 
 TEST(ShippedRowsFormat, MalformedLinesAreNamed) {
@@ -266,6 +306,9 @@ TEST(ShippedRowsFormat, MalformedLinesAreNamed) {
   const Case cases[] = {
       {"FROM:\t1\n", "line 1: a row before the first section"},
       {"[WORDLIST]\nFROM:\t3\n", "line 2: the kind must be 1, 2, 4 or 8"},
+      // A number is the whole field: "2x" and " 2" are no kind 2.
+      {"[WORDLIST]\nFROM:\t2x\n", "line 2: the kind must be 1, 2, 4 or 8"},
+      {"[WORDLIST]\nFROM:\t 2\n", "line 2: the kind must be 1, 2, 4 or 8"},
       {"[MEASURE]\n# note\nCUP\n", "line 3: expected a unit word"},
   };
   for (const Case& c : cases) {

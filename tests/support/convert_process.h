@@ -3,10 +3,13 @@
 // of the test, so the user's settings are never read or written.
 #pragma once
 
+#include <sys/resource.h>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -22,9 +25,19 @@ struct ConvertResult {
   std::string out;  // standard output
 };
 
+// How the program is started, beyond its arguments.
+struct ConvertLaunch {
+  // Run through this command first (for example unshare and its options).
+  std::vector<std::string> through;
+  // A limit on the size of every file the program writes (RLIMIT_FSIZE),
+  // with SIGXFSZ ignored: a write past it fails as on a full disk. -1: none.
+  long long file_size_limit = -1;
+};
+
 // `home` becomes HOME; `working_dir`, when given, the program's folder.
 inline ConvertResult RunConvert(const std::vector<std::string>& args, const std::string& home,
-                                const std::string& working_dir = {}) {
+                                const std::string& working_dir = {},
+                                const ConvertLaunch& launch = {}) {
   QProcess process;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   const QString h = QString::fromLocal8Bit(home.c_str());
@@ -35,8 +48,21 @@ inline ConvertResult RunConvert(const std::vector<std::string>& args, const std:
   if (!working_dir.empty())
     process.setWorkingDirectory(QString::fromLocal8Bit(working_dir.c_str()));
   QStringList list;
+  for (size_t i = 1; i < launch.through.size(); ++i)
+    list << QString::fromLocal8Bit(launch.through[i].c_str());
+  if (!launch.through.empty()) list << QString::fromLocal8Bit(LW_CONVERT_BINARY);
   for (const std::string& a : args) list << QString::fromLocal8Bit(a.c_str());
-  process.start(QString::fromLocal8Bit(LW_CONVERT_BINARY), list);
+  if (launch.file_size_limit >= 0) {
+    const rlim_t limit = static_cast<rlim_t>(launch.file_size_limit);
+    process.setChildProcessModifier([limit] {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit l{limit, limit};
+      ::setrlimit(RLIMIT_FSIZE, &l);
+    });
+  }
+  process.start(launch.through.empty() ? QString::fromLocal8Bit(LW_CONVERT_BINARY)
+                                       : QString::fromLocal8Bit(launch.through[0].c_str()),
+                list);
   ConvertResult r;
   if (!process.waitForStarted(kConvertTimeoutMs)) {
     r.err = "did not start";

@@ -188,12 +188,6 @@ class KeyboardTest : public QObject {
     w.SetLeastRecipeShowTime(std::chrono::minutes(1));
     Press(Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(w.TitleBox()->text(), QString("Chocolate Cake"));
-    QByteArray out = ReadFile(p.Path("out.mmf"));
-    QVERIFY2(out.contains("Title: Plain Bread"), out.constData());
-    QVERIFY2(out.contains("Spelt flour"), out.constData());
-    QVERIFY(out.contains("Categories: Breads," + first.toLatin1()));
-    QVERIFY(!out.contains("Chocolate Cake"));
-    QVERIFY(!out.contains("\t"));
     // Skip (Ctrl+Shift+Return) drops it, once it has been seen.
     w.SetLeastRecipeShowTime(std::chrono::milliseconds(300));
     QTest::qWait(310);
@@ -206,7 +200,14 @@ class KeyboardTest : public QObject {
     QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
     QCOMPARE(answers.boxes.back().text, QString("Conversion Complete!"));
     QVERIFY(w.Button("OpenButton")->isEnabled());
-    out = ReadFile(p.Path("out.mmf"));
+    // The output takes its path when the run ends: the recipe written by
+    // Enter, with the cell typed into, and neither the skipped nor the
+    // stopped one.
+    const QByteArray out = ReadFile(p.Path("out.mmf"));
+    QVERIFY2(out.contains("Title: Plain Bread"), out.constData());
+    QVERIFY2(out.contains("Spelt flour"), out.constData());
+    QVERIFY(out.contains("Categories: Breads," + first.toLatin1()));
+    QVERIFY(!out.contains("\t"));
     QVERIFY(!out.contains("Chocolate Cake"));
     QVERIFY(!out.contains("Peach Pie"));
   }

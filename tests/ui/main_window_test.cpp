@@ -224,7 +224,8 @@ class MainWindowTest : public QObject {
 
   // Recipes that convert on their own, then one that pauses: at the pause
   // the grid shows that recipe's rows with its last row current, and the file
-  // holds them; after Enter ends the run, both are empty again.
+  // holds them; the new output takes its path only when the run ends, with
+  // every recipe. After Enter ends the run, both are empty again.
   void pauseAfterRecipesThatConvertedOnTheirOwn() {
     Program p;
     MainForm& w = *p.window;
@@ -246,13 +247,14 @@ class MainWindowTest : public QObject {
     const std::vector<IngredientRow> rows = RowsInFile(p.DatabasePath(), TextCode::Windows1252);
     QCOMPARE(rows.size(), size_t(3));
     QVERIFY(rows == w.Data1().Ingredients().ListIngredientRows());
-    QVERIFY(ReadFile(p.Path("out.mmf")).contains("Title: Peach Pie"));
+    QVERIFY(!QFileInfo::exists(p.Path("out.mmf")));
 
     answers.Box(QMessageBox::Ok);  // "Conversion Complete!"
     w.Button("EnterButton")->trigger();
     QVERIFY2(answers.Done() && answers.unexpected.empty(), qPrintable(answers.Unexpected()));
     QCOMPARE(w.IngredientsBox()->GridModel().TableRows(), 0);
     QVERIFY(RowsInFile(p.DatabasePath(), TextCode::Windows1252).empty());
+    QVERIFY(ReadFile(p.Path("out.mmf")).contains("Title: Peach Pie"));
     QVERIFY(ReadFile(p.Path("out.mmf")).contains("Flour"));
   }
 
@@ -620,40 +622,46 @@ class MainWindowTest : public QObject {
 
   // Closing the window while a run is busy: the run stops where it next
   // takes events, the exit sequence runs, the run never resumes and the
-  // program ends.
+  // program ends. The close comes as a user's would, among the pending
+  // events, at a chosen pump deep inside the run, so the input need not
+  // outlast any clock.
   void closeDuringBusyRun() {
     Program p;
-    // Long enough that the run is still busy when it next takes events (a
-    // busy run takes them every few dozen milliseconds).
-    QByteArray big;
-    for (int i = 0; i < 20000; ++i)
-      big += "CAKE NUMBER " + QByteArray::number(i) +
-             "\r\n\r\nCategories: Cakes\r\nYield: 4\r\n\r\n1 c flour\r\n2 c sugar\r\n\r\n"
-             "Bake it.\r\n========\r\n";
+    QByteArray postings;
+    constexpr int kRecipes = 100;
+    for (int i = 0; i < kRecipes; ++i)
+      postings += "CAKE NUMBER " + QByteArray::number(i) +
+                  "\r\n\r\nCategories: Cakes\r\nYield: 4\r\n\r\n1 c flour\r\n2 c sugar\r\n\r\n"
+                  "Bake it.\r\n========\r\n";
+    WriteFile(p.Path("in.txt"), postings);
     ModalAnswerer answers;
-    // The close comes at one of the run's pumps once the files are open.
-    QTimer closer;
-    closer.setInterval(1);
-    connect(&closer, &QTimer::timeout, [&] {
-      if (p.window->Run().InFile.IsOpen() && !QApplication::activeModalWidget()) {
-        closer.stop();
-        p.window->close();
-      }
-    });
-    closer.start();
-    WriteFile(p.Path("in.txt"), big);
     answers.File(p.Path("in.txt"));
     answers.File(p.Path("out.mmf"));
     answers.Box(QMessageBox::No);  // the offer to save the rest
+    int pumps_while_converting = 0;
+    bool closed = false;
+    p.window->Port().on_pump = [&] {
+      if (closed || !p.window->Run().InFile.IsOpen() || QApplication::activeModalWidget())
+        return false;
+      if (++pumps_while_converting < 400) return false;
+      closed = true;
+      QMetaObject::invokeMethod(p.window.get(), &QWidget::close, Qt::QueuedConnection);
+      return true;
+    };
     p.window->Button("OpenButton")->trigger();
     QVERIFY2(answers.unexpected.empty(), qPrintable(answers.Unexpected()));
+    QVERIFY(closed);
     QVERIFY(p.ended);
     QVERIFY(answers.Done());
+    QCOMPARE(answers.boxes.back().text, QString("Would you like to save the remaining\r\n"
+                                                "unconverted recipes to a different file?"));
     QVERIFY(p.window->Port().completed);
     QVERIFY(!p.window->Run().InFile.IsOpen());
     QVERIFY(!p.window->Data1().IsOpen());
-    // The run stopped where it took events, long before the input's end.
-    QVERIFY(!ReadFile(p.Path("out.mmf")).contains("Cake Number 19999"));
+    // The recipes converted before the close are kept; the rest never were.
+    const QByteArray out = ReadFile(p.Path("out.mmf"));
+    const qsizetype written = out.count("Title: Cake Number");
+    QVERIFY2(written > 0 && written < kRecipes, qPrintable(QString::number(written)));
   }
 
   // Button sets and answers of the message boxes.
@@ -687,6 +695,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(p.window->Port().ShowMessage("Question?", buttons), answer);
     QCOMPARE(answers.boxes.front().title, QString("LadleWix Converter"));
     QCOMPARE(seen_default, defaultButton);
+  }
+
+  // The answerer of these tests, asked for a button that the box does not
+  // have, fails the test (the box is noted as unexpected and closed) instead
+  // of crashing the test binary.
+  void answererFailsOnABoxWithoutTheButton() {
+    Program p;
+    ModalAnswerer answers;
+    answers.Box(QMessageBox::Ok);
+    p.window->Port().ShowMessage("Question?", kButtonsYesNo);
+    QVERIFY(answers.Done());
+    QCOMPARE(answers.unexpected.size(), size_t(1));
+    QVERIFY(answers.unexpected.front().contains("Question?"));
+    QVERIFY(!QApplication::activeModalWidget());
   }
 
   // The two file dialogs are one: a dialog without a title keeps the last.

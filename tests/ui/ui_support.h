@@ -3,6 +3,7 @@
 // that the windows show.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -73,7 +74,11 @@ class ModalAnswerer : public QObject {
       auto* box = qobject_cast<QMessageBox*>(w);
       if (!box) return Unexpected(w, "a message box");
       boxes.push_back({box->windowTitle(), box->text()});
-      box->button(button)->click();
+      // A box without that button is not the box the test expected: the
+      // test fails on it (Unexpected) instead of the binary crashing.
+      QAbstractButton* pressed = box->button(button);
+      if (!pressed) return Unexpected(w, "a box with the button asked for");
+      pressed->click();
     });
   }
   // Types a path into the file dialog and accepts it; `accepted` runs once
