@@ -26,7 +26,8 @@ const QByteArray kPostings =
 
 // Answers the folder dialog as a person picks a folder: goes into it and
 // chooses it, with nothing typed (a typed path races with the dialog's own
-// listing, which may select an entry of its own meanwhile).
+// listing, which may select an entry of its own meanwhile). The folder is
+// what the dialog then gives as selected: the one it shows.
 void Folder(ModalAnswerer& answers, const QString& path) {
   answers.Do([&answers, path](QWidget* w) {
     auto* dialog = qobject_cast<QFileDialog*>(w);
@@ -37,10 +38,14 @@ void Folder(ModalAnswerer& answers, const QString& path) {
     }
     answers.dialog_titles.push_back(dialog->windowTitle());
     dialog->setDirectory(path);
-    dialog->findChild<QLineEdit*>("fileNameEdit")->clear();
     if (auto* list = dialog->findChild<QListView*>("listView"))
       list->selectionModel()->clearSelection();
-    static_cast<QDialog*>(dialog)->accept();
+    // The whole path in the name box, set last: a selection the listing
+    // makes meanwhile cannot change what it names. done() and not accept():
+    // accept() checks the name itself and may open a box of its own from
+    // inside this answer, which nothing would answer.
+    dialog->findChild<QLineEdit*>("fileNameEdit")->setText(path);
+    static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
   });
 }
 
