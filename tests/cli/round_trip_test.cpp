@@ -149,12 +149,16 @@ TEST_P(RoundTrip, WhatWeWriteReadsBackAsTheWindowHeldIt) {
   }
 }
 
-// The examples whose input holds Meal-Master recipes.
+// The examples whose input holds Meal-Master recipes that a strict reader
+// takes cleanly: only there does a comparison with the source mean something.
+// An example of lines such a reader refuses shows what we make of them in its
+// own expected output.
 std::vector<Example> MealMasterExamples() {
   std::vector<Example> out;
-  for (const Example& ex : FindExamples())
-    if (!ReadMealMasterFile(ReadBytes(ExampleFile(ex.name, ".txt"))).recipes.empty())
-      out.push_back(ex);
+  for (const Example& ex : FindExamples()) {
+    const MealMasterFile file = ReadMealMasterFile(ReadBytes(ExampleFile(ex.name, ".txt")));
+    if (!file.recipes.empty() && file.problems.empty()) out.push_back(ex);
+  }
   return out;
 }
 
@@ -162,9 +166,7 @@ class MealMasterInput : public RoundTrip {};
 
 TEST_P(MealMasterInput, RecipesComeThroughWhole) {
   const MealMasterFile source = ReadMealMasterFile(ReadBytes(ExampleFile(GetParam().name, ".txt")));
-  // The comparison means something only where the source reads cleanly;
-  // an example of lines a strict reader refuses shows what we make of them.
-  if (!source.problems.empty()) GTEST_SKIP() << Describe(source.problems);
+  ASSERT_TRUE(source.problems.empty()) << Describe(source.problems);
   Convert();
 
   if (Unpacking()) {
