@@ -420,38 +420,30 @@ inline constexpr const char* kReasonNoCategories = "no categories";
 inline constexpr const char* kReasonInvalidAmount = "invalid amount";
 
 // The message box of a failed check, and its reason in the review list.
-inline const char* CheckPrompt(RecipeCheck check) {
+struct CheckTexts {
+  const char* prompt;
+  const char* title;
+  const char* reason;
+};
+inline CheckTexts TextsOf(RecipeCheck check) {
   switch (check) {
     case RecipeCheck::NoCategories:
-      return kNoCategoryPrompt;
+      return {kNoCategoryPrompt, kNoCategoryTitle, kReasonNoCategories};
     case RecipeCheck::NoTitle:
-      return kNoTitlePrompt;
+      return {kNoTitlePrompt, kNoTitleTitle, kReasonNoTitle};
     case RecipeCheck::InvalidAmount:
-      return kInvalidAmountPrompt;
+      return {kInvalidAmountPrompt, kInvalidAmountTitle, kReasonInvalidAmount};
   }
-  return "";
+  return {"", "", ""};
+}
+inline const char* CheckPrompt(RecipeCheck check) {
+  return TextsOf(check).prompt;
 }
 inline const char* CheckTitle(RecipeCheck check) {
-  switch (check) {
-    case RecipeCheck::NoCategories:
-      return kNoCategoryTitle;
-    case RecipeCheck::NoTitle:
-      return kNoTitleTitle;
-    case RecipeCheck::InvalidAmount:
-      return kInvalidAmountTitle;
-  }
-  return "";
+  return TextsOf(check).title;
 }
 inline const char* CheckReason(RecipeCheck check) {
-  switch (check) {
-    case RecipeCheck::NoCategories:
-      return kReasonNoCategories;
-    case RecipeCheck::NoTitle:
-      return kReasonNoTitle;
-    case RecipeCheck::InvalidAmount:
-      return kReasonInvalidAmount;
-  }
-  return "";
+  return TextsOf(check).reason;
 }
 inline std::string ReviewHeading(size_t recipes) {
   return std::to_string(recipes) + (recipes == 1 ? " recipe" : " recipes") + kReviewHeadingEnd;

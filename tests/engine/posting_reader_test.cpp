@@ -294,7 +294,9 @@ TEST_F(PostingReaderTest, WhileAPostingIsReadTheWindowShowsItsProgress) {
     SCOPED_TRACE("pump " + std::to_string(i));
     EXPECT_EQ(seen[i].pointer, PointerKind::Hourglass);
     EXPECT_EQ(seen[i].status, "Getting next posting...");
-    if (i > 0) EXPECT_GE(seen[i].progress, seen[i - 1].progress);
+    if (i > 0) {
+      EXPECT_GE(seen[i].progress, seen[i - 1].progress);
+    }
     if (!seen[i].line_see.empty()) lines_seen.insert(seen[i].line_see);
   }
   EXPECT_GT(lines_seen.size(), lines.size() / 2) << "the window took events only now and then";

@@ -23,17 +23,7 @@ using namespace lw::uitest;
 
 namespace {
 
-// Three postings; the first has neither title nor categories and pauses with
-// two notices, and with "Edit Recipe" ticked the others pause too.
-const QByteArray kPostings =
-    "From: a@b.example\r\nSubject: test\r\n\r\nhere is one i like\r\n\r\n"
-    "1 c flour\r\n2 ts salt\r\n1 lg egg\r\n\r\nMix well and bake at 350 for an hour.\r\n"
-    "========\r\n"
-    "CHOCOLATE CAKE\r\n\r\nCategories: Desserts\r\nYield: 8 servings\r\n\r\n"
-    "2 c sugar\r\n1 c cocoa\r\n\r\nStir and bake.\r\n"
-    "========\r\n"
-    "PEACH PIE\r\n\r\nCategories: Pies\r\nYield: 6 servings\r\n\r\n"
-    "4 c peaches\r\n1 c sugar\r\n\r\nFill and bake.\r\n";
+const QByteArray& kPostings = kThreePostings;
 
 // A key to the widget with the focus, as the keyboard sends it.
 void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {

@@ -205,6 +205,19 @@ struct Program {
 };
 
 // The files of tests/support/files.h, on the windows' paths and bytes.
+// Three postings: the first has neither title nor categories, so it pauses
+// with two notices; the other two convert on their own unless "Edit Recipe"
+// is ticked.
+inline const QByteArray kThreePostings =
+    "From: a@b.example\r\nSubject: test\r\n\r\nhere is one i like\r\n\r\n"
+    "1 c flour\r\n2 ts salt\r\n1 lg egg\r\n\r\nMix well and bake at 350 for an hour.\r\n"
+    "========\r\n"
+    "CHOCOLATE CAKE\r\n\r\nCategories: Desserts\r\nYield: 8 servings\r\n\r\n"
+    "2 c sugar\r\n1 c cocoa\r\n\r\nStir and bake.\r\n"
+    "========\r\n"
+    "PEACH PIE\r\n\r\nCategories: Pies\r\nYield: 6 servings\r\n\r\n"
+    "4 c peaches\r\n1 c sugar\r\n\r\nFill and bake.\r\n";
+
 inline void WriteFile(const QString& path, const QByteArray& bytes) {
   test::WriteBytes(QFile::encodeName(path).toStdString(), bytes.toStdString());
 }
