@@ -405,7 +405,13 @@ TEST(TruthTable, PrintsTheSharesFoundRight) {
   const std::vector<TruthRow> rows = ReadTruthTable(&error);
   ASSERT_FALSE(rows.empty()) << error;
   const std::vector<std::string> files = TruthFiles(rows);
-  const bool verbose = std::getenv("LW_TRUTH_VERBOSE") != nullptr;
+  // Per-recipe lines show the development part only, so that shaping a rule
+  // on them never reads the held-out part; LW_TRUTH_VERBOSE=all shows both.
+  const char* const verbose_env = std::getenv("LW_TRUTH_VERBOSE");
+  const bool verbose_all = verbose_env != nullptr && std::string(verbose_env) == "all";
+  auto verbose_for = [&](const TruthRow& t) {
+    return verbose_env != nullptr && (verbose_all || t.part == kParts[0]);
+  };
 
   std::ostringstream table;
   char buf[256];
@@ -457,7 +463,7 @@ TEST(TruthTable, PrintsTheSharesFoundRight) {
         s.with_categories += named;
         if (match[i] < 0) {
           results[ResultKey(run, t)] = "-----";
-          if (verbose) std::printf("  lost  %s:%d %s\n", file.c_str(), t.line, t.title.c_str());
+          if (verbose_for(t)) std::printf("  lost  %s:%d %s\n", file.c_str(), t.line, t.title.c_str());
           continue;
         }
         const OutRecipe& o = out[match[i]];
@@ -468,7 +474,7 @@ TEST(TruthTable, PrintsTheSharesFoundRight) {
         s.titles += title, s.yields += yield, s.counts += count, s.categories += categories;
         results[ResultKey(run, t)] = std::string("F") + (title ? "T" : "-") + (yield ? "Y" : "-") +
                                      (count ? "C" : "-") + (categories ? "K" : "-");
-        if (verbose)
+        if (verbose_for(t))
           std::printf("  %s%s%s%s %s:%d '%s' -> '%s' | '%s' -> '%s' | %d -> %zu | '%s' -> '%s'\n",
                       title ? "T" : "-", yield ? "Y" : "-", count ? "C" : "-",
                       named ? (categories ? "K" : "-") : " ", file.c_str(), t.line, t.title.c_str(),
