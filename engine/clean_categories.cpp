@@ -35,10 +35,17 @@ constexpr std::array<std::string_view, 28> kNotKindTags = {
 // A list's names are at most this long; a longer keyword is a sentence.
 constexpr size_t kLongestName = 40;
 
+bool IsBlankOrTab(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// Without blanks and tabs at either end. A loop of its own: the keyword
+// searches trim every line of a posting for every recipe in it.
 std::string_view Trim(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+  size_t first = 0, last = text.size();
+  while (first < last && IsBlankOrTab(text[first])) ++first;
+  while (last > first && IsBlankOrTab(text[last - 1])) --last;
+  return text.substr(first, last - first);
 }
 
 // Letters and digits in lower case, without a plural ending: "Breads",
@@ -93,18 +100,21 @@ std::vector<std::string> SplitList(std::string_view text) {
 // The text after a "Keywords:" label at the line's start, or nothing.
 std::string_view KeywordText(std::string_view line) {
   const std::string_view text = Trim(line);
-  const std::string upper = AsciiUpper(text.substr(0, kKeywordLabels[0].size()));
   for (std::string_view label : kKeywordLabels)
-    if (upper.rfind(label, 0) == 0) return Trim(text.substr(label.size()));
+    if (StartsWithAnyCase(text, label)) return Trim(text.substr(label.size()));
   return {};
 }
 
 // The keyword of a recipe archive's keyword line, which writes it twice,
 // the first time run into "kw" ("kwvegan vegan" gives vegan); or nothing.
 std::string_view ArchiveKeyword(std::string_view line) {
+  // Most lines fail on the mark, tested before the whole line is trimmed.
+  size_t lead = 0;
+  while (lead < line.size() && IsBlankOrTab(line[lead])) ++lead;
+  if (line.substr(lead, kArchiveKeywordMark.size()) != kArchiveKeywordMark) return {};
   const std::string_view text = Trim(line);
   const size_t blank = text.find(' ');
-  if (blank == std::string_view::npos || text.substr(0, 2) != kArchiveKeywordMark) return {};
+  if (blank == std::string_view::npos) return {};
   const std::string_view marked = text.substr(2, blank - 2);
   const std::string_view word = Trim(text.substr(blank));
   if (marked.empty() || word != marked) return {};
@@ -166,7 +176,7 @@ std::vector<std::string> PostingGroups(const ConversionRun& run) {
   const int last = std::min(run.LineCount - 1, kHeaderSearch);
   for (int line = 1; line <= last; ++line) {
     const std::string_view text = Trim(run.Posting.Line(line));
-    if (AsciiUpper(text.substr(0, kNewsgroupsLabel.size())) == kNewsgroupsLabel)
+    if (StartsWithAnyCase(text, kNewsgroupsLabel))
       return SplitList(text.substr(kNewsgroupsLabel.size()));
   }
   const std::string subject = PostingSubject(run);

@@ -61,24 +61,43 @@ std::string Unquoted(std::string_view text) {
 }
 
 // An e-mail address (also "name at host.org", as archives write them), a web
-// address or a UUCP path.
+// address or a UUCP path. One pass over the line: the signature and header
+// tests ask it of most lines of a posting.
 bool HasAddress(std::string_view text) {
-  for (size_t at = text.find('@'); at != std::string_view::npos; at = text.find('@', at + 1))
-    if (at > 0 && at + 1 < text.size() && IsAlnum(text[at - 1]) && IsAlnum(text[at + 1]))
-      return true;
-  if (FindAnyCase(text, "WWW.") != std::string_view::npos ||
-      FindAnyCase(text, "HTTP") != std::string_view::npos)
-    return true;
-  for (size_t at = FindAnyCase(text, " AT "); at != std::string_view::npos;
-       at = FindAnyCase(text, " AT ", at + 1)) {
-    const size_t next = text.find(' ', at + 4);
-    const std::string_view host =
-        text.substr(at + 4, next == std::string_view::npos ? next : next - at - 4);
-    if (host.find('.') != std::string_view::npos && at > 0) return true;
-  }
   size_t bangs = 0;
-  for (char c : text) bangs += c == '!' ? 1 : 0;
-  return bangs >= 2 && text.find(' ') == std::string_view::npos;
+  bool blank = false;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const std::string_view rest = text.substr(at);
+    switch (text[at]) {
+      case '@':
+        if (at > 0 && at + 1 < text.size() && IsAlnum(text[at - 1]) && IsAlnum(text[at + 1]))
+          return true;
+        break;
+      case 'W':
+      case 'w':
+        if (StartsWithAnyCase(rest, "WWW.")) return true;
+        break;
+      case 'H':
+      case 'h':
+        if (StartsWithAnyCase(rest, "HTTP")) return true;
+        break;
+      case ' ':
+        blank = true;
+        if (at > 0 && StartsWithAnyCase(rest, " AT ")) {
+          const size_t next = text.find(' ', at + 4);
+          const std::string_view host =
+              text.substr(at + 4, next == std::string_view::npos ? next : next - at - 4);
+          if (host.find('.') != std::string_view::npos) return true;
+        }
+        break;
+      case '!':
+        ++bangs;
+        break;
+      default:
+        break;
+    }
+  }
+  return bangs >= 2 && !blank;
 }
 
 // An archive's author line: a name with an address, or a name with the date

@@ -184,6 +184,28 @@ bool OneOfAnyCase(const std::array<std::string_view, N>& list, std::string_view 
   return false;
 }
 
+// OneOfAnyCase(kFunctionWords, word), which the prose tests ask of every
+// word of most lines: words longer than the longest function word, or
+// whose first letter begins none, are ruled out before the list is read.
+bool IsFunctionWord(std::string_view word) {
+  static constexpr size_t kLongest = [] {
+    size_t longest = 0;
+    for (std::string_view w : kFunctionWords) longest = std::max(longest, w.size());
+    return longest;
+  }();
+  static constexpr std::array<bool, 256> kFirst = [] {
+    std::array<bool, 256> first{};
+    for (std::string_view w : kFunctionWords) {
+      first[static_cast<unsigned char>(w[0])] = true;
+      first[static_cast<unsigned char>(w[0] - 'A' + 'a')] = true;
+    }
+    return first;
+  }();
+  if (word.empty() || word.size() > kLongest || !kFirst[static_cast<unsigned char>(word[0])])
+    return false;
+  return OneOfAnyCase(kFunctionWords, word);
+}
+
 // The text outside its parentheses, as WithoutParentheses gives it, in
 // `buffer` when it has any and as the text itself when it has none (most
 // lines): no copy for those.
@@ -382,7 +404,7 @@ bool IsWordyOutside(std::string_view outside, int count) {
   if (count < kProseWords) return false;
   int function_words = 0;
   ForEachWord(outside, [&function_words](std::string_view w) {
-    if (OneOfAnyCase(kFunctionWords, Bare(w))) ++function_words;
+    if (IsFunctionWord(Bare(w))) ++function_words;
     return function_words < kProseFunctionWords;
   });
   return function_words >= kProseFunctionWords;
@@ -439,38 +461,41 @@ bool IsHeaderLine(std::string_view text) {
 }
 
 bool IsDateLine(std::string_view text) {
-  const std::vector<std::string_view> words = SplitWords(text);
-  if (words.empty() || static_cast<int>(words.size()) > kDateWords) return false;
-  bool month = false, numeric = false;
-  for (std::string_view w : words) {
-    std::string word(w);
-    while (!word.empty() && (word.back() == ',' || word.back() == '.')) word.pop_back();
-    if (word.empty()) continue;
+  // Header blocks test every line near a posting's top: no word is copied.
+  const int count = CountWords(text);
+  if (count == 0 || count > kDateWords) return false;
+  bool month = false, numeric = false, other = false;
+  ForEachWord(text, [&](std::string_view word) {
+    while (!word.empty() && (word.back() == ',' || word.back() == '.')) word.remove_suffix(1);
+    if (word.empty()) return true;
     if (IsNumericDate(word)) {
       numeric = true;
-      continue;
+      return true;
     }
     // Archives write the time zone in parentheses: "(EDT)".
-    if (word.size() >= 3 && word.front() == '(' && word.back() == ')') continue;
+    if (word.size() >= 3 && word.front() == '(' && word.back() == ')') return true;
     // "13-Oct-84", "-0500": the parts between hyphens.
     size_t start = 0;
     while (start <= word.size()) {
       size_t end = word.find('-', start);
-      if (end == std::string::npos) end = word.size();
-      const std::string part = word.substr(start, end - start);
+      if (end == std::string_view::npos) end = word.size();
+      const std::string_view part = word.substr(start, end - start);
       start = end + 1;
       if (part.empty()) continue;
-      const std::string upper = AsciiUpper(part);
-      if (OneOf(kMonthNames, upper)) {
+      if (OneOfAnyCase(kMonthNames, part)) {
         month = true;
-      } else if (OneOf(kWeekdayNames, upper) || upper == "AM" || upper == "PM") {
-      } else if (part.find_first_not_of("0123456789") == std::string::npos && part.size() <= 4) {
+      } else if (OneOfAnyCase(kWeekdayNames, part) || EqualsAsciiUpper(part, "AM") ||
+                 EqualsAsciiUpper(part, "PM")) {
+      } else if (part.find_first_not_of("0123456789") == std::string_view::npos &&
+                 part.size() <= 4) {
       } else if (!IsTime(part) && !IsZone(part)) {
+        other = true;
         return false;
       }
     }
-  }
-  return month || numeric;
+    return true;
+  });
+  return !other && (month || numeric);
 }
 
 bool IsTitleInRunningText(const FlaggedLines& lines, int line) {

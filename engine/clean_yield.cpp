@@ -207,29 +207,42 @@ std::string YieldAfter(const ConversionRun& run, const Text& t, size_t at, Yield
   return SqueezeSpaces(t.text.substr(start, end - start));
 }
 
-// Whether the line (as read, not squeezed) may hold a phrase of kPhrases:
-// it holds the longest word of one. Squeezing only turns runs of blanks and
-// control characters into one blank, so a word of a phrase found in the
-// squeezed line stands in the line as read too. Most lines hold none, and
-// this needs no copy on the heap.
-bool MayHoldPhrase(std::string_view line) {
-  constexpr size_t kOnStack = 256;
-  if (line.size() > kOnStack) return true;  // the full search decides
-  char upper[kOnStack];
-  for (size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  }
-  const std::string_view view(upper, line.size());
+// Words of which every phrase of kPhrases holds one ("SERVE" stands for
+// "SERVES" and "TO SERVE", "SERVING" for "SERVINGS" and "SERVING SIZE").
+constexpr std::array<std::string_view, 6> kPhraseMarks = {"SERVE", "SERVING",     "PORTIONS",
+                                                          "YIELD", "INGREDIENTS", "MAKES"};
+
+constexpr bool EveryPhraseMarked() {
   for (const YieldPhrase& phrase : kPhrases) {
-    std::string_view longest;
-    for (size_t at = 0; at < phrase.words.size();) {
-      size_t end = phrase.words.find(' ', at);
-      if (end == std::string_view::npos) end = phrase.words.size();
-      if (end - at > longest.size()) longest = phrase.words.substr(at, end - at);
-      at = end + 1;
+    bool marked = false;
+    for (std::string_view mark : kPhraseMarks)
+      marked = marked || phrase.words.find(mark) != std::string_view::npos;
+    if (!marked) return false;
+  }
+  return true;
+}
+static_assert(EveryPhraseMarked(), "a new yield phrase needs its word in kPhraseMarks");
+
+// Whether the line (as read, not squeezed) may hold a phrase of kPhrases:
+// it holds a word of kPhraseMarks, in any case. Squeezing only turns runs of
+// blanks and control characters into one blank, so a word of a phrase found
+// in the squeezed line stands in the line as read too. Most lines hold none,
+// and one pass over the line without a copy tells.
+bool MayHoldPhrase(std::string_view line) {
+  // The first letters of the marks, in either case.
+  static constexpr std::array<bool, 256> kFirst = [] {
+    std::array<bool, 256> first{};
+    for (std::string_view mark : kPhraseMarks) {
+      first[static_cast<unsigned char>(mark[0])] = true;
+      first[static_cast<unsigned char>(mark[0] - 'A' + 'a')] = true;
     }
-    if (view.find(longest) != std::string_view::npos) return true;
+    return first;
+  }();
+  for (size_t at = 0; at < line.size(); ++at) {
+    if (!kFirst[static_cast<unsigned char>(line[at])]) continue;
+    const std::string_view rest = line.substr(at);
+    for (std::string_view mark : kPhraseMarks)
+      if (StartsWithAnyCase(rest, mark)) return true;
   }
   return false;
 }

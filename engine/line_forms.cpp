@@ -8,8 +8,9 @@ namespace lw {
 LineForms::Entry& LineForms::Current(const FlaggedLines& lines, int i) {
   Entry& e = i < 1 ? outside_ : [&]() -> Entry& {
     const size_t index = static_cast<size_t>(i);
-    if (entries_.size() <= index) entries_.resize(index + 1);
-    return entries_[index];
+    const size_t block = index >> kBlockBits;
+    while (blocks_.size() <= block) blocks_.push_back(std::make_unique<Entry[]>(kBlockSize));
+    return blocks_[block][index & (kBlockSize - 1)];
   }();
   const uint64_t stamp = lines.Stamp(i);
   if (!e.made || e.lines != &lines || e.stamp != stamp) {

@@ -15,9 +15,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/text_code.h"
 
@@ -54,8 +55,12 @@ class LineForms {
   };
   // The entry of line i, its forms made for the line as it stands.
   Entry& Current(const FlaggedLines& lines, int i);
-  // A deque: growing it keeps references to the entries made before.
-  std::deque<Entry> entries_;
+  // Entries in blocks of kBlockSize that never move: growing keeps
+  // references to the entries made before, and finding one is a shift and a
+  // mask (every test of every line asks for its forms).
+  static constexpr int kBlockBits = 8;
+  static constexpr size_t kBlockSize = size_t{1} << kBlockBits;
+  std::vector<std::unique_ptr<Entry[]>> blocks_;
   Entry outside_;  // for line numbers below 1
 };
 
