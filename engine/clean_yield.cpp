@@ -9,6 +9,7 @@
 #include "engine/port/main_window_port.h"
 #include "engine/port/messages.h"
 #include "engine/run_state.h"
+#include "engine/simd.h"
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
 
@@ -223,11 +224,29 @@ constexpr bool EveryPhraseMarked() {
 }
 static_assert(EveryPhraseMarked(), "a new yield phrase needs its word in kPhraseMarks");
 
+// A word of kPhraseMarks, in any case, stands at `at` of the line.
+bool MarkAt(std::string_view line, size_t at) {
+  const char first = static_cast<char>(line[at] & ~0x20);  // a letter in upper case
+  for (std::string_view mark : kPhraseMarks) {
+    if (mark[0] != first || line.size() - at < mark.size()) continue;
+    size_t k = 1;
+    while (k < mark.size()) {
+      char c = line[at + k];
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+      if (c != mark[k]) break;
+      ++k;
+    }
+    if (k == mark.size()) return true;
+  }
+  return false;
+}
+
 // Whether the line (as read, not squeezed) may hold a phrase of kPhrases:
 // it holds a word of kPhraseMarks, in any case. Squeezing only turns runs of
 // blanks and control characters into one blank, so a word of a phrase found
 // in the squeezed line stands in the line as read too. Most lines hold none,
-// and one pass over the line without a copy tells.
+// and one pass over the line without a copy tells: with SSE2 sixteen places
+// at a time are tested for the first two letters of a mark.
 bool MayHoldPhrase(std::string_view line) {
   // The first letters of the marks, in either case.
   static constexpr std::array<bool, 256> kFirst = [] {
@@ -238,12 +257,29 @@ bool MayHoldPhrase(std::string_view line) {
     }
     return first;
   }();
-  for (size_t at = 0; at < line.size(); ++at) {
-    if (!kFirst[static_cast<unsigned char>(line[at])]) continue;
-    const std::string_view rest = line.substr(at);
+  size_t at = 0;
+#if LW_SSE2
+  // Setting bit 5 turns an ASCII capital into its small letter and leaves a
+  // small letter as it is; no other byte becomes a small letter by it.
+  const __m128i small = _mm_set1_epi8(0x20);
+  for (; at + 17 <= line.size(); at += 16) {
+    const __m128i here =
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at)), small);
+    const __m128i next = _mm_or_si128(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at + 1)), small);
+    __m128i hits = _mm_setzero_si128();
     for (std::string_view mark : kPhraseMarks)
-      if (StartsWithAnyCase(rest, mark)) return true;
+      hits = _mm_or_si128(
+          hits,
+          _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(static_cast<char>(mark[0] | 0x20))),
+                        _mm_cmpeq_epi8(next, _mm_set1_epi8(static_cast<char>(mark[1] | 0x20)))));
+    for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hits)); bits != 0;
+         bits &= bits - 1)
+      if (MarkAt(line, at + static_cast<size_t>(__builtin_ctz(bits)))) return true;
   }
+#endif
+  for (; at < line.size(); ++at)
+    if (kFirst[static_cast<unsigned char>(line[at])] && MarkAt(line, at)) return true;
   return false;
 }
 

@@ -55,6 +55,9 @@ class LineForms {
   };
   // The entry of line i, its forms made for the line as it stands.
   Entry& Current(const FlaggedLines& lines, int i);
+  // Current's other case: the entry found or made, its forms made anew when
+  // they are not the line's.
+  Entry& Remade(const FlaggedLines& lines, int i);
   // Entries in blocks of kBlockSize that never move: growing keeps
   // references to the entries made before, and finding one is a shift and a
   // mask (every test of every line asks for its forms).
