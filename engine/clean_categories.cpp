@@ -72,6 +72,8 @@ const std::string* ListName(std::string_view name, const std::vector<std::string
   // Every word of a posting is looked up: a key starts with the name's first
   // letter or digit in lower case, which rules out most entries before their
   // key is made (in one buffer for all of them).
+  // The plural endings change only the last letters of a key longer than
+  // two, so the second letter or digit rules out most of the rest.
   std::string entry_key;
   for (const std::string& entry : list) {
     const auto first = std::find_if(entry.begin(), entry.end(),
@@ -79,6 +81,13 @@ const std::string* ListName(std::string_view name, const std::vector<std::string
     if (first == entry.end() ||
         std::tolower(static_cast<unsigned char>(*first)) != static_cast<unsigned char>(key[0]))
       continue;
+    if (key.size() >= 2) {
+      const auto second = std::find_if(first + 1, entry.end(),
+                                       [](unsigned char c) { return std::isalnum(c) != 0; });
+      if (second == entry.end() ||
+          std::tolower(static_cast<unsigned char>(*second)) != static_cast<unsigned char>(key[1]))
+        continue;
+    }
     NameKeyInto(entry, entry_key);
     if (entry_key == key) return &entry;
   }
@@ -171,18 +180,17 @@ std::string_view SubjectWithoutPrefixes(std::string_view subject) {
 }
 
 // The groups a posting was sent to: its "Newsgroups:" header, or the
-// archive's "[group] subject" line.
-std::vector<std::string> PostingGroups(const ConversionRun& run) {
+// archive's "[group] subject" line (`subject`, as PostingSubject gives it).
+std::vector<std::string> PostingGroups(const ConversionRun& run, std::string_view subject) {
   const int last = std::min(run.LineCount - 1, kHeaderSearch);
   for (int line = 1; line <= last; ++line) {
     const std::string_view text = Trim(run.Posting.Line(line));
     if (StartsWithAnyCase(text, kNewsgroupsLabel))
       return SplitList(text.substr(kNewsgroupsLabel.size()));
   }
-  const std::string subject = PostingSubject(run);
   if (!subject.empty() && subject[0] == '[') {
     const size_t close = subject.find(']');
-    if (close != std::string::npos) return {subject.substr(1, close - 1)};
+    if (close != std::string_view::npos) return {std::string(subject.substr(1, close - 1))};
   }
   return {};
 }
@@ -222,15 +230,15 @@ std::vector<std::string> FindPostingCategories(const ConversionRun& run) {
 
   // The Subject's tag, or the tag that opens the recipe's title line (above
   // its first ingredient).
-  if (std::string tag = LeadingTag(SubjectWithoutPrefixes(PostingSubject(run))); !tag.empty())
-    return {tag};
+  const std::string subject = PostingSubject(run);
+  if (std::string tag = LeadingTag(SubjectWithoutPrefixes(subject)); !tag.empty()) return {tag};
   for (int line = 1; line <= run.RecipeLineCount && !run.Recipe.Has(line, IngredientLine); ++line)
     if (std::string tag = LeadingTag(run.Recipe.Line(line)); !tag.empty()) return {tag};
 
   // Names of the user's list that the groups' names and the title's words
   // give; without a list nothing is taken from them.
   std::vector<std::string> names;
-  for (const std::string& group : PostingGroups(run)) {
+  for (const std::string& group : PostingGroups(run, subject)) {
     std::string spaced = group;
     std::replace(spaced.begin(), spaced.end(), '.', ' ');
     AddListNames(spaced, run.CategoryNames, names);

@@ -64,10 +64,13 @@ std::string Unquoted(std::string_view text) {
 // address or a UUCP path. One pass over the line: the signature and header
 // tests ask it of most lines of a posting.
 bool HasAddress(std::string_view text) {
+  // The letter at `i` in lower case (any byte, bit 5 set), 0 past the end.
+  auto lower = [text](size_t i) {
+    return i < text.size() ? static_cast<char>(text[i] | 0x20) : '\0';
+  };
   size_t bangs = 0;
   bool blank = false;
   for (size_t at = 0; at < text.size(); ++at) {
-    const std::string_view rest = text.substr(at);
     switch (text[at]) {
       case '@':
         if (at > 0 && at + 1 < text.size() && IsAlnum(text[at - 1]) && IsAlnum(text[at + 1]))
@@ -75,15 +78,18 @@ bool HasAddress(std::string_view text) {
         break;
       case 'W':
       case 'w':
-        if (StartsWithAnyCase(rest, "WWW.")) return true;
+        if (lower(at + 1) == 'w' && lower(at + 2) == 'w' && at + 3 < text.size() &&
+            text[at + 3] == '.')
+          return true;
         break;
       case 'H':
       case 'h':
-        if (StartsWithAnyCase(rest, "HTTP")) return true;
+        if (lower(at + 1) == 't' && lower(at + 2) == 't' && lower(at + 3) == 'p') return true;
         break;
       case ' ':
         blank = true;
-        if (at > 0 && StartsWithAnyCase(rest, " AT ")) {
+        if (at > 0 && lower(at + 1) == 'a' && lower(at + 2) == 't' && at + 3 < text.size() &&
+            text[at + 3] == ' ') {
           const size_t next = text.find(' ', at + 4);
           const std::string_view host =
               text.substr(at + 4, next == std::string_view::npos ? next : next - at - 4);
@@ -247,11 +253,13 @@ void HideSignatureParagraphs(ConversionRun& run) {
     bool address = false, signature = last - first < kSignatureParagraph;
     for (int line = first; line <= last && signature; ++line) {
       const std::string& text = run.Forms.Squeezed(run.Posting, line);
-      if (run.Posting.Has(line, IngredientLine) || IsProse(text) ||
-          CharCount(text, run.PostingCode) > kSignatureWidth ||
+      // The cheap tests first; the address only counts for a signature.
+      if (run.Posting.Has(line, IngredientLine) ||
+          CharCount(text, run.PostingCode) > kSignatureWidth || IsProse(text) ||
           StartsWithNotTitleWord(run.Words, run.Forms.Upper(run.Posting, line, run.PostingCode)))
         signature = false;
-      if (HasAddress(text)) address = true;
+      else if (!address && HasAddress(text))
+        address = true;
     }
     if (signature && address)
       for (int line = first; line <= last; ++line) Hide(run, line);

@@ -160,13 +160,7 @@ std::string_view Bare(std::string_view word) {
 // The text equals `upper` (upper-case ASCII) once its ASCII letters are
 // upper-cased, as AsciiUpper(text) == upper, without the copy.
 bool EqualsAsciiUpper(std::string_view text, std::string_view upper) {
-  if (text.size() != upper.size()) return false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    if (c != upper[i]) return false;
-  }
-  return true;
+  return EqualsAnyCase(text, upper);
 }
 
 template <size_t N>
@@ -312,16 +306,6 @@ std::string AsciiUpper(std::string_view text) {
   return out;
 }
 
-bool StartsWithAnyCase(std::string_view text, std::string_view upper_prefix) {
-  return text.size() >= upper_prefix.size() &&
-         EqualsAsciiUpper(text.substr(0, upper_prefix.size()), upper_prefix);
-}
-
-bool EndsWithAnyCase(std::string_view text, std::string_view upper_suffix) {
-  return text.size() >= upper_suffix.size() &&
-         EqualsAsciiUpper(text.substr(text.size() - upper_suffix.size()), upper_suffix);
-}
-
 size_t FindAnyCase(std::string_view text, std::string_view upper_word, size_t from) {
   if (upper_word.empty()) return from <= text.size() ? from : std::string_view::npos;
   const char first = upper_word[0];
@@ -339,17 +323,25 @@ std::string WithoutParentheses(std::string_view text) {
   // it is kept.
   const size_t open = text.find('(');
   if (open == std::string_view::npos) return std::string(text);
-  std::string out(text.substr(0, open));
+  std::string out;
+  out.reserve(text.size());
+  out.append(text.substr(0, open));
   int depth = 0;
-  for (char c : text.substr(open)) {
+  size_t kept = open;  // the start of the run of kept text not yet added
+  for (size_t i = open; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '(' && c != ')') continue;
+    if (depth == 0) out.append(text.substr(kept, i - kept));
     if (c == '(') {
       ++depth;
-    } else if (c == ')' && depth > 0) {
+    } else if (depth > 0) {
       --depth;
-    } else if (depth == 0) {
-      out += c;
+    } else {
+      out += c;  // a ")" with none open
     }
+    kept = i + 1;
   }
+  if (depth == 0) out.append(text.substr(kept));
   return out;
 }
 
@@ -456,16 +448,17 @@ bool IsHeaderLine(std::string_view text) {
     ++at;
   if (at == 0 || at >= text.size() || text[at] != ':') return false;
   if (at + 1 < text.size() && text[at + 1] != ' ' && text[at + 1] != '\t') return false;
-  const std::string field = AsciiUpper(text.substr(0, at));
-  return OneOf(kHeaderFields, field) || field.rfind("X-", 0) == 0;
+  const std::string_view field = text.substr(0, at);
+  return OneOfAnyCase(kHeaderFields, field) || StartsWithAnyCase(field, "X-");
 }
 
 bool IsDateLine(std::string_view text) {
-  // Header blocks test every line near a posting's top: no word is copied.
-  const int count = CountWords(text);
-  if (count == 0 || count > kDateWords) return false;
+  // Header blocks test every line near a posting's top: no word is copied,
+  // and the first word that is no part of a date ends the test.
+  int count = 0;
   bool month = false, numeric = false, other = false;
   ForEachWord(text, [&](std::string_view word) {
+    if (++count > kDateWords) return false;
     while (!word.empty() && (word.back() == ',' || word.back() == '.')) word.remove_suffix(1);
     if (word.empty()) return true;
     if (IsNumericDate(word)) {
@@ -495,7 +488,7 @@ bool IsDateLine(std::string_view text) {
     }
     return true;
   });
-  return !other && (month || numeric);
+  return count > 0 && count <= kDateWords && !other && (month || numeric);
 }
 
 bool IsTitleInRunningText(const FlaggedLines& lines, int line) {

@@ -102,8 +102,24 @@ std::string AsciiUpper(std::string_view text);
 
 // Tests of AsciiUpper(text) against a fixed upper-case word, without the
 // copy: the cleaning runs them on every line of a posting.
-bool StartsWithAnyCase(std::string_view text, std::string_view upper_prefix);
-bool EndsWithAnyCase(std::string_view text, std::string_view upper_suffix);
+// Inline: the cleaning asks them of most lines, often several times.
+inline bool EqualsAnyCase(std::string_view text, std::string_view upper) {
+  if (text.size() != upper.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper[i]) return false;
+  }
+  return true;
+}
+inline bool StartsWithAnyCase(std::string_view text, std::string_view upper_prefix) {
+  return text.size() >= upper_prefix.size() &&
+         EqualsAnyCase(text.substr(0, upper_prefix.size()), upper_prefix);
+}
+inline bool EndsWithAnyCase(std::string_view text, std::string_view upper_suffix) {
+  return text.size() >= upper_suffix.size() &&
+         EqualsAnyCase(text.substr(text.size() - upper_suffix.size()), upper_suffix);
+}
 // AsciiUpper(text).find(upper_word, from).
 size_t FindAnyCase(std::string_view text, std::string_view upper_word, size_t from = 0);
 
