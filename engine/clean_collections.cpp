@@ -54,7 +54,7 @@ bool Remembered(const ConversionRun& run, int line, LineTest which, Test test) {
 // and no line that names no recipe (a date, a poster's name ...).
 bool IsTitleAt(const ConversionRun& run, int line) {
   if (!run.Posting.Has(line, TitleLine) || IsTitleInRunningText(run.Posting, line)) return false;
-  const std::string text = Normalized(run, line);
+  const std::string& text = Normalized(run, line);
   // "Sauce" over the second list of a recipe heads a part of it.
   return !NamesNoRecipe(text) && !NamesPartOfRecipe(text);
 }
@@ -199,7 +199,7 @@ bool IsListLineBelow(const ConversionRun& run, int line, const std::string& text
 bool IsTrailingListLine(const ConversionRun& run, int line) {
   if (line >= run.LineCount || run.Posting.Has(line, BlankLine | PostingEnd | IngredientLine))
     return false;
-  const std::string text = Normalized(run, line);
+  const std::string& text = Normalized(run, line);
   if (!IsShortListLine(run, text) || StartsWithAmount(text) || IsListLabel(run, text) ||
       NamesNoRecipe(text) || text.find('@') != std::string::npos || text[0] == '-')
     return false;

@@ -56,10 +56,9 @@ bool EndsUnfinished(std::string_view text) {
   for (char c : text) open += c == '(' ? 1 : c == ')' ? -1 : 0;
   if (open > 0) return true;
   const size_t blank = text.rfind(' ');
-  const std::string word =
-      AsciiUpper(blank == std::string_view::npos ? text : text.substr(blank + 1));
+  const std::string_view word = blank == std::string_view::npos ? text : text.substr(blank + 1);
   for (std::string_view w : kJoiningWords)
-    if (word == w) return true;
+    if (EqualsAnyCase(word, w)) return true;
   const bool in_word =
       (last >= 'a' && last <= 'z') || (last >= 'A' && last <= 'Z') || (last >= '0' && last <= '9');
   return in_word && text.size() >= kWrappedWidth;
@@ -68,7 +67,7 @@ bool EndsUnfinished(std::string_view text) {
 // Whether `below` carries on the ingredient `above`.
 bool Continues(std::string_view above, std::string_view below) {
   if (below.empty() || StartsWithAmount(below) || IsLabel(below)) return false;
-  if (below[0] == '(' || AsciiUpper(below.substr(0, 3)) == "OR ") return true;
+  if (below[0] == '(' || StartsWithAnyCase(below, "OR ")) return true;
   return below[0] >= 'a' && below[0] <= 'z' && EndsUnfinished(above);
 }
 
@@ -127,7 +126,8 @@ void TidyIngredientLists(ConversionRun& run) {
       joined_to = 0;
       continue;
     }
-    const std::string text = SqueezeSpaces(run.Posting.Line(line));
+    // The shared forms: a line changed below is squeezed anew when asked for.
+    const std::string& text = run.Forms.Squeezed(run.Posting, line);
     if (IsIngredientsLabel(text)) {
       // No row; a yield in it ("INGREDIENTS (serves 4)") is still read.
       run.Posting.SetFlags(line, BlankLine | (run.Posting.Flags(line) & YieldLine));
@@ -140,7 +140,7 @@ void TidyIngredientLists(ConversionRun& run) {
       continue;
     }
     if (joined_to > 0) {
-      const std::string above = SqueezeSpaces(run.Posting.Line(joined_to));
+      const std::string& above = run.Forms.Squeezed(run.Posting, joined_to);
       if (!IsLabel(above) && Continues(above, text)) {
         run.Posting.SetLine(joined_to, above + " " + text);
         run.Posting.SetFlags(line, BlankLine);
