@@ -19,6 +19,9 @@ constexpr const char* kNone = "NONE";
 // posting's top.
 constexpr int kHeaderSearch = 40;
 constexpr std::array<std::string_view, 2> kKeywordLabels = {"KEYWORDS:", "KEYWORD:"};
+// KeywordText rules out a line by its first letter.
+static_assert(std::all_of(kKeywordLabels.begin(), kKeywordLabels.end(),
+                          [](std::string_view label) { return label[0] == 'K'; }));
 // A recipe archive's keyword line starts with this mark run into the word.
 constexpr std::string_view kArchiveKeywordMark = "kw";
 constexpr std::string_view kNewsgroupsLabel = "NEWSGROUPS:";
@@ -108,6 +111,10 @@ std::vector<std::string> SplitList(std::string_view text) {
 
 // The text after a "Keywords:" label at the line's start, or nothing.
 std::string_view KeywordText(std::string_view line) {
+  // Most lines fail on their first letter, tested before the line is trimmed.
+  size_t lead = 0;
+  while (lead < line.size() && IsBlankOrTab(line[lead])) ++lead;
+  if (lead == line.size() || (line[lead] != 'K' && line[lead] != 'k')) return {};
   const std::string_view text = Trim(line);
   for (std::string_view label : kKeywordLabels)
     if (StartsWithAnyCase(text, label)) return Trim(text.substr(label.size()));

@@ -224,8 +224,11 @@ constexpr bool EveryPhraseMarked() {
 }
 static_assert(EveryPhraseMarked(), "a new yield phrase needs its word in kPhraseMarks");
 
-// A word of kPhraseMarks, in any case, stands at `at` of the line.
+// A word of kPhraseMarks, in any case, starts a word at `at` of the line.
+// A phrase starts a word, and so does each word of it; squeezing never
+// parts a letter or digit from the one before it.
 bool MarkAt(std::string_view line, size_t at) {
+  if (at > 0 && IsWordChar(line[at - 1])) return false;
   const char first = static_cast<char>(line[at] & ~0x20);  // a letter in upper case
   for (std::string_view mark : kPhraseMarks) {
     if (mark[0] != first || line.size() - at < mark.size()) continue;
@@ -248,6 +251,49 @@ bool MarkAt(std::string_view line, size_t at) {
 // and one pass over the line without a copy tells: with SSE2 sixteen places
 // at a time are tested for the first two letters of a mark.
 bool MayHoldPhrase(std::string_view line) {
+#if LW_SSE2
+  // The places among the 16 from `p` where the first two letters of a mark
+  // stand, in any case (reads p[0] to p[16]). Setting bit 5 turns an ASCII
+  // capital into its small letter and leaves a small letter as it is; no
+  // other byte becomes a small letter by it.
+  auto hits_at = [](const char* p) {
+    const __m128i small = _mm_set1_epi8(0x20);
+    const __m128i here = _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), small);
+    const __m128i next =
+        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1)), small);
+    __m128i hits = _mm_setzero_si128();
+    for (std::string_view mark : kPhraseMarks)
+      hits = _mm_or_si128(
+          hits,
+          _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(static_cast<char>(mark[0] | 0x20))),
+                        _mm_cmpeq_epi8(next, _mm_set1_epi8(static_cast<char>(mark[1] | 0x20)))));
+    return static_cast<unsigned>(_mm_movemask_epi8(hits));
+  };
+  constexpr size_t kBlock = 16;
+  // Whether a mark stands at one of the places `bits` names from `from` on.
+  auto marked = [&line](size_t from, unsigned bits) {
+    for (; bits != 0; bits &= bits - 1)
+      if (MarkAt(line, from + static_cast<size_t>(__builtin_ctz(bits)))) return true;
+    return false;
+  };
+  if (line.size() <= kBlock) {
+    // A short line in a block of its own, the rest zeros (no letter).
+    char padded[2 * kBlock] = {};
+    std::copy(line.begin(), line.end(), padded);
+    return marked(0, hits_at(padded) & ((1u << line.size()) - 1));
+  }
+  size_t at = 0;
+  for (; at + kBlock + 1 <= line.size(); at += kBlock)
+    if (marked(at, hits_at(line.data() + at))) return true;
+  // The places left, in a block that ends one short of the line's end (a
+  // mark is longer than one letter); those it shares with the last block
+  // were tested.
+  if (at + 1 < line.size()) {
+    const size_t from = line.size() - kBlock - 1;
+    if (marked(from, hits_at(line.data() + from) & ~((1u << (at - from)) - 1))) return true;
+  }
+  return false;
+#else
   // The first letters of the marks, in either case.
   static constexpr std::array<bool, 256> kFirst = [] {
     std::array<bool, 256> first{};
@@ -257,30 +303,10 @@ bool MayHoldPhrase(std::string_view line) {
     }
     return first;
   }();
-  size_t at = 0;
-#if LW_SSE2
-  // Setting bit 5 turns an ASCII capital into its small letter and leaves a
-  // small letter as it is; no other byte becomes a small letter by it.
-  const __m128i small = _mm_set1_epi8(0x20);
-  for (; at + 17 <= line.size(); at += 16) {
-    const __m128i here =
-        _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at)), small);
-    const __m128i next = _mm_or_si128(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + at + 1)), small);
-    __m128i hits = _mm_setzero_si128();
-    for (std::string_view mark : kPhraseMarks)
-      hits = _mm_or_si128(
-          hits,
-          _mm_and_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8(static_cast<char>(mark[0] | 0x20))),
-                        _mm_cmpeq_epi8(next, _mm_set1_epi8(static_cast<char>(mark[1] | 0x20)))));
-    for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(hits)); bits != 0;
-         bits &= bits - 1)
-      if (MarkAt(line, at + static_cast<size_t>(__builtin_ctz(bits)))) return true;
-  }
-#endif
-  for (; at < line.size(); ++at)
+  for (size_t at = 0; at < line.size(); ++at)
     if (kFirst[static_cast<unsigned char>(line[at])] && MarkAt(line, at)) return true;
   return false;
+#endif
 }
 
 // The yield that `t` holds from `at` to its end: a qualifier, a number or
