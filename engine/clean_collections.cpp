@@ -70,10 +70,14 @@ bool HasNoWord(const ConversionRun& run, const std::string& text) {
 // A line of a list that starts with an amount and names something. A known
 // unit makes it one even in running words ("1/4 t saunders  I omitted this
 // because ..."); an unknown one only when the line is no running text.
-bool IsAmountLine(const ConversionRun& run, const std::string& text) {
+// IsAmountLine's tests before the unit and the running words.
+bool OpensWithAmount(const ConversionRun& run, const std::string& text) {
   if (!StartsWithAmount(text) || IsNumberedStep(text) || HasNoWord(run, text)) return false;
-  if (text.back() == ':') return false;  // "1 comment:", "2 replies:"
-  return HasKnownUnit(run.Measures, text) || !IsProse(text);
+  return text.back() != ':';  // "1 comment:", "2 replies:"
+}
+
+bool IsAmountLine(const ConversionRun& run, const std::string& text) {
+  return OpensWithAmount(run, text) && (HasKnownUnit(run.Measures, text) || !IsProse(text));
 }
 
 bool AmountLineOf(const ConversionRun& run, int line) {
@@ -170,7 +174,8 @@ bool InSpacedList(const ConversionRun& run, const std::string& text) {
 // text, with a unit the list knows, with a label right above it, with
 // another amount line near it, or in a paragraph of short list lines.
 bool OpensList(const ConversionRun& run, const std::string& text) {
-  if (!IsAmountLine(run, text)) return false;
+  // IsAmountLine, its unit and prose tests made once for both answers.
+  if (!OpensWithAmount(run, text)) return false;
   if (HasKnownUnit(run.Measures, text)) return !IsWordyProse(text);
   if (IsProse(text)) return false;
   const int line = run.Cursor;

@@ -302,6 +302,22 @@ void ExtractTitle(ConversionRun& run) {
   MarkTaken(run, title_line, TitleLine);
 }
 
+namespace {
+
+// Recipe line i squeezed: the shared form of the posting line it was copied
+// from while the two read the same (no second squeezing of the line), else
+// squeezed into `out`.
+std::string_view SqueezedRecipeLine(const ConversionRun& run, int i, std::string& out) {
+  const int from = run.RecipeStart + i - 1;
+  const std::string& line = run.Recipe.Line(i);
+  if (run.RecipeStart >= 1 && from <= run.LineCount && run.Posting.Line(from) == line)
+    return run.Forms.Squeezed(run.Posting, from);
+  SqueezeSpacesInto(line, out);
+  return out;
+}
+
+}  // namespace
+
 void GatherLines(ConversionRun& run) {
   auto skip_notice = [&] {
     if (run.SwitchOn(option::kRemoveRecFoodRecipes) &&
@@ -328,9 +344,7 @@ void GatherLines(ConversionRun& run) {
     if (!run.Recipe.Has(run.Cursor, IngredientLine | BlankLine)) {
       skip_notice();
       if (run.Recipe.Has(run.Cursor, PostingEnd)) return;
-      SqueezeSpacesInto(run.Recipe.Line(run.Cursor), line);
-      line.append("\r\n");
-      run.Current.directions.append(line);
+      run.Current.directions.append(SqueezedRecipeLine(run, run.Cursor, line)).append("\r\n");
     }
     ++run.Cursor;
     if (!TakeEvents(run)) return;
