@@ -7,6 +7,7 @@
 
 #include "engine/ingredient_parser.h"
 #include "engine/run_state.h"
+#include "engine/simd.h"
 #include "engine/text_helpers.h"
 #include "engine/word_tables.h"
 
@@ -140,12 +141,28 @@ void ForEachWord(std::string_view text, Each each) {
   }
 }
 
+// The number of words ForEachWord gives: the non-blanks after a blank or at
+// the start. The prose tests count the words of most lines, sixteen bytes at
+// a time with SSE2.
 int CountWords(std::string_view text) {
   int count = 0;
-  ForEachWord(text, [&count](std::string_view) {
-    ++count;
-    return true;
-  });
+  bool blank_before = true;
+  size_t at = 0;
+#if LW_SSE2
+  const __m128i blank = _mm_set1_epi8(' ');
+  for (; at + 16 <= text.size(); at += 16) {
+    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)), blank)));
+    const unsigned starts = ~blanks & ((blanks << 1) | (blank_before ? 1u : 0u)) & 0xFFFFu;
+    count += __builtin_popcount(starts);
+    blank_before = (blanks & 0x8000u) != 0;
+  }
+#endif
+  for (; at < text.size(); ++at) {
+    const bool is_blank = text[at] == ' ';
+    if (!is_blank && blank_before) ++count;
+    blank_before = is_blank;
+  }
   return count;
 }
 
@@ -213,15 +230,35 @@ std::string_view OutsideParentheses(std::string_view text, std::string& buffer) 
 // letter, with a word of more than one letter before the mark (so that "Dr."
 // and initials such as "A." end none).
 bool HasSentenceBreak(std::string_view text) {
-  for (size_t i = 1; i + 2 < text.size(); ++i) {
+  // Whether the mark at i (0 < i) ends a sentence.
+  auto breaks_at = [text](size_t i) {
+    if (i + 2 >= text.size()) return false;
     const char mark = text[i];
-    if ((mark != '.' && mark != '!' && mark != '?') || text[i + 1] != ' ') continue;
-    if (!IsAsciiUpper(text[i + 2])) continue;
+    if ((mark != '.' && mark != '!' && mark != '?') || text[i + 1] != ' ') return false;
+    if (!IsAsciiUpper(text[i + 2])) return false;
     size_t letters = 0;
     for (size_t j = i; j > 0 && IsAsciiLetter(text[j - 1]); --j) ++letters;
-    if (mark == '.' && letters < 3) continue;  // "Dr.", "oz.", "A."
-    return true;
+    return mark != '.' || letters >= 3;  // "Dr.", "oz.", "A." end none
+  };
+  size_t i = 1;
+#if LW_SSE2
+  // Sixteen places at a time for a mark with a blank after it (reads
+  // text[i] to text[i + 16]); most lines hold none.
+  const __m128i blank = _mm_set1_epi8(' ');
+  for (; i + 17 <= text.size(); i += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i + 1));
+    const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('.')),
+                                       _mm_or_si128(_mm_cmpeq_epi8(here, _mm_set1_epi8('!')),
+                                                    _mm_cmpeq_epi8(here, _mm_set1_epi8('?'))));
+    for (unsigned bits = static_cast<unsigned>(
+             _mm_movemask_epi8(_mm_and_si128(marks, _mm_cmpeq_epi8(next, blank))));
+         bits != 0; bits &= bits - 1)
+      if (breaks_at(i + static_cast<size_t>(__builtin_ctz(bits)))) return true;
   }
+#endif
+  for (; i + 2 < text.size(); ++i)
+    if (breaks_at(i)) return true;
   return false;
 }
 
