@@ -209,10 +209,23 @@ void HideInnerHeaders(ConversionRun& run) {
   }
 }
 
+// FidoNet's origin line: "* Origin: Some BBS (1:104/60.0)".
+bool IsOriginLine(std::string_view text) {
+  if (!text.empty() && text[0] == '*') text = WithoutIndent(text.substr(1));
+  if (!StartsWithAnyCase(text, "ORIGIN:") || text.back() != ')') return false;
+  const size_t open = text.rfind('(');
+  if (open == std::string_view::npos) return false;
+  const std::string_view address = text.substr(open);
+  return address.find(':') != std::string_view::npos && address.find('/') != std::string_view::npos;
+}
+
+// Quotes and the lines that introduce them, and origin lines (a signature,
+// in the same pass: hiding a line changes none of the tests).
 void HideQuotes(ConversionRun& run) {
   for (int line = 1; line < run.LineCount; ++line) {
     const std::string& text = run.Forms.Squeezed(run.Posting, line);
     if (text.empty()) continue;
+    if (IsOriginLine(text)) Hide(run, line);
     if (IsQuoted(text) || IsOriginalMessageLine(text)) {
       Hide(run, line);
       continue;
@@ -226,16 +239,6 @@ void HideQuotes(ConversionRun& run) {
     while (next < run.LineCount && run.Forms.Squeezed(run.Posting, next).empty()) ++next;
     if (next < run.LineCount && IsQuoted(run.Posting.Line(next))) Hide(run, line);
   }
-}
-
-// FidoNet's origin line: "* Origin: Some BBS (1:104/60.0)".
-bool IsOriginLine(std::string_view text) {
-  if (!text.empty() && text[0] == '*') text = WithoutIndent(text.substr(1));
-  if (!StartsWithAnyCase(text, "ORIGIN:") || text.back() != ')') return false;
-  const size_t open = text.rfind('(');
-  if (open == std::string_view::npos) return false;
-  const std::string_view address = text.substr(open);
-  return address.find(':') != std::string_view::npos && address.find('/') != std::string_view::npos;
 }
 
 // A paragraph of a few short lines that gives an address: a poster's name
@@ -307,8 +310,6 @@ void HideTrailingSignature(ConversionRun& run) {
 }
 
 void HideSignatures(ConversionRun& run) {
-  for (int line = 1; line < run.LineCount; ++line)
-    if (IsOriginLine(run.Forms.Squeezed(run.Posting, line))) Hide(run, line);
   HideSignatureParagraphs(run);
   HideDashSignatures(run);
   HideTrailingSignature(run);

@@ -32,6 +32,16 @@ constexpr std::array<std::string_view, 18> kJoiningWords = {
 // and the bullet itself in *bullet ("" for a number); 0 when none.
 size_t MarkerSize(std::string_view text, std::string_view* bullet) {
   *bullet = std::string_view();
+  // Most lines start with neither: the first bytes of the bullets, "(" or a
+  // digit rule them out at once.
+  static constexpr std::array<bool, 256> kOpens = [] {
+    std::array<bool, 256> opens{};
+    for (std::string_view b : kBullets) opens[static_cast<unsigned char>(b[0])] = true;
+    opens['('] = true;
+    for (char c = '0'; c <= '9'; ++c) opens[static_cast<unsigned char>(c)] = true;
+    return opens;
+  }();
+  if (text.empty() || !kOpens[static_cast<unsigned char>(text[0])]) return 0;
   for (std::string_view b : kBullets) {
     if (text.size() > b.size() + 1 && text.substr(0, b.size()) == b && text[b.size()] == ' ') {
       *bullet = b;

@@ -512,10 +512,13 @@ bool IsDateLine(std::string_view text) {
       const std::string_view part = word.substr(start, end - start);
       start = end + 1;
       if (part.empty()) continue;
-      if (OneOfAnyCase(kMonthNames, part)) {
+      // Names of months and days are words of letters: numbers and times
+      // skip the lists.
+      const bool name = IsAsciiLetter(part[0]);
+      if (name && OneOfAnyCase(kMonthNames, part)) {
         month = true;
-      } else if (OneOfAnyCase(kWeekdayNames, part) || EqualsAsciiUpper(part, "AM") ||
-                 EqualsAsciiUpper(part, "PM")) {
+      } else if (name && (OneOfAnyCase(kWeekdayNames, part) || EqualsAsciiUpper(part, "AM") ||
+                          EqualsAsciiUpper(part, "PM"))) {
       } else if (part.find_first_not_of("0123456789") == std::string_view::npos &&
                  part.size() <= 4) {
       } else if (!IsTime(part) && !IsZone(part)) {

@@ -5,19 +5,6 @@
 
 namespace lw {
 
-LineForms::Entry& LineForms::Current(const FlaggedLines& lines, int i) {
-  // The common case first: the forms were made and the line has not changed.
-  if (i >= 1) {
-    const size_t index = static_cast<size_t>(i);
-    const size_t block = index >> kBlockBits;
-    if (block < blocks_.size()) {
-      Entry& e = blocks_[block][index & (kBlockSize - 1)];
-      if (e.made && e.lines == &lines && e.stamp == lines.Stamp(i)) return e;
-    }
-  }
-  return Remade(lines, i);
-}
-
 LineForms::Entry& LineForms::Remade(const FlaggedLines& lines, int i) {
   Entry& e = i < 1 ? outside_ : [&]() -> Entry& {
     const size_t index = static_cast<size_t>(i);
@@ -35,10 +22,6 @@ LineForms::Entry& LineForms::Remade(const FlaggedLines& lines, int i) {
     e.known = 0;
   }
   return e;
-}
-
-const std::string& LineForms::Squeezed(const FlaggedLines& lines, int i) {
-  return Current(lines, i).squeezed;
 }
 
 const std::string& LineForms::Upper(const FlaggedLines& lines, int i, TextCode code) {

@@ -31,8 +31,8 @@ enum class LineTest : uint8_t { AmountLine, ShortListLine };
 
 class LineForms {
  public:
-  // Line i of `lines` as SqueezeSpaces gives it.
-  const std::string& Squeezed(const FlaggedLines& lines, int i);
+  // Line i of `lines` as SqueezeSpaces gives it (inline, in run_state.h).
+  inline const std::string& Squeezed(const FlaggedLines& lines, int i);
   // Squeezed(lines, i) upper-cased in `code` (as ToUpper).
   const std::string& Upper(const FlaggedLines& lines, int i, TextCode code);
   // The remembered answer of `test` for line i as it stands, read in `code`
@@ -54,7 +54,7 @@ class LineForms {
     uint8_t answers = 0;  // bits of LineTest
   };
   // The entry of line i, its forms made for the line as it stands.
-  Entry& Current(const FlaggedLines& lines, int i);
+  inline Entry& Current(const FlaggedLines& lines, int i);
   // Current's other case: the entry found or made, its forms made anew when
   // they are not the line's.
   Entry& Remade(const FlaggedLines& lines, int i);

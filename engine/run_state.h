@@ -374,4 +374,23 @@ bool FlushOutput(ConversionRun& run);
 // Closes the output file (flushing it); false when writing failed.
 bool CloseOutput(ConversionRun& run);
 
+// LineForms' lookups, inline here where FlaggedLines is known: every test
+// of every line asks for a line's forms. The common case first: the forms
+// were made and the line has not changed since.
+inline LineForms::Entry& LineForms::Current(const FlaggedLines& lines, int i) {
+  if (i >= 1) {
+    const size_t index = static_cast<size_t>(i);
+    const size_t block = index >> kBlockBits;
+    if (block < blocks_.size()) {
+      Entry& e = blocks_[block][index & (kBlockSize - 1)];
+      if (e.made && e.lines == &lines && e.stamp == lines.Stamp(i)) return e;
+    }
+  }
+  return Remade(lines, i);
+}
+
+inline const std::string& LineForms::Squeezed(const FlaggedLines& lines, int i) {
+  return Current(lines, i).squeezed;
+}
+
 }  // namespace lw
