@@ -6,6 +6,7 @@
 #include "engine/clean_lines.h"
 #include "engine/port/main_window_port.h"
 #include "engine/run_state.h"
+#include "engine/simd.h"
 #include "engine/text_helpers.h"
 
 namespace lw {
@@ -68,40 +69,62 @@ bool HasAddress(std::string_view text) {
   auto lower = [text](size_t i) {
     return i < text.size() ? static_cast<char>(text[i] | 0x20) : '\0';
   };
-  size_t bangs = 0;
-  bool blank = false;
-  for (size_t at = 0; at < text.size(); ++at) {
+  // Whether an address starts at `at`.
+  auto address_at = [&](size_t at) {
     switch (text[at]) {
       case '@':
-        if (at > 0 && at + 1 < text.size() && IsAlnum(text[at - 1]) && IsAlnum(text[at + 1]))
-          return true;
-        break;
+        return at > 0 && at + 1 < text.size() && IsAlnum(text[at - 1]) && IsAlnum(text[at + 1]);
       case 'W':
       case 'w':
-        if (lower(at + 1) == 'w' && lower(at + 2) == 'w' && at + 3 < text.size() &&
-            text[at + 3] == '.')
-          return true;
-        break;
+        return lower(at + 1) == 'w' && lower(at + 2) == 'w' && at + 3 < text.size() &&
+               text[at + 3] == '.';
       case 'H':
       case 'h':
-        if (lower(at + 1) == 't' && lower(at + 2) == 't' && lower(at + 3) == 'p') return true;
-        break;
-      case ' ':
-        blank = true;
-        if (at > 0 && lower(at + 1) == 'a' && lower(at + 2) == 't' && at + 3 < text.size() &&
-            text[at + 3] == ' ') {
-          const size_t next = text.find(' ', at + 4);
-          const std::string_view host =
-              text.substr(at + 4, next == std::string_view::npos ? next : next - at - 4);
-          if (host.find('.') != std::string_view::npos) return true;
-        }
-        break;
-      case '!':
-        ++bangs;
-        break;
+        return lower(at + 1) == 't' && lower(at + 2) == 't' && lower(at + 3) == 'p';
+      case ' ': {
+        if (at == 0 || lower(at + 1) != 'a' || lower(at + 2) != 't' || at + 3 >= text.size() ||
+            text[at + 3] != ' ')
+          return false;
+        const size_t next = text.find(' ', at + 4);
+        const std::string_view host =
+            text.substr(at + 4, next == std::string_view::npos ? next : next - at - 4);
+        return host.find('.') != std::string_view::npos;
+      }
       default:
-        break;
+        return false;
     }
+  };
+  size_t bangs = 0;
+  bool blank = false;
+  size_t at = 0;
+#if LW_SSE2
+  // Sixteen places at a time (reads text[at] to text[at + 16]) for the
+  // first two bytes of an address, a blank and the bangs of a path.
+  const __m128i small = _mm_set1_epi8(0x20);
+  for (; at + 17 <= text.size(); at += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i here_lower = _mm_or_si128(here, small);
+    const __m128i next_lower = _mm_or_si128(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at + 1)), small);
+    auto is = [](__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); };
+    const __m128i blanks = is(here, ' ');
+    const __m128i starts = _mm_or_si128(
+        _mm_or_si128(is(here, '@'), _mm_and_si128(is(here_lower, 'w'), is(next_lower, 'w'))),
+        _mm_or_si128(_mm_and_si128(is(here_lower, 'h'), is(next_lower, 't')),
+                     _mm_and_si128(blanks, is(next_lower, 'a'))));
+    for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(starts)); bits != 0;
+         bits &= bits - 1)
+      if (address_at(at + static_cast<size_t>(__builtin_ctz(bits)))) return true;
+    blank = blank || _mm_movemask_epi8(blanks) != 0;
+    for (unsigned bits = static_cast<unsigned>(_mm_movemask_epi8(is(here, '!'))); bits != 0;
+         bits &= bits - 1)
+      ++bangs;
+  }
+#endif
+  for (; at < text.size(); ++at) {
+    if (address_at(at)) return true;
+    blank = blank || text[at] == ' ';
+    bangs += text[at] == '!' ? 1 : 0;
   }
   return bangs >= 2 && !blank;
 }

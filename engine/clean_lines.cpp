@@ -141,6 +141,16 @@ void ForEachWord(std::string_view text, Each each) {
   }
 }
 
+#if LW_SSE2
+// The bits set in a 16-bit mask, without a call (no POPCNT in an SSE2 build).
+int CountBits16(unsigned bits) {
+  bits = bits - ((bits >> 1) & 0x5555u);
+  bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+  bits = (bits + (bits >> 4)) & 0x0F0Fu;
+  return static_cast<int>((bits + (bits >> 8)) & 0x1Fu);
+}
+#endif
+
 // The number of words ForEachWord gives: the non-blanks after a blank or at
 // the start. The prose tests count the words of most lines, sixteen bytes at
 // a time with SSE2.
@@ -154,7 +164,7 @@ int CountWords(std::string_view text) {
     const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(
         _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)), blank)));
     const unsigned starts = ~blanks & ((blanks << 1) | (blank_before ? 1u : 0u)) & 0xFFFFu;
-    count += __builtin_popcount(starts);
+    count += CountBits16(starts);
     blank_before = (blanks & 0x8000u) != 0;
   }
 #endif
