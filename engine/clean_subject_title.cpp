@@ -252,8 +252,8 @@ std::string PostingSubject(const ConversionRun& run) {
     if (text[0] == '[' && text.find("] ") != std::string::npos) return text;
   }
   // A page's or a post's own title: the first line, alone above a blank line.
-  if (first == 0 || !SqueezeSpaces(run.Posting.Line(first + 1)).empty()) return std::string();
-  const std::string text = SqueezeSpaces(run.Posting.Line(first));
+  if (first == 0 || !run.Forms.Squeezed(run.Posting, first + 1).empty()) return std::string();
+  const std::string& text = run.Forms.Squeezed(run.Posting, first);
   size_t words = 1;
   for (char c : text) words += c == ' ' ? 1 : 0;
   if (words > kPageTitleWords || CharCount(text, run.PostingCode) > kPageTitleLength ||

@@ -368,30 +368,28 @@ std::string WrittenYield(const ConversionRun& run, std::string_view line, bool* 
   if (!MayHoldPhrase(line)) return std::string();
   const std::string squeezed = SqueezeSpaces(line);
   const Text t{squeezed, AsciiUpper(squeezed)};
-  // The phrases found, in the order they stand in the line.
-  std::vector<std::pair<size_t, const YieldPhrase*>> found;
-  for (const YieldPhrase& phrase : kPhrases) {
-    for (size_t at = t.upper.find(phrase.words); at != std::string::npos;
-         at = t.upper.find(phrase.words, at + 1)) {
+  // The phrases that stand as words of their own, in the order they stand in
+  // the line (at one place in the order of kPhrases), in one pass over its
+  // word starts.
+  for (size_t at = 0; at < t.upper.size(); ++at) {
+    if (at > 0 && IsWordChar(t.upper[at - 1])) continue;
+    for (const YieldPhrase& phrase : kPhrases) {
       const size_t end = at + phrase.words.size();
-      if ((at == 0 || !IsWordChar(t.upper[at - 1])) &&
-          (end >= t.upper.size() || !IsWordChar(t.upper[end])))
-        found.emplace_back(at, &phrase);
+      if (phrase.words[0] != t.upper[at] ||
+          t.upper.compare(at, phrase.words.size(), phrase.words) != 0 ||
+          (end < t.upper.size() && IsWordChar(t.upper[end])))
+        continue;
+      std::string yield = YieldAfter(run, t, end, phrase.kind);
+      if (yield.empty()) continue;
+      if (opens_line) {
+        size_t lead = 0;
+        while (lead < at && (t.text[lead] == '(' || t.text[lead] == '-' || t.text[lead] == '*' ||
+                             t.text[lead] == ' '))
+          ++lead;
+        *opens_line = lead == at;
+      }
+      return yield;
     }
-  }
-  std::sort(found.begin(), found.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [at, phrase] : found) {
-    std::string yield = YieldAfter(run, t, at + phrase->words.size(), phrase->kind);
-    if (yield.empty()) continue;
-    if (opens_line) {
-      size_t lead = 0;
-      while (lead < at && (t.text[lead] == '(' || t.text[lead] == '-' || t.text[lead] == '*' ||
-                           t.text[lead] == ' '))
-        ++lead;
-      *opens_line = lead == at;
-    }
-    return yield;
   }
   return std::string();
 }
