@@ -371,8 +371,15 @@ std::string WrittenYield(const ConversionRun& run, std::string_view line, bool* 
   // The phrases that stand as words of their own, in the order they stand in
   // the line (at one place in the order of kPhrases), in one pass over its
   // word starts.
+  static constexpr std::array<bool, 256> kFirst = [] {
+    std::array<bool, 256> first{};
+    for (const YieldPhrase& phrase : kPhrases)
+      first[static_cast<unsigned char>(phrase.words[0])] = true;
+    return first;
+  }();
   for (size_t at = 0; at < t.upper.size(); ++at) {
-    if (at > 0 && IsWordChar(t.upper[at - 1])) continue;
+    if (!kFirst[static_cast<unsigned char>(t.upper[at])] || (at > 0 && IsWordChar(t.upper[at - 1])))
+      continue;
     for (const YieldPhrase& phrase : kPhrases) {
       const size_t end = at + phrase.words.size();
       if (phrase.words[0] != t.upper[at] ||
