@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <vector>
 
 #include "engine/ingredient_parser.h"
@@ -205,26 +206,33 @@ bool OneOfAnyCase(const std::array<std::string_view, N>& list, std::string_view 
   return false;
 }
 
+// A word of at most kPackedLetters bytes, its ASCII letters upper-cased, and
+// its length, in one number: two words are equal as EqualsAsciiUpper has it
+// when their numbers are.
+constexpr size_t kPackedLetters = 7;
+constexpr uint64_t PackedUpper(std::string_view word) {
+  uint64_t packed = static_cast<uint64_t>(word.size()) << (8 * kPackedLetters);
+  for (size_t i = 0; i < word.size(); ++i) {
+    char c = word[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    packed |= static_cast<uint64_t>(static_cast<unsigned char>(c)) << (8 * i);
+  }
+  return packed;
+}
+
 // OneOfAnyCase(kFunctionWords, word), which the prose tests ask of every
-// word of most lines: words longer than the longest function word, or
-// whose first letter begins none, are ruled out before the list is read.
+// word of most lines: a binary search of the list's words as numbers.
 bool IsFunctionWord(std::string_view word) {
-  static constexpr size_t kLongest = [] {
-    size_t longest = 0;
-    for (std::string_view w : kFunctionWords) longest = std::max(longest, w.size());
-    return longest;
+  static constexpr std::array<uint64_t, kFunctionWords.size()> kPacked = [] {
+    std::array<uint64_t, kFunctionWords.size()> packed{};
+    for (size_t i = 0; i < kFunctionWords.size(); ++i) packed[i] = PackedUpper(kFunctionWords[i]);
+    std::sort(packed.begin(), packed.end());
+    return packed;
   }();
-  static constexpr std::array<bool, 256> kFirst = [] {
-    std::array<bool, 256> first{};
-    for (std::string_view w : kFunctionWords) {
-      first[static_cast<unsigned char>(w[0])] = true;
-      first[static_cast<unsigned char>(w[0] - 'A' + 'a')] = true;
-    }
-    return first;
-  }();
-  if (word.empty() || word.size() > kLongest || !kFirst[static_cast<unsigned char>(word[0])])
-    return false;
-  return OneOfAnyCase(kFunctionWords, word);
+  static_assert(std::all_of(kFunctionWords.begin(), kFunctionWords.end(),
+                            [](std::string_view w) { return w.size() <= kPackedLetters; }));
+  if (word.empty() || word.size() > kPackedLetters) return false;
+  return std::binary_search(kPacked.begin(), kPacked.end(), PackedUpper(word));
 }
 
 // The text outside its parentheses, as WithoutParentheses gives it, in
