@@ -79,5 +79,35 @@ TEST(CleanLines, DatesHeadersLabelsStepsAndAmounts) {
   ExpectAll(StartsWithAmount, amounts, "StartsWithAmount");
 }
 
+TEST(CleanLines, ParenthesesLeftOutKeepStrayClosesAndDropUnclosedRests) {
+  const struct {
+    const char* line;
+    const char* outside;
+  } cases[] = {{"1 cup flour (sifted)", "1 cup flour "},
+               {"salt (to taste", "salt "},
+               {"a) b (c (d) e) f", "a) b  f"},
+               {"(all of it)", ""},
+               {"no notes at all", "no notes at all"}};
+  for (const auto& c : cases) EXPECT_EQ(WithoutParentheses(c.line), c.outside) << c.line;
+}
+
+// The tests read long lines in blocks of bytes: what they find must not
+// depend on where in the line it stands.
+TEST(CleanLines, AnswersHoldWhereverInALineTheirSignsStand) {
+  for (size_t shift = 0; shift < 40; ++shift) {
+    const std::string first(shift + 1, 'w');  // the first word, `shift` bytes longer
+    // A sentence break after the first words, then after many.
+    EXPECT_TRUE(IsProse(first + " two three four ends. Then six")) << shift;
+    EXPECT_TRUE(IsProse(first + " two three four five six seven eight nine ends. Then")) << shift;
+    // "Dr." breaks no sentence; seven words have too few for running text.
+    EXPECT_FALSE(IsProse(first + " two three four five Dr. Who")) << shift;
+    // Function words counted wherever they stand, past a parenthesis too.
+    EXPECT_TRUE(IsProse(first + " cups (sifted) flour then butter and sugar with eggs")) << shift;
+    // Seven words outside the parentheses, two blanks where the note stood.
+    EXPECT_TRUE(IsLabel(first + " (note) three four five six seven eight:")) << shift;
+    EXPECT_FALSE(IsLabel(first + " two three four five six seven eight:")) << shift;
+  }
+}
+
 }  // namespace
 }  // namespace lw
