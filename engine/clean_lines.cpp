@@ -235,14 +235,66 @@ bool IsFunctionWord(std::string_view word) {
   return std::binary_search(kPacked.begin(), kPacked.end(), PackedUpper(word));
 }
 
-// The text outside its parentheses, as WithoutParentheses gives it, in
-// `buffer` when it has any and as the text itself when it has none (most
-// lines): no copy for those.
-std::string_view OutsideParentheses(std::string_view text, std::string& buffer) {
-  if (text.find('(') == std::string_view::npos) return text;
-  buffer = WithoutParentheses(text);
-  return buffer;
+// Calls `take` with the pieces of the text outside its parentheses, in
+// order: up to the first "(" the text as it is, then what stands outside
+// every "(...)" and after an unclosed "(" nothing; a ")" with none open
+// before it is kept.
+template <typename Take>
+void ForEachPieceOutsideParentheses(std::string_view text, Take take) {
+  const size_t open = text.find('(');
+  if (open == std::string_view::npos) {
+    take(text);
+    return;
+  }
+  take(text.substr(0, open));
+  int depth = 0;
+  size_t kept = open;  // the start of the piece not yet taken
+  for (size_t i = open; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '(' && c != ')') continue;
+    if (depth == 0) take(text.substr(kept, i - kept));
+    if (c == '(') {
+      ++depth;
+    } else if (depth > 0) {
+      --depth;
+    } else {
+      take(text.substr(i, 1));
+    }
+    kept = i + 1;
+  }
+  if (depth == 0) take(text.substr(kept));
 }
+
+// The text outside its parentheses, as WithoutParentheses gives it: the text
+// itself when it has none (most lines), else put together on the stack when
+// it fits (most lines are short) and on the heap when not.
+class OutsideParentheses {
+ public:
+  explicit OutsideParentheses(std::string_view text) {
+    if (text.find('(') == std::string_view::npos) {
+      view_ = text;
+    } else if (text.size() <= kRoom) {
+      size_t size = 0;
+      ForEachPieceOutsideParentheses(text, [&](std::string_view piece) {
+        std::copy(piece.begin(), piece.end(), room_ + size);
+        size += piece.size();
+      });
+      view_ = std::string_view(room_, size);
+    } else {
+      spill_ = WithoutParentheses(text);
+      view_ = spill_;
+    }
+  }
+  OutsideParentheses(const OutsideParentheses&) = delete;
+  OutsideParentheses& operator=(const OutsideParentheses&) = delete;
+  std::string_view View() const { return view_; }
+
+ private:
+  static constexpr size_t kRoom = 256;
+  char room_[kRoom];
+  std::string spill_;
+  std::string_view view_;
+};
 
 // A sentence ends and the next begins: ". ", "! " or "? " before a capital
 // letter, with a word of more than one letter before the mark (so that "Dr."
@@ -374,29 +426,9 @@ size_t FindAnyCase(std::string_view text, std::string_view upper_word, size_t fr
 }
 
 std::string WithoutParentheses(std::string_view text) {
-  // Up to the first "(" the text stays as it is; a ")" with none open before
-  // it is kept.
-  const size_t open = text.find('(');
-  if (open == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
-  out.append(text.substr(0, open));
-  int depth = 0;
-  size_t kept = open;  // the start of the run of kept text not yet added
-  for (size_t i = open; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c != '(' && c != ')') continue;
-    if (depth == 0) out.append(text.substr(kept, i - kept));
-    if (c == '(') {
-      ++depth;
-    } else if (depth > 0) {
-      --depth;
-    } else {
-      out += c;  // a ")" with none open
-    }
-    kept = i + 1;
-  }
-  if (depth == 0) out.append(text.substr(kept));
+  ForEachPieceOutsideParentheses(text, [&out](std::string_view piece) { out.append(piece); });
   return out;
 }
 
@@ -460,16 +492,16 @@ bool IsWordyOutside(std::string_view outside, int count) {
 }  // namespace
 
 bool IsProse(std::string_view text) {
-  std::string buffer;
-  const std::string_view outside = OutsideParentheses(text, buffer);
+  const OutsideParentheses outside_parentheses(text);
+  const std::string_view outside = outside_parentheses.View();
   const int count = CountWords(outside);
   if (count >= kProseBreakWords && HasSentenceBreak(outside)) return true;
   return IsWordyOutside(outside, count);
 }
 
 bool IsWordyProse(std::string_view text) {
-  std::string buffer;
-  const std::string_view outside = OutsideParentheses(text, buffer);
+  const OutsideParentheses outside_parentheses(text);
+  const std::string_view outside = outside_parentheses.View();
   return IsWordyOutside(outside, CountWords(outside));
 }
 
@@ -482,16 +514,15 @@ bool IsRuleLine(std::string_view text) {
 
 bool IsLabel(std::string_view text) {
   if (text.size() < 2 || text.back() != ':') return false;
-  std::string buffer;
-  const int words = CountWords(OutsideParentheses(text, buffer));
+  const int words = CountWords(OutsideParentheses(text).View());
   if (words == 0 || words > kLabelWords) return false;
   // "1 cup:" or "2:" is no label.
   return !StartsWithAmount(text);
 }
 
 bool IsIngredientsLabel(std::string_view text) {
-  std::string buffer;
-  std::string_view bare = OutsideParentheses(text, buffer);
+  const OutsideParentheses outside(text);
+  std::string_view bare = outside.View();
   while (!bare.empty() && (bare.back() == ' ' || bare.back() == ':')) bare.remove_suffix(1);
   return EqualsAsciiUpper(bare, "INGREDIENTS");
 }
