@@ -277,10 +277,15 @@ void MarkTitlesWithNotes(ConversionRun& run) {
         !(IsRuleMark(text.front()) || IsRuleMark(text.back()) ||
           text.find('(') != std::string::npos || FindEmDash(text, code) != std::string::npos))
       continue;
+    size_t size;
+    // The name starts with the line's first character unless a rule or a
+    // parenthesis opens the line: no capital there, no title.
+    if (!IsRuleMark(text.front()) && text.front() != '(' &&
+        (CharClassAt(text, 0, code, &size) & kUpperCase) == 0)
+      continue;
     const std::string name =
         SqueezeSpaces(WithoutParentheses(WithoutDescription(WithoutRules(text), run.PostingCode)));
     if (name == text || name.empty()) continue;
-    size_t size;
     if ((CharClassAt(name, 0, code, &size) & kUpperCase) == 0) continue;
     if (!(CapitalRatio(name, code) > 0.5f || name == ToUpper(name, code))) continue;
     run.Posting.SetFlags(line, run.Posting.Flags(line) | TitleLine);
