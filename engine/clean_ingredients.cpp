@@ -91,12 +91,15 @@ void UnbulletLists(ConversionRun& run) {
   std::vector<const std::string*> texts(static_cast<size_t>(last) + 2);
   std::vector<size_t> sizes(static_cast<size_t>(last) + 2, 0);
   std::vector<bool> strip(static_cast<size_t>(last) + 2, false);
+  bool any = false;  // a line to strip: most postings have none
   for (int line = 1; line <= last; ++line) {
     texts[line] = &run.Forms.Squeezed(run.Posting, line);
     sizes[line] = MarkerSize(*texts[line], &bullets[line]);
     strip[line] =
         sizes[line] > 0 && StartsWithAmount(std::string_view(*texts[line]).substr(sizes[line]));
+    any = any || strip[line];
   }
+  if (!any) return;  // spreading starts at a line to strip
   // The same bullet on the lines around a list line belongs to the list
   // ("- salt and pepper"): spread along each run of one bullet, down and up.
   auto spread = [&](int line, int from) {
