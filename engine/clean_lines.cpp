@@ -106,6 +106,16 @@ constexpr std::array<std::string_view, 14> kWeekdayNames = {
     "MON",      "MONDAY", "TUE",    "TUESDAY", "WED",      "WEDNESDAY", "THU",
     "THURSDAY", "FRI",    "FRIDAY", "SAT",     "SATURDAY", "SUN",       "SUNDAY"};
 
+// The first letters of a list of upper-case words, as bits from 'A'.
+template <size_t N>
+constexpr uint32_t FirstLetters(const std::array<std::string_view, N>& words) {
+  uint32_t bits = 0;
+  for (std::string_view w : words) bits |= 1u << (w[0] - 'A');
+  return bits;
+}
+constexpr uint32_t kMonthFirsts = FirstLetters(kMonthNames);
+constexpr uint32_t kWeekdayFirsts = FirstLetters(kWeekdayNames);
+
 bool IsAsciiDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -562,14 +572,15 @@ bool IsDateLine(std::string_view text) {
       start = end + 1;
       if (part.empty()) continue;
       // Names of months and days are words of letters: numbers and times
-      // skip the lists.
+      // skip the lists, and so do words whose first letter begins no name.
       const bool name = IsAsciiLetter(part[0]);
-      if (name && OneOfAnyCase(kMonthNames, part)) {
+      const unsigned letter = name ? static_cast<unsigned>((part[0] | 0x20) - 'a') : 0;
+      if (name && (kMonthFirsts >> letter & 1u) != 0 && OneOfAnyCase(kMonthNames, part)) {
         month = true;
-      } else if (name && (OneOfAnyCase(kWeekdayNames, part) || EqualsAsciiUpper(part, "AM") ||
-                          EqualsAsciiUpper(part, "PM"))) {
-      } else if (part.find_first_not_of("0123456789") == std::string_view::npos &&
-                 part.size() <= 4) {
+      } else if (name &&
+                 (((kWeekdayFirsts >> letter & 1u) != 0 && OneOfAnyCase(kWeekdayNames, part)) ||
+                  EqualsAsciiUpper(part, "AM") || EqualsAsciiUpper(part, "PM"))) {
+      } else if (std::all_of(part.begin(), part.end(), IsAsciiDigit) && part.size() <= 4) {
       } else if (!IsTime(part) && !IsZone(part)) {
         other = true;
         return false;
