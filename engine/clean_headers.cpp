@@ -342,8 +342,8 @@ void HideSignatures(ConversionRun& run) {
 
 void UnquoteQuotedRecipes(ConversionRun& run) {
   for (int line = 1; line < run.LineCount;) {
-    if (!IsQuoted(run.Posting.Line(line)) ||
-        !WithoutIndent(run.Posting.Line(line)).starts_with(">")) {
+    // A line that starts with ">" after its indent is quoted.
+    if (!WithoutIndent(run.Posting.Line(line)).starts_with(">")) {
       ++line;
       continue;
     }

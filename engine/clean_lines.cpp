@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/ingredient_parser.h"
@@ -124,18 +125,6 @@ bool IsAsciiLetter(char c) {
 }
 bool IsAsciiUpper(char c) {
   return c >= 'A' && c <= 'Z';
-}
-
-std::vector<std::string_view> SplitWords(std::string_view text) {
-  std::vector<std::string_view> words;
-  size_t at = 0;
-  while (at < text.size()) {
-    while (at < text.size() && text[at] == ' ') ++at;
-    const size_t start = at;
-    while (at < text.size() && text[at] != ' ') ++at;
-    if (at > start) words.push_back(text.substr(start, at - start));
-  }
-  return words;
 }
 
 // Calls `each` with every word of the text (runs of non-blanks), in order,
@@ -380,13 +369,17 @@ bool IsNumericDate(std::string_view word) {
 // Tomey-Allen". Two to four capitalised words, one of them a single capital
 // letter with a full stop between others.
 bool IsPersonsNameLine(std::string_view text) {
-  std::vector<std::string_view> words;
-  for (size_t at = 0; at < text.size();) {
+  // The words between blanks, one more than a name has at most telling it
+  // is too long.
+  std::array<std::string_view, kNameWords + 1> pieces;
+  size_t count = 0;
+  for (size_t at = 0; at < text.size() && count <= kNameWords;) {
     const size_t end = std::min(text.find(' ', at), text.size());
-    words.push_back(text.substr(at, end - at));
+    pieces[count++] = text.substr(at, end - at);
     at = end + 1;
   }
-  if (words.size() < 3 || words.size() > kNameWords) return false;
+  if (count < 3 || count > kNameWords) return false;
+  const std::span<const std::string_view> words(pieces.data(), count);
   bool initial = false;
   for (size_t i = 0; i < words.size(); ++i) {
     const std::string_view w = words[i];
@@ -618,15 +611,18 @@ constexpr std::array<std::string_view, 24> kFurnitureWords = {
 
 // A line made only of such words (and numbers): no name of a recipe.
 bool IsFurnitureLine(std::string_view text) {
-  const std::vector<std::string_view> words = SplitWords(text);
-  bool named = false;
-  for (std::string_view w : words) {
+  bool named = false, other = false;
+  ForEachWord(text, [&](std::string_view w) {
     const std::string_view word = Bare(w);
-    if (word.empty() || word.find_first_not_of("0123456789") == std::string_view::npos) continue;
-    if (!OneOfAnyCase(kFurnitureWords, word)) return false;
+    if (word.empty() || std::all_of(word.begin(), word.end(), IsAsciiDigit)) return true;
+    if (!OneOfAnyCase(kFurnitureWords, word)) {
+      other = true;
+      return false;
+    }
     named = true;
-  }
-  return named;
+    return true;
+  });
+  return named && !other;
 }
 
 bool NamesNoRecipe(std::string_view text) {
