@@ -28,8 +28,8 @@ constexpr size_t kTailWords = 1;
 constexpr size_t kNumberLength = 5;
 // Two entries at most this many lines apart in one paragraph make a list.
 constexpr int kEntryReach = 2;
-// A gap of this many blanks (or a TAB) sets a name's amount apart.
-constexpr size_t kGapBlanks = 3;
+// A run of blanks this wide (or a TAB) sets a name's amount apart.
+constexpr std::string_view kGap = "   ";
 // A card's list has at most this many lines; its right-hand column starts at
 // this column or later.
 constexpr int kCardLines = 24;
@@ -118,8 +118,7 @@ std::string_view AfterGap(std::string_view raw) {
   const size_t start = raw.find_first_not_of(" \t");
   if (start == std::string_view::npos) return {};
   for (size_t at = start; at < raw.size(); ++at) {
-    if (raw[at] == '\t' ||
-        (raw[at] == ' ' && raw.compare(at, kGapBlanks, std::string(kGapBlanks, ' ')) == 0)) {
+    if (raw[at] == '\t' || (raw[at] == ' ' && raw.substr(at, kGap.size()) == kGap)) {
       const size_t right = raw.find_first_not_of(" \t", at);
       return right == std::string_view::npos ? std::string_view() : raw.substr(right);
     }
