@@ -28,6 +28,10 @@ constexpr size_t kTailWords = 1;
 constexpr size_t kNumberLength = 5;
 // Two entries at most this many lines apart in one paragraph make a list.
 constexpr int kEntryReach = 2;
+// Between a list line's entries: a gap holding a TAB, or this many blanks.
+constexpr size_t kColumnBlanks = 6;
+// Lines of one list in columns are at most this many blank lines apart.
+constexpr int kColumnLineGap = 1;
 // A run of blanks this wide (or a TAB) sets a name's amount apart.
 constexpr std::string_view kGap = "   ";
 // A card's list has at most this many lines; its right-hand column starts at
@@ -378,7 +382,137 @@ void MarkNumberedName(ConversionRun& run, int line) {
   }
 }
 
+// The entries of a list line written in columns: its text cut at every gap
+// (a run of blanks holding a TAB, or kColumnBlanks blanks or more), each
+// piece without its blanks, with the character column each piece starts at
+// (TABs counted as one). One piece when the line has no gap.
+struct Piece {
+  std::string text;
+  size_t column = 0;       // in characters, a TAB one of them
+  bool after_tab = false;  // the gap after it holds a TAB
+};
+std::vector<Piece> ColumnPieces(std::string_view raw, TextCode code) {
+  constexpr std::string_view kBlanks = " \t";
+  constexpr size_t npos = std::string_view::npos;
+  std::vector<Piece> pieces;
+  size_t at = raw.find_first_not_of(kBlanks);
+  while (at != npos) {
+    size_t end = raw.size();  // where the piece ends
+    size_t next = npos;       // where the next one starts
+    bool tab = false;
+    for (size_t from = at;;) {
+      const size_t blank = raw.find_first_of(kBlanks, from);
+      if (blank == npos) break;
+      next = raw.find_first_not_of(kBlanks, blank);
+      const std::string_view gap = raw.substr(blank, (next == npos ? raw.size() : next) - blank);
+      tab = gap.find('\t') != npos;
+      if (tab || gap.size() >= kColumnBlanks || next == npos) {
+        end = blank;
+        break;
+      }
+      from = next;
+    }
+    if (end == raw.size()) next = npos;
+    // A note in parentheses far to the right stays with its entry.
+    if (!pieces.empty() && raw[at] == '(') {
+      pieces.back().text += " " + SqueezeSpaces(raw.substr(at, end - at));
+      pieces.back().after_tab = tab && next != npos;
+      at = next;
+      continue;
+    }
+    Piece piece;
+    piece.text = SqueezeSpaces(raw.substr(at, end - at));
+    piece.column = CharCount(raw.substr(0, at), code);
+    piece.after_tab = tab && next != npos;
+    pieces.push_back(std::move(piece));
+    at = next;
+  }
+  return pieces;
+}
+
+// A line of a list in columns: at least two pieces, the first an amount
+// line.
+bool IsColumnLine(const std::vector<Piece>& pieces) {
+  return pieces.size() >= 2 && StartsWithAmount(pieces[0].text);
+}
+
+// Whether the group's columns need reading here: a TAB between entries
+// (their columns cannot be told from the characters), a third column, or a
+// second column that does not start at one place. Columns in line with two
+// entries a line are the classifier's own (it reads them column by column,
+// an entry that wraps in its column included).
+bool NeedsColumnsRead(const std::vector<std::vector<Piece>>& group) {
+  size_t column = 0;
+  for (const std::vector<Piece>& pieces : group) {
+    if (pieces.size() < 2) continue;
+    if (pieces.size() > 2 || pieces[0].after_tab) return true;
+    if (column == 0) column = pieces[1].column;
+    if (pieces[1].column != column) return true;
+  }
+  return false;
+}
+
+// Rewrites the lines from `first` to `last` as the group's entries, column
+// by column, one a line.
+void WriteColumns(ConversionRun& run, int first, int last,
+                  const std::vector<std::vector<Piece>>& group) {
+  std::vector<std::string> entries;
+  size_t columns = 0;
+  for (const std::vector<Piece>& pieces : group) columns = std::max(columns, pieces.size());
+  for (size_t k = 0; k < columns; ++k)
+    for (const std::vector<Piece>& pieces : group)
+      if (k < pieces.size()) entries.push_back(pieces[k].text);
+  const int had = last - first + 1;
+  const int now = static_cast<int>(entries.size());
+  run.Cursor = first + std::min(had, now);
+  if (now > had) InsertLines(run, now - had);
+  if (now < had) DeleteLines(run, had - now);
+  for (int i = 0; i < now; ++i) {
+    run.Posting.SetLine(first + i, entries[static_cast<size_t>(i)]);
+    run.Posting.SetFlags(first + i, 0);
+  }
+}
+
 }  // namespace
+
+void SplitListColumns(ConversionRun& run) {
+  for (int line = 1; line < run.LineCount; ++line) {
+    if (run.Posting.Has(line, PostingEnd)) break;
+    std::vector<Piece> pieces = ColumnPieces(run.Posting.Line(line), run.PostingCode);
+    if (!IsColumnLine(pieces)) continue;
+    // The group: column lines, and amount lines of one entry, at most
+    // kColumnLineGap blank lines apart.
+    std::vector<std::vector<Piece>> group;
+    int last = line;
+    bool amount_after_gap = false;
+    for (int at = line; at < run.LineCount && !run.Posting.Has(at, PostingEnd);) {
+      group.push_back(std::move(pieces));
+      last = at;
+      for (size_t k = 1; k < group.back().size(); ++k)
+        amount_after_gap = amount_after_gap || StartsWithAmount(group.back()[k].text);
+      int next = at + 1;
+      int blanks = 0;
+      while (next < run.LineCount && IsBlank(run, next) && blanks <= kColumnLineGap) {
+        ++next;
+        ++blanks;
+      }
+      if (blanks > kColumnLineGap || next >= run.LineCount) break;
+      pieces = ColumnPieces(run.Posting.Line(next), run.PostingCode);
+      if (pieces.empty() || !StartsWithAmount(pieces[0].text)) break;
+      at = next;
+    }
+    if (!amount_after_gap || !NeedsColumnsRead(group)) {
+      line = last;
+      continue;
+    }
+    // Without the blank lines between, as one list.
+    std::vector<std::vector<Piece>> kept;
+    for (std::vector<Piece>& p : group)
+      if (!p.empty()) kept.push_back(std::move(p));
+    WriteColumns(run, line, last, kept);
+    line = run.Cursor;
+  }
+}
 
 void TurnNameFirstEntries(ConversionRun& run) {
   const int last = run.LineCount - 1;  // the end line holds the separator

@@ -7,6 +7,11 @@
 //     ("Ganja<TAB><TAB>1/2 ounce", "Angostura bitters 2 dashes",
 //     "Bourbon 40"): where two or more stand close together in one
 //     paragraph they are written amount first, so the list reads as one;
+//   - lines of a list in two or three columns set apart by TABs or wide
+//     gaps, where the columns do not line up or a third one follows
+//     ("3 tablespoons grass<TAB>3 tablespoons chopped watercres<TAB>3
+//     tablespoons lemon juice"), are written one entry a line, column by
+//     column;
 //   - a card's list between an "Ingredients:" label and the blank line before
 //     "Instructions:" or "Directions:", whatever its lines hold (amounts as
 //     words, no amounts, two columns at the card's column): every line is an
@@ -22,6 +27,12 @@
 namespace lw {
 
 struct ConversionRun;
+
+// Before the classifier: list lines in columns that the classifier's
+// column reading cannot take (entries set apart by TABs, a third column, a
+// second column that starts at no one place) are written one entry a line,
+// column by column.
+void SplitListColumns(ConversionRun& run);
 
 // Before the classifier: name-first entries are turned amount first.
 void TurnNameFirstEntries(ConversionRun& run);

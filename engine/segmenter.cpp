@@ -213,7 +213,10 @@ NextRecipeResult NextRecipe(ConversionRun& run) {
       MarkBlankLines(run);
       if (run.SwitchOn(option::kRemoveHeaders)) UnquoteQuotedRecipes(run);
       if (run.SwitchOn(option::kCleanIngredients)) UnbulletLists(run);
-      if (run.SwitchOn(option::kReadDrinkLists)) TurnNameFirstEntries(run);
+      if (run.SwitchOn(option::kReadDrinkLists)) {
+        SplitListColumns(run);
+        TurnNameFirstEntries(run);
+      }
       ClassifyLines(run);
       if (StopRequested(run)) return Result::Stopped;
       if (run.SwitchOn(option::kReadDrinkLists)) ReadDrinkLists(run);
