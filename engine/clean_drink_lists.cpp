@@ -29,7 +29,7 @@ constexpr size_t kNumberLength = 5;
 // Two entries at most this many lines apart in one paragraph make a list.
 constexpr int kEntryReach = 2;
 // Between a list line's entries: a gap holding a TAB, or this many blanks.
-constexpr size_t kColumnBlanks = 6;
+constexpr std::string_view kColumnBlanks = "      ";
 // Lines of one list in columns are at most this many blank lines apart.
 constexpr int kColumnLineGap = 1;
 // A run of blanks this wide (or a TAB) sets a name's amount apart.
@@ -135,8 +135,10 @@ std::string_view AfterGap(std::string_view raw) {
 // gives "6 medium Almonds"); nothing otherwise.
 std::optional<std::string> AmountFirst(const ConversionRun& run, int line) {
   const std::string& text = run.Forms.Squeezed(run.Posting, line);
-  if (text.empty() || CharCount(text, run.PostingCode) > kEntryLength || StartsWithAmount(text) ||
-      !StartsWithLetter(run, text) || text.find(':') != std::string::npos || IsProse(text))
+  // The cheap tests first: this runs for every line of a posting.
+  if (text.empty() || !HasDigit(text) || text.find(':') != std::string::npos ||
+      StartsWithAmount(text) || !StartsWithLetter(run, text) ||
+      CharCount(text, run.PostingCode) > kEntryLength)
     return std::nullopt;
   const std::vector<std::string_view> words = SplitWords(text);
   size_t number = 0;  // the index of the amount's number
@@ -161,7 +163,7 @@ std::optional<std::string> AmountFirst(const ConversionRun& run, int line) {
   for (size_t i = 0; i < number; ++i)
     if (!IsNameWord(run, words[i])) return std::nullopt;
   const std::string name = JoinWords(words, 0, number);
-  if (HasDigit(name) || NamesNoRecipe(name) ||
+  if (HasDigit(name) || IsProse(text) || NamesNoRecipe(name) ||
       StartsWithNotTitleWordIn(run.Words, name, run.PostingCode))
     return std::nullopt;
   // The word after the number goes with it when it is a unit or the only
@@ -406,7 +408,7 @@ std::vector<Piece> ColumnPieces(std::string_view raw, TextCode code) {
       next = raw.find_first_not_of(kBlanks, blank);
       const std::string_view gap = raw.substr(blank, (next == npos ? raw.size() : next) - blank);
       tab = gap.find('\t') != npos;
-      if (tab || gap.size() >= kColumnBlanks || next == npos) {
+      if (tab || gap.size() >= kColumnBlanks.size() || next == npos) {
         end = blank;
         break;
       }
@@ -473,11 +475,23 @@ void WriteColumns(ConversionRun& run, int first, int last,
   }
 }
 
+// Whether the line may be a list line in columns: an amount first, and a TAB
+// or kColumnBlanks blanks after it. Cut into pieces only then: this runs for
+// every line of a posting.
+bool MayHoldColumns(std::string_view raw) {
+  const size_t first = raw.find_first_not_of(" \t");
+  if (first == std::string_view::npos || !StartsWithAmount(raw.substr(first))) return false;
+  const std::string_view rest = raw.substr(first);
+  return rest.find('\t') != std::string_view::npos ||
+         rest.find(kColumnBlanks) != std::string_view::npos;
+}
+
 }  // namespace
 
 void SplitListColumns(ConversionRun& run) {
   for (int line = 1; line < run.LineCount; ++line) {
     if (run.Posting.Has(line, PostingEnd)) break;
+    if (!MayHoldColumns(run.Posting.Line(line))) continue;
     std::vector<Piece> pieces = ColumnPieces(run.Posting.Line(line), run.PostingCode);
     if (!IsColumnLine(pieces)) continue;
     // The group: column lines, and amount lines of one entry, at most
