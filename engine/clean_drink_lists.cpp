@@ -11,6 +11,7 @@
 #include "engine/ingredient_parser.h"
 #include "engine/line_classifier.h"
 #include "engine/run_state.h"
+#include "engine/simd.h"
 #include "engine/text_helpers.h"
 
 namespace lw {
@@ -79,9 +80,22 @@ std::string JoinWords(const std::vector<std::string_view>& words, size_t from, s
   return out;
 }
 
+// Whether the text holds a digit; asked of every line of a posting, sixteen
+// bytes at a time with SSE2.
 bool HasDigit(std::string_view text) {
-  for (char c : text)
-    if (c >= '0' && c <= '9') return true;
+  size_t at = 0;
+#if LW_SSE2
+  const __m128i zero = _mm_set1_epi8('0');
+  const __m128i nine = _mm_set1_epi8(9);
+  for (; at + 16 <= text.size(); at += 16) {
+    // A digit minus '0' is 0 to 9; every other byte wraps to 10 or more.
+    const __m128i offset =
+        _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at)), zero);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, nine), offset)) != 0) return true;
+  }
+#endif
+  for (; at < text.size(); ++at)
+    if (text[at] >= '0' && text[at] <= '9') return true;
   return false;
 }
 
@@ -136,9 +150,8 @@ std::string_view AfterGap(std::string_view raw) {
 std::optional<std::string> AmountFirst(const ConversionRun& run, int line) {
   const std::string& text = run.Forms.Squeezed(run.Posting, line);
   // The cheap tests first: this runs for every line of a posting.
-  if (text.empty() || !HasDigit(text) || text.find(':') != std::string::npos ||
-      StartsWithAmount(text) || !StartsWithLetter(run, text) ||
-      CharCount(text, run.PostingCode) > kEntryLength)
+  if (text.empty() || StartsWithAmount(text) || !StartsWithLetter(run, text) || !HasDigit(text) ||
+      text.find(':') != std::string::npos || CharCount(text, run.PostingCode) > kEntryLength)
     return std::nullopt;
   const std::vector<std::string_view> words = SplitWords(text);
   size_t number = 0;  // the index of the amount's number
@@ -558,7 +571,8 @@ void ReadDrinkLists(ConversionRun& run) {
   for (int line = 1; line < run.LineCount; ++line) {
     if (run.Posting.Has(line, PostingEnd)) break;
     const std::string& text = run.Forms.Squeezed(run.Posting, line);
-    if (!run.Posting.Has(line, IngredientLine) && IsIngredientsLabel(text) && text.back() == ':') {
+    if (!run.Posting.Has(line, IngredientLine) && !text.empty() && text.back() == ':' &&
+        IsIngredientsLabel(text)) {
       line = ReadCardList(run, line) - 1;
       continue;
     }
