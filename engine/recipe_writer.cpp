@@ -129,16 +129,21 @@ void MealMasterWriter::WriteIngredientRow(const IngredientRow& row, TextCode cod
   const size_t width = static_cast<size_t>(kOutputWidth);
   // Columns are characters of the posting's code; the positions below are the
   // bytes where those characters begin (a blank is one byte in either code).
-  while (CharCount(line, code) >= kIngredientWidth) {
-    // Wrapped at the last blank of the text before column 40 (1-based), or,
+  for (;;) {
+    // Where column 40 (1-based) begins: a line that reaches it is wrapped.
+    // Found without counting the whole line, which a long row would have
+    // counted once for every piece cut off it.
+    const size_t column_40 = CharOffset(line, kIngredientWidth - 1, code);
+    if (column_40 >= line.size()) break;
+    // Wrapped at the last blank of the text before column 40, or,
     // when its text has none there, after the word that runs past it: a
     // longer line would be broken at column 80 into a line of its own, and
     // readers take a blank in column 41 for the start of a second column.
     const size_t text_start = CharOffset(line, kTextStart, code);
-    size_t wrap = line.find_last_of(' ', CharOffset(line, kIngredientWidth - 1, code) - 1);
+    size_t wrap = line.find_last_of(' ', column_40 - 1);
     size_t rest = 0;  // where the continuation's text starts
     if (wrap == std::string::npos || wrap <= text_start) {
-      wrap = line.find(' ', CharOffset(line, kIngredientWidth - 1, code));
+      wrap = line.find(' ', column_40);
       const size_t width_end = CharOffset(line, width, code);
       if (wrap == std::string::npos || wrap >= width_end) {
         if (width_end == line.size()) break;  // no more than `width` characters
@@ -192,7 +197,7 @@ void MealMasterWriter::Write(const Recipe& recipe) {
   const std::string_view directions = recipe.directions;
   size_t at = 0;
   for (;;) {
-    const size_t end = directions.find_first_of("\r\n", at);
+    const size_t end = FindLineBreak(directions, at);
     const int first = out_.NextLine();
     AppendOutputLine(out_, directions.substr(at, end == std::string_view::npos ? end : end - at),
                      code);

@@ -2,6 +2,7 @@
 
 #include "engine/simd.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -101,6 +102,28 @@ std::string SqueezeSpaces(std::string_view text) {
   std::string out;
   SqueezeSpacesInto(text, out);
   return out;
+}
+
+size_t FindLineBreak(std::string_view text, size_t from) {
+  const char* const data = text.data();
+  const size_t size = text.size();
+  size_t i = from;
+#if LW_SSE2
+  // Sixteen bytes at a time: a text of many lines is searched once, not for
+  // each of the two bytes in turn.
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= size; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const unsigned hits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
+    if (hits != 0) return i + static_cast<size_t>(std::countr_zero(hits));
+  }
+#endif
+  for (; i < size; ++i) {
+    if (data[i] == '\r' || data[i] == '\n') return i;
+  }
+  return std::string_view::npos;
 }
 
 void SqueezeSpacesInto(std::string_view text, std::string& out) {

@@ -32,6 +32,9 @@ void CompactText(std::string& text);
 std::string ToUpper(std::string_view text, TextCode code);
 std::string ToLower(std::string_view text, TextCode code);
 std::string TrimBlanks(std::string_view text);
+// Where the first CR or LF at or after `from` stands; npos when none does.
+// The writer splits every recipe's directions at them.
+size_t FindLineBreak(std::string_view text, size_t from);
 // Inline: the Meal-Master handler asks it of every line it copies.
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
