@@ -381,18 +381,13 @@ void StoreIngredientRow(ConversionRun& run, IngredientRow& row) {
   if (run.SpareRows.empty()) {
     rows.push_back(row);
   } else {
-    // Copied into a spare row's buffers.
+    // The row's texts change places with a spare row's, whose buffers the
+    // next row is built in: no text is copied.
     IngredientRow& stored = rows.emplace_back(std::move(run.SpareRows.back()));
     run.SpareRows.pop_back();
-    auto copy = [](std::optional<std::string>& to, const std::optional<std::string>& from) {
-      if (!from)
-        to.reset();
-      else
-        SetRowText(to, *from);
-    };
-    copy(stored.amount, row.amount);
-    copy(stored.measure, row.measure);
-    copy(stored.ingredient, row.ingredient);
+    stored.amount.swap(row.amount);
+    stored.measure.swap(row.measure);
+    stored.ingredient.swap(row.ingredient);
     stored.ix = row.ix;
   }
 

@@ -1,9 +1,11 @@
 #include "engine/mealmaster_layout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "engine/simd.h"
 #include "engine/text_helpers.h"
 
 namespace lw {
@@ -45,13 +47,45 @@ bool IsBlankText(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// Case-insensitive search for an upper-case word, without copying the line.
-bool ContainsUpper(std::string_view text, std::string_view upper_word) {
-  if (text.size() < upper_word.size()) return false;
-  for (size_t i = 0; i + upper_word.size() <= text.size(); ++i) {
-    size_t k = 0;
-    while (k < upper_word.size() && UpperAscii(text[i + k]) == upper_word[k]) ++k;
-    if (k == upper_word.size()) return true;
+// Whether "MEAL-MASTER" stands in the text, in any case. Asked of every line
+// a posting reads that begins like a header (section headings and end lines
+// among them): the positions where a '-' stands between an 'L' and an 'M'
+// are found sixteen at a time, and only they are compared in full.
+bool ContainsMealMasterName(std::string_view text) {
+  constexpr size_t kDash = 4;  // where the name has its '-'
+  const size_t size = text.size();
+  if (size < kMealMasterName.size()) return false;
+  const size_t last = size - kMealMasterName.size();  // the last place it may start
+  auto name_at = [&](size_t start) {
+    for (size_t k = 0; k < kMealMasterName.size(); ++k) {
+      if (UpperAscii(text[start + k]) != kMealMasterName[k]) return false;
+    }
+    return true;
+  };
+  size_t start = 0;
+#if LW_SSE2
+  // Or-ing 0x20 makes 'L' and 'l' both 'l', and no other byte.
+  const __m128i dash = _mm_set1_epi8('-');
+  const __m128i ell = _mm_set1_epi8('l');
+  const __m128i em = _mm_set1_epi8('m');
+  const __m128i lower = _mm_set1_epi8(0x20);
+  for (; start + 16 <= last + 1; start += 16) {
+    const char* const at = text.data() + start + kDash;
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
+    const __m128i middle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+    const __m128i candidates =
+        _mm_and_si128(_mm_cmpeq_epi8(middle, dash),
+                      _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(before, lower), ell),
+                                    _mm_cmpeq_epi8(_mm_or_si128(after, lower), em)));
+    for (unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(candidates)); hits != 0;
+         hits &= hits - 1) {
+      if (name_at(start + static_cast<size_t>(std::countr_zero(hits)))) return true;
+    }
+  }
+#endif
+  for (; start <= last; ++start) {
+    if (text[start + kDash] == '-' && name_at(start)) return true;
   }
   return false;
 }
@@ -103,7 +137,7 @@ bool IsMealMasterHeader(std::string_view line) {
   for (size_t i = 1; i < marks.size(); ++i) {
     if (UpperAscii(line[i]) != marks[i]) return false;
   }
-  return ContainsUpper(line, kMealMasterName);
+  return ContainsMealMasterName(line);
 }
 
 bool IsMealMasterEndLine(std::string_view line) {

@@ -133,14 +133,16 @@ void SqueezeSpacesInto(std::string_view text, std::string& out) {
   char* const begin = out.data();
   char* dst = begin;
   bool pending_blank = false;  // a run of blanks after kept text, not yet written
+  // Without a branch on the byte, which running text would mispredict at
+  // every blank: the bytes are stored where they would go and the end moves
+  // on only for those kept. Nothing is stored past the bytes read so far.
   auto take = [&](char ch) {
-    if (Code(ch) <= kBlank) {
-      pending_blank = dst != begin;
-      return;
-    }
-    if (pending_blank) *dst++ = ' ';
-    pending_blank = false;
-    *dst++ = ch;
+    const bool low = Code(ch) <= kBlank;
+    *dst = ' ';
+    dst += pending_blank && !low;
+    *dst = ch;
+    dst += !low;
+    pending_blank = low && dst != begin;
   };
   const char* const src = text.data();
   const size_t size = text.size();
@@ -162,7 +164,31 @@ void SqueezeSpacesInto(std::string_view text, std::string& out) {
     const bool as_it_stands = low == blanks && (low & (low >> 1)) == 0 &&
                               ((low & kFirst) == 0 || (dst != begin && !pending_blank));
     if (!as_it_stands) {
-      for (size_t k = i; k < i + 16; ++k) take(src[k]);
+      // Run by run: each run of kept bytes comes out as it stands (after the
+      // blank a run of blanks or control characters before it leaves
+      // pending), copied sixteen bytes at once where the text goes on that
+      // far; a run of blanks or control characters only leaves the blank
+      // pending, as it does byte by byte.
+      const unsigned kept_bytes = ~low & 0xFFFFu;
+      size_t k = 0;
+      while (k < 16) {
+        const size_t run = static_cast<size_t>(std::countr_zero((low >> k) | (1u << (16 - k))));
+        if (run > 0) {
+          if (pending_blank) *dst++ = ' ';
+          pending_blank = false;
+          if (i + k + 16 <= size) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                             _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + k)));
+          } else {
+            for (size_t b = 0; b < run; ++b) dst[b] = src[i + k + b];
+          }
+          dst += run;
+          k += run;
+          if (k >= 16) break;
+        }
+        pending_blank = dst != begin;
+        k += static_cast<size_t>(std::countr_zero((kept_bytes >> k) | (1u << (16 - k))));
+      }
       continue;
     }
     if (pending_blank) *dst++ = ' ';
@@ -345,15 +371,14 @@ void CompactText(std::string& text) {
   const size_t size = text.size();
   size_t dst = 0;
   bool last_was_blank = false;
+  // Without a branch on the byte (see SqueezeSpacesInto): each byte is
+  // stored at the write position, which moves on unless it doubles a blank.
   auto take = [&](char ch) {
     if (ch == '\r' || ch == '\n') ch = ' ';
-    if (ch == ' ') {
-      if (!last_was_blank) data[dst++] = ' ';
-      last_was_blank = true;
-    } else {
-      data[dst++] = ch;
-      last_was_blank = false;
-    }
+    const bool blank = ch == ' ';
+    data[dst] = ch;
+    dst += !(blank && last_was_blank);
+    last_was_blank = blank;
   };
   size_t i = 0;
 #if LW_SSE2

@@ -15,7 +15,7 @@ class MainWindowPort;
 
 std::string SqueezeSpaces(std::string_view text);
 // SqueezeSpaces into `out` (its old text replaced, its buffer reused), for
-// the steps that squeeze every line.
+// the steps that squeeze every line; `text` is no part of `out`.
 void SqueezeSpacesInto(std::string_view text, std::string& out);
 // Letters (those beyond ASCII too), digits, blanks and seven symbols stay.
 std::string StripSymbols(std::string_view text, TextCode code);

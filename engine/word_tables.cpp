@@ -161,8 +161,8 @@ void KeywordMatcher::Find(const std::vector<WordRow>& rows, std::string_view upp
       auto hits = [&](__m128i at, __m128i next) {
         __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(at, first[0]), _mm_cmpeq_epi8(next, second[0]));
         for (size_t k = 1; k < kVectorPairs; ++k)
-          hit = _mm_or_si128(hit, _mm_and_si128(_mm_cmpeq_epi8(at, first[k]),
-                                                _mm_cmpeq_epi8(next, second[k])));
+          hit = _mm_or_si128(
+              hit, _mm_and_si128(_mm_cmpeq_epi8(at, first[k]), _mm_cmpeq_epi8(next, second[k])));
         return static_cast<unsigned>(_mm_movemask_epi8(hit));
       };
       for (; i + 17 <= n; i += 16) {

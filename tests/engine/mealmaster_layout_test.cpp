@@ -129,6 +129,29 @@ TEST(MealMasterLayout, InUtf8TheColumnsAreCharacters) {
   EXPECT_EQ(SplitMealMasterColumns(one_column, TextCode::Windows1252).second, "");
 }
 
+// The program's name makes a header wherever it stands on the line and in
+// whatever case (also at the very end, and where the quicker search takes
+// sixteen places at once); a name that differs in one letter, or a line that
+// does not begin with the marks, is none.
+TEST(MealMasterLayout, HeadersNameTheProgramAnywhereOnTheLine) {
+  for (const std::string_view name : {"Meal-Master", "MEAL-MASTER", "meal-master", "mEaL-mAsTeR"}) {
+    for (size_t at = 0; at <= 40; ++at) {
+      std::string line = "MMMMM-----" + std::string(at, 'x') + std::string(name);
+      SCOPED_TRACE(line);
+      EXPECT_TRUE(IsMealMasterHeader(line));
+      EXPECT_TRUE(IsMealMasterHeader(" -----" + line.substr(5) + " (tm) v8.05"));
+      EXPECT_FALSE(IsMealMasterHeader("x" + line));
+      for (size_t k = 0; k < name.size(); ++k) {
+        std::string other = line;
+        other[line.size() - name.size() + k] = k == 4 ? 'x' : '-';
+        EXPECT_FALSE(IsMealMasterHeader(other)) << other;
+      }
+    }
+  }
+  EXPECT_FALSE(IsMealMasterHeader("MMMMM-----Meal-Maste"));
+  EXPECT_FALSE(IsMealMasterHeader("MMMMM-----Meal Master, Meal_Master, MealMaster"));
+}
+
 TEST(MealMasterLayout, HeadersEndLinesRulesAndHeadings) {
   EXPECT_TRUE(IsMealMasterEndLine("  MMMMM "));
   EXPECT_TRUE(IsMealMasterEndLine("-----"));
