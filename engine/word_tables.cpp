@@ -171,7 +171,16 @@ void KeywordMatcher::Find(const std::vector<WordRow>& rows, std::string_view upp
         for (unsigned mask = hits(at, next); mask != 0; mask &= mask - 1)
           try_at(i + std::countr_zero(mask));
       }
-      if (i + 1 < n) {
+      if (i + 1 < n && n >= 17) {
+        // The last block ends where the text does; the places it shares
+        // with the block before were tried already and are left out.
+        const int from = n - 17;
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + 1));
+        const unsigned fresh = ~((1u << (i - from)) - 1);
+        for (unsigned mask = hits(at, next) & fresh; mask != 0; mask &= mask - 1)
+          try_at(from + std::countr_zero(mask));
+      } else if (i + 1 < n) {
         alignas(16) unsigned char rest[32] = {};
         std::memcpy(rest, text + i, static_cast<size_t>(n - i));
         const unsigned inside = (1u << (n - 1 - i)) - 1;
