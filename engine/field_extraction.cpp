@@ -381,13 +381,18 @@ void StoreIngredientRow(ConversionRun& run, IngredientRow& row) {
   if (run.SpareRows.empty()) {
     rows.push_back(row);
   } else {
-    // The row's texts change places with a spare row's, whose buffers the
-    // next row is built in: no text is copied.
+    // Copied into a spare row's buffers.
     IngredientRow& stored = rows.emplace_back(std::move(run.SpareRows.back()));
     run.SpareRows.pop_back();
-    stored.amount.swap(row.amount);
-    stored.measure.swap(row.measure);
-    stored.ingredient.swap(row.ingredient);
+    auto copy = [](std::optional<std::string>& to, const std::optional<std::string>& from) {
+      if (!from)
+        to.reset();
+      else
+        SetRowText(to, *from);
+    };
+    copy(stored.amount, row.amount);
+    copy(stored.measure, row.measure);
+    copy(stored.ingredient, row.ingredient);
     stored.ix = row.ix;
   }
 

@@ -23,11 +23,9 @@ void ExtractCategories(ConversionRun& run);
 void ExtractTitle(ConversionRun& run);
 void GatherLines(ConversionRun& run);
 void StoreIngredient(ConversionRun& run, const std::string& line);
-// Adds the row as the next ingredient of the recipe (giving it its ix) and
-// runs the amount check on it (when InvalidAmount is on). The row is built in
-// run.RowBuffer as a rule, whose buffers serve every row: its texts may move
-// into the recipe, leaving it with a spare row's, so it is filled anew for
-// the next row.
+// Adds a copy of the row as the next ingredient of the recipe (giving it its
+// ix) and runs the amount check on it (when InvalidAmount is on). The row is
+// built in run.RowBuffer as a rule, whose buffers serve every row.
 void StoreIngredientRow(ConversionRun& run, IngredientRow& row);
 // Sets a text of a row, in the buffer the field has.
 void SetRowText(std::optional<std::string>& field, std::string_view text);

@@ -187,7 +187,35 @@ bool IsMealMasterAmount(std::string_view amount) {
   return i == amount.size();
 }
 
+namespace {
+
+// All eight bytes are ones an amount field may hold (see IsAmountFieldChar):
+// a blank, or '-' to '9'. Adding to a byte below 128 sets its bit 7 from a
+// bound on and never carries into the next byte.
+bool AllAmountFieldBytes(uint64_t bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  if ((bytes & kHigh) != 0) return false;
+  const uint64_t from_dash = (bytes + kOnes * (0x80 - '-')) & kHigh;
+  const uint64_t past_nine = (bytes + kOnes * (0x80 - ('9' + 1))) & kHigh;
+  const uint64_t other = bytes ^ (kOnes * ' ');  // 0 where a blank stands
+  const uint64_t not_blank = (((other & ~kHigh) + ~kHigh) | other) & kHigh;
+  return ((from_dash & ~past_nine) | (~not_blank & kHigh)) == kHigh;
+}
+
+}  // namespace
+
 bool IsMealMasterEntry(std::string_view entry) {
+  if (entry.size() > kMealMasterAmountWidth) {
+    // Asked of every line of an unpacked recipe's ingredients, some lines
+    // several times: the amount field and the blank after it at once.
+    if (entry[kMealMasterAmountWidth] != ' ') return false;
+    uint64_t field;
+    static_assert(kMealMasterAmountWidth + 1 == sizeof field);
+    std::memcpy(&field, entry.data(), sizeof field);
+    if (!AllAmountFieldBytes(field)) return false;
+    return entry.size() <= kMealMasterTextStart - 1 || entry[kMealMasterTextStart - 1] == ' ';
+  }
   const std::string_view field = entry.substr(0, kMealMasterAmountWidth);
   for (char c : field) {
     if (!IsAmountFieldChar(c)) return false;
