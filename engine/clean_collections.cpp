@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/clean_lines.h"
+#include "engine/clean_part_headings.h"
 #include "engine/ingredient_parser.h"
 #include "engine/run_state.h"
 #include "engine/segmenter.h"
@@ -57,6 +58,13 @@ bool IsTitleAt(const ConversionRun& run, int line) {
   const std::string text = Normalized(run, line);
   // "Sauce" over the second list of a recipe heads a part of it.
   return !NamesNoRecipe(text) && !NamesPartOfRecipe(text);
+}
+
+// A title line that starts a recipe of its own where a recipe's range is
+// searched (from NextStart): one that heads a part of the recipe above
+// ("Chocolate Glaze (makes about 2/3 cup)" under a cake) starts none.
+bool IsRecipeTitleAt(const ConversionRun& run, int line) {
+  return IsTitleAt(run, line) && !HeadsPartOfRecipe(run, run.NextStart, line);
 }
 
 // A line without a letter: a count, a year, a date ("8,432", "1/22/72").
@@ -276,7 +284,7 @@ int TitleAbove(const ConversionRun& run, int first) {
 
 // Whether the title line at `line` starts a new recipe: text (the directions
 // of the recipe before) stands between `from` and it, or the title stands
-// right above its list ("Hawaiian Jerky" in a collection of lists). A title
+// right above its list ("Pot Soup" in a collection of lists). A title
 // with only blank lines around it between two blocks heads a part of one
 // list ("MARINADE").
 bool StartsRecipe(const ConversionRun& run, int from, int line) {
@@ -300,7 +308,7 @@ void SkipRecipeBlock(ConversionRun& run) {
         next = line;
         break;
       }
-      if (IsTitleAt(run, line) && StartsRecipe(run, run.Cursor, line)) break;
+      if (IsRecipeTitleAt(run, line) && StartsRecipe(run, run.Cursor, line)) break;
     }
     if (next == 0) return;
     run.Cursor = next;
@@ -365,7 +373,7 @@ void FindRecipeEndByTitles(ConversionRun& run) {
     // StartsRecipe, with the text seen so far carried along).
     bool text = false;
     for (int line = block_end; line < next; ++line) {
-      if (IsTitleAt(run, line)) {
+      if (IsRecipeTitleAt(run, line)) {
         if (text || run.Posting.Has(line + 1, IngredientLine)) {
           run.Cursor = line - 1;
           return;

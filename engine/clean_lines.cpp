@@ -516,11 +516,25 @@ bool NamesNoRecipe(std::string_view text) {
          IsPersonsNameLine(text) || IsFurnitureLine(text);
 }
 
+namespace {
+
+// Words that name a part of a recipe, upper case.
+constexpr std::array<std::string_view, 22> kParts = {
+    "SAUCE",  "FILLING",  "MARINADE", "TOPPING",  "TOPPINGS", "GARNISH", "DOUGH", "GLAZE",
+    "CRUST",  "DRESSING", "FROSTING", "ICING",    "BATTER",   "WASH",    "SYRUP", "STUFFING",
+    "LIQUID", "RUB",      "STREUSEL", "MERINGUE", "PASTRY",   "BASE"};
+
+}  // namespace
+
+bool EndsWithPartWord(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && !IsAsciiLetter(text[end - 1])) --end;
+  size_t start = end;
+  while (start > 0 && IsAsciiLetter(text[start - 1])) --start;
+  return start < end && OneOfAnyCase(kParts, text.substr(start, end - start));
+}
+
 bool NamesPartOfRecipe(std::string_view text) {
-  static constexpr std::array<std::string_view, 22> kParts = {
-      "SAUCE",  "FILLING",  "MARINADE", "TOPPING",  "TOPPINGS", "GARNISH", "DOUGH", "GLAZE",
-      "CRUST",  "DRESSING", "FROSTING", "ICING",    "BATTER",   "WASH",    "SYRUP", "STUFFING",
-      "LIQUID", "RUB",      "STREUSEL", "MERINGUE", "PASTRY",   "BASE"};
   // Words before a part word that only say which part it is.
   static constexpr std::array<std::string_view, 5> kWhich = {"EGG", "BASTING", "PIE", "CAKE",
                                                              "COOKIE"};

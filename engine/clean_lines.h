@@ -83,6 +83,10 @@ bool NamesNoRecipe(std::string_view text);
 // which ("Egg Wash").
 bool NamesPartOfRecipe(std::string_view text);
 
+// The text's last word names a part of a recipe, as the part words of
+// NamesPartOfRecipe: "Chocolate Glaze", "BECHAMEL SAUCE".
+bool EndsWithPartWord(std::string_view text);
+
 // The line (upper-cased) begins with a word of the word list that no title
 // begins with (kind 1: chatter, directions, labels, yields).
 bool StartsWithNotTitleWord(const WordList& words, std::string_view upper);

@@ -27,6 +27,7 @@ enum class YieldKind {
   Amount,       // a number with its words: "Makes 3 cups"
   BareCount,    // a number without a unit: "Serving Size : 8"
   Parenthesis,  // a parenthesis after the word: "INGREDIENTS (1 loaf)"
+  People,       // a number of people and the word for them: "Feeds about 4 people"
 };
 
 struct YieldPhrase {
@@ -34,8 +35,10 @@ struct YieldPhrase {
   YieldKind kind;
 };
 
-constexpr std::array<YieldPhrase, 9> kPhrases = {{
+constexpr std::array<YieldPhrase, 11> kPhrases = {{
     {"SERVES", YieldKind::Count},
+    {"FEEDS", YieldKind::People},
+    {"FEED", YieldKind::People},
     {"TO SERVE", YieldKind::Count},
     {"SERVINGS", YieldKind::Count},
     {"PORTIONS", YieldKind::Count},
@@ -56,6 +59,12 @@ constexpr std::array<std::string_view, 17> kNumberWords = {
 constexpr std::array<std::string_view, 16> kStopWords = {
     "SO",    "IF",   "AND",  "BUT",    "OR",  "WITH", "DEPENDING", "PLUS",
     "WHICH", "THAT", "WHEN", "UNLESS", "FOR", "TO",   "IN",        "THE"};
+
+// Words for the people a recipe feeds: "Feeds about 4 people", "Will feed
+// 10-15 people as this is a really rich cake". The rest of the sentence is no
+// part of the yield.
+constexpr std::array<std::string_view, 5> kPeopleWords = {"PEOPLE", "PERSONS", "GUESTS", "ADULTS",
+                                                          "CHILDREN"};
 
 // Words that say what a count at the end of a title counts: "Oat Bread, 4
 // loaves". A number without one of them ("Fort George - 13", "Chili (1979)")
@@ -181,7 +190,14 @@ std::string YieldAfter(const ConversionRun& run, const Text& t, size_t at, Yield
   size_t end = MatchRange(t, p);
   if (end == std::string::npos) return std::string();
 
-  if (kind == YieldKind::BareCount) {
+  if (kind == YieldKind::People) {
+    // "feed" is a verb of directions too ("feed the starter 1 cup flour"):
+    // only a number of people is a yield.
+    const size_t word = SkipBlanks(t, end);
+    const size_t people = MatchWord(t, word, kPeopleWords);
+    if (people == std::string::npos) return std::string();
+    end = people;
+  } else if (kind == YieldKind::BareCount) {
     // "Serving size = 1 cup" gives the size of a serving, not their number.
     const size_t word = SkipBlanks(t, end);
     size_t word_end = word;

@@ -7,6 +7,9 @@
 // anywhere in a recipe's lines:
 //   "Serves 8", "Serves 6 to 8", "serves about four people", "to serve 4-6",
 //   "Servings: 4", "Portions: 6"        the number or range alone;
+//   "Feeds about 4 people.", "Will feed 10-15 people as this is ..."
+//                                        the number and the word for the
+//                                        people, without the sentence;
 //   "Makes 3 cups", "Makes about 4 dozen", "Yield: about 36",
 //   "Yield: 10 servings (unless ...)"    the amount with its words, up to
 //                                        the next punctuation mark;

@@ -178,6 +178,73 @@ TEST_F(Cleaning, APartOfARecipeIsNoRecipeOfItsOwn) {
   EXPECT_EQ(clean[1].title, "Barbecue Sauce For Ribs");
 }
 
+// A heading that reads like a title is weighed: what the part makes in
+// parentheses and its name in the recipe above make it a part; the case of
+// the recipe's own title and an "Ingredients:" label under it make it a
+// recipe of its own, also when the recipe above names it.
+TEST_F(Cleaning, APartHeadingIsWeighedAgainstATitle) {
+  const std::vector<std::string> cake = {"CHOCOLATE CAKE",
+                                         "",
+                                         "2 c flour",
+                                         "1 c cocoa",
+                                         "",
+                                         "Bake, cool and fill with the orange butter cream.",
+                                         "",
+                                         "Orange Butter cream (makes about 1 cup)",
+                                         "",
+                                         "1 c butter",
+                                         "2 c sugar",
+                                         "",
+                                         "Cream them and spread it on the cake.",
+                                         "",
+                                         "Chocolate Glaze (makes about 1/2 cup)",
+                                         "",
+                                         "3 oz chocolate",
+                                         "1/3 c cream",
+                                         "",
+                                         "Melt and pour it over the cake."};
+  const std::vector<ReadRecipe> parts = Convert({cake}, {option::kSplitCollections});
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0].title, "Chocolate Cake");
+  EXPECT_EQ(Texts(parts[0]).size(), 6u);
+
+  const std::vector<std::string> fish = {"BAKED FISH",
+                                         "",
+                                         "4 fish fillets",
+                                         "1 c bechamel sauce",
+                                         "",
+                                         "Bake and cover with the sauce.",
+                                         "",
+                                         "BECHAMEL SAUCE",
+                                         "",
+                                         "2 tb butter",
+                                         "2 c milk",
+                                         "",
+                                         "Stir until it boils."};
+  const std::vector<std::string> card = {"Mocha Torte",
+                                         "Ingredients:",
+                                         "1 recipe Hazelnut Meringue (recipe follows)",
+                                         "1 c cream",
+                                         "",
+                                         "Layer the meringue and the cream.",
+                                         "",
+                                         "Mocha Torte: Hazelnut Meringue",
+                                         "Ingredients:",
+                                         "4 egg whites",
+                                         "1 c sugar",
+                                         "",
+                                         "Beat and bake slowly."};
+  const struct {
+    const std::vector<std::string>& posting;
+    const char* second;
+  } own[] = {{fish, "Bechamel Sauce"}, {card, "Mocha Torte Hazelnut Meringue"}};
+  for (const auto& c : own) {
+    const std::vector<ReadRecipe> recipes = Convert({c.posting}, {option::kSplitCollections});
+    ASSERT_EQ(recipes.size(), 2u) << c.second;
+    EXPECT_EQ(recipes[1].title, c.second);
+  }
+}
+
 // The last part of a list may stand after a blank line: short lines
 // without amounts and a blank line after them belong to the list; a closing
 // word or a signature after a list does not.
@@ -249,6 +316,9 @@ TEST_F(Cleaning, YieldsAsPeopleWriteThem) {
       {"Yield: about 36", "1", "36 (about)"},
       {"Serves four hungry people.", "1", "4"},
       {"Serving size = 1 cup", "1", "1"},
+      {"Feeds about 4 people.", "1", "4 people (about)"},
+      {"Will feed 10-15 people as this is a really rich cake.", "1", "10-15 people"},
+      {"Feed the rest of the starter 2 cups flour.", "1", "1"},
   };
   std::vector<std::vector<std::string>> postings;
   for (const auto& c : cases)
