@@ -34,6 +34,9 @@ constexpr int kTrailingWords = 6;
 // (outside its parentheses).
 constexpr size_t kTitleLength = 60;
 constexpr int kTitleWords = 10;
+// A title over a rule stands within this many lines above its list (rules
+// and blank lines between).
+constexpr int kTitleOverRuleSearch = 5;
 
 const std::string& Normalized(const ConversionRun& run, int line) {
   return run.Forms.Squeezed(run.Posting, line);
@@ -282,6 +285,28 @@ int TitleAbove(const ConversionRun& run, int first) {
   return ReadsAsTitle(run, Normalized(run, above - 1)) ? above - 1 : 0;
 }
 
+// The line over a rule above a list, with only rules and blank lines between
+// it and the list: a title underlined ("Oat Bran Muffins...keep down your
+// cholesterol." over a line of dashes) or drawn inside a banner (a rule of
+// block characters under "BETTER THAN SEX CAKE" between two more); 0 when
+// there is none. The rule says the line is a heading, so it needs no blank
+// line above it.
+int TitleOverRule(const ConversionRun& run, int first) {
+  bool rule = false;
+  for (int line = first - 1, seen = 0; line >= 1 && seen < kTitleOverRuleSearch; --line, ++seen) {
+    if (run.Posting.Has(line, IngredientLine)) return 0;
+    if (run.Posting.Has(line, BlankLine)) continue;
+    const std::string& text = Normalized(run, line);
+    if (IsRuleLine(text) || IsDrawnRuleLine(text, run.PostingCode)) {
+      rule = true;
+      continue;
+    }
+    if (!rule) return 0;
+    return ReadsAsTitle(run, std::string(WithoutDrawnRuns(text, run.PostingCode))) ? line : 0;
+  }
+  return 0;
+}
+
 // Whether the title line at `line` starts a new recipe: text (the directions
 // of the recipe before) stands between `from` and it, or the title stands
 // right above its list ("Pot Soup" in a collection of lists). A title
@@ -348,7 +373,8 @@ void MarkIngredientList(ConversionRun& run, const std::string& normalized) {
   // The list's last part after a blank line: "Flour tortillas", "Guacamole".
   if (const int trailing = TrailingListEnd(run, end); trailing > 0)
     for (int line = end + 1; line <= trailing; ++line) run.Posting.SetFlags(line, IngredientLine);
-  const int title = TitleAbove(run, first);
+  int title = TitleAbove(run, first);
+  if (title == 0) title = TitleOverRule(run, first);
   if (title > 0) run.Posting.SetFlags(title, run.Posting.Flags(title) | TitleLine);
   // The positions are those of the list before any split moved its lines.
   for (int line = first; line < end; ++line) {

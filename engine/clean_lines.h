@@ -49,6 +49,17 @@ bool IsWordyProse(std::string_view text);
 // "*****" or "~~~~~" between the parts of a posting.
 bool IsRuleLine(std::string_view text);
 
+// A rule drawn with one character repeated, as BBS files draw banners with
+// block characters ("\xDC\xDC\xDC..." in Windows-1252, which reads it as
+// letters): at least kDrawnRuleLength characters, all the same, not a digit
+// or a blank. Read in `code`.
+bool IsDrawnRuleLine(std::string_view text, TextCode code);
+
+// The text without a run of one repeated character (not a letter, digit or
+// blank; at least three) at either end: the banner around a title
+// ("\xB0\xB0\xB0BETTER THAN SEX CAKE\xB0\xB0\xB0").
+std::string_view WithoutDrawnRuns(std::string_view text, TextCode code);
+
 // A label over a part of a list: a short line (kLabelWords words at most,
 // outside its parentheses) that ends in a colon, as "Sauce:", "For the
 // filling:", "In the morning, add:".

@@ -455,6 +455,29 @@ TEST_F(Cleaning, TitlesFromTheSubjectAndWithoutTagsNotesOrYields) {
   EXPECT_EQ(clean[3].title, "Lentil Soup");
 }
 
+// A title over a rule, with only rules and blank lines between it and the
+// list, names the list: one underlined with dashes, one drawn inside a banner
+// of block characters (Windows-1252 reads them as letters). A line about the
+// dish after dots leaves the name; dots inside a name stay.
+TEST_F(Cleaning, ATitleOverARuleAndWithoutItsDescription) {
+  const std::string top(20, '\xDC'), bottom(20, '\xDF'), side(5, '\xB0');
+  const std::vector<std::vector<std::string>> postings = {
+      {"", "Oat Squares...keep well.", "--------------------------", "", "2 c oats",
+       "1 c honey", "", "Mix and bake."},
+      {top, side + "HONEY CAKE" + side, bottom, "", "2 c flour", "1 c honey", "", "Bake."},
+      {"", "PEA SOUP...THE OLD WAY", "", "2 c peas", "1 onion", "", "Simmer."}};
+  const std::vector<const char*> both = {option::kSplitCollections, option::kTitleFromSubject};
+  const std::vector<ReadRecipe> clean = Convert(postings, both);
+  ASSERT_EQ(clean.size(), 3u);
+  EXPECT_EQ(clean[0].title, "Oat Squares");
+  EXPECT_EQ(clean[1].title, "Honey Cake");
+  EXPECT_EQ(clean[2].title, "Pea Soup...the Old Way");
+  const std::vector<ReadRecipe> plain = Convert(postings, {});
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_NE(plain[0].title, "Oat Squares");
+  EXPECT_NE(plain[1].title, "Honey Cake");
+}
+
 TEST_F(Cleaning, HeadersQuotesAndSignaturesStayOutOfTheDirections) {
   const std::vector<std::string> posting = {
       "Path: news.example.com!not-for-mail",
