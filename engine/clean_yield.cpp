@@ -20,6 +20,9 @@ constexpr const char* kDefaultYield = "1";
 // After the number of an amount, at most this many words belong to it
 // ("12 standard sized muffins").
 constexpr int kAmountWords = 5;
+// A word that says how a recipe serves ("generously") has at least this many
+// letters, the "ly" included.
+constexpr size_t kLeastAdverbLetters = 4;
 
 // What follows a yield phrase.
 enum class YieldKind {
@@ -190,7 +193,19 @@ std::string YieldAfter(const ConversionRun& run, const Text& t, size_t at, Yield
   size_t end = MatchRange(t, p);
   if (end == std::string::npos) return std::string();
 
-  if (kind == YieldKind::People) {
+  if (kind == YieldKind::Count) {
+    // "Serves 6 generously.": a word that says how, ending the sentence,
+    // belongs to the count; "serves 4 nicely with rice" keeps only the 4.
+    const size_t word = SkipBlanks(t, end);
+    size_t word_end = word;
+    while (word_end < t.upper.size() && t.upper[word_end] >= 'A' && t.upper[word_end] <= 'Z')
+      ++word_end;
+    const bool ends = word_end >= t.text.size() || t.text[word_end] == '.' ||
+                      t.text[word_end] == '!' || t.text[word_end] == ',';
+    if (ends && word_end - word >= kLeastAdverbLetters &&
+        t.upper.compare(word_end - 2, 2, "LY") == 0)
+      end = word_end;
+  } else if (kind == YieldKind::People) {
     // "feed" is a verb of directions too ("feed the starter 1 cup flour"):
     // only a number of people is a yield.
     const size_t word = SkipBlanks(t, end);

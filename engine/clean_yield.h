@@ -6,7 +6,9 @@
 // ExtractWrittenYield takes its place and reads the phrases people write,
 // anywhere in a recipe's lines:
 //   "Serves 8", "Serves 6 to 8", "serves about four people", "to serve 4-6",
-//   "Servings: 4", "Portions: 6"        the number or range alone;
+//   "Servings: 4", "Portions: 6"        the number or range alone, with a
+//                                        word that says how when it ends the
+//                                        sentence ("Serves 6 generously.");
 //   "Feeds about 4 people.", "Will feed 10-15 people as this is ..."
 //                                        the number and the word for the
 //                                        people, without the sentence;

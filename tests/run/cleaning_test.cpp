@@ -316,6 +316,8 @@ TEST_F(Cleaning, YieldsAsPeopleWriteThem) {
       {"Yield: about 36", "1", "36 (about)"},
       {"Serves four hungry people.", "1", "4"},
       {"Serving size = 1 cup", "1", "1"},
+      {"Serves 6 generously.", "6 generously", "6 generously"},
+      {"Serves 4 nicely with rice.", "4 nicely with rice", "4"},
       {"Feeds about 4 people.", "1", "4 people (about)"},
       {"Will feed 10-15 people as this is a really rich cake.", "1", "10-15 people"},
       {"Feed the rest of the starter 2 cups flour.", "1", "1"},
@@ -462,8 +464,8 @@ TEST_F(Cleaning, TitlesFromTheSubjectAndWithoutTagsNotesOrYields) {
 TEST_F(Cleaning, ATitleOverARuleAndWithoutItsDescription) {
   const std::string top(20, '\xDC'), bottom(20, '\xDF'), side(5, '\xB0');
   const std::vector<std::vector<std::string>> postings = {
-      {"", "Oat Squares...keep well.", "--------------------------", "", "2 c oats",
-       "1 c honey", "", "Mix and bake."},
+      {"", "Oat Squares...keep well.", "--------------------------", "", "2 c oats", "1 c honey",
+       "", "Mix and bake."},
       {top, side + "HONEY CAKE" + side, bottom, "", "2 c flour", "1 c honey", "", "Bake."},
       {"", "PEA SOUP...THE OLD WAY", "", "2 c peas", "1 onion", "", "Simmer."}};
   const std::vector<const char*> both = {option::kSplitCollections, option::kTitleFromSubject};
