@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/clean_lines.h"
+#include "engine/clean_person_names.h"
 #include "engine/clean_yield.h"
 #include "engine/field_extraction.h"
 #include "engine/line_classifier.h"
@@ -285,7 +286,7 @@ std::string PostingSubject(const ConversionRun& run) {
   for (char c : text) words += c == ' ' ? 1 : 0;
   if (words > kPageTitleWords || CharCount(text, run.PostingCode) > kPageTitleLength ||
       IsProse(text) || NamesNoRecipe(text) || IsRuleLine(text) || StartsWithAmount(text) ||
-      StartsWithNotTitleWordIn(run.Words, text, run.PostingCode))
+      StartsWithNotTitleWordIn(run.Words, text, run.PostingCode) || NamesItsSender(run, text))
     return std::string();
   return text;
 }
@@ -326,7 +327,8 @@ void ExtractSubjectTitle(ConversionRun& run) {
   for (int line = first_ingredient; line >= 1; --line) {
     if (!run.Recipe.Has(line, TitleLine)) continue;
     const std::string text = SqueezeSpaces(run.Recipe.Line(line));
-    if (NamesNoRecipe(text) || IsTitleInRunningText(run.Recipe, line)) continue;
+    if (NamesNoRecipe(text) || NamesItsSender(run, text) || IsTitleInRunningText(run.Recipe, line))
+      continue;
     title_line = line;
     break;
   }

@@ -480,6 +480,26 @@ TEST_F(Cleaning, ATitleOverARuleAndWithoutItsDescription) {
   EXPECT_NE(plain[1].title, "Honey Cake");
 }
 
+// A line that credits a person (a credit word, a date before it, a place
+// after a comma, a middle initial, words the rest of the posting never
+// uses) is neither the recipe's title nor the page's; a dish's name shares
+// its words with the recipe.
+TEST_F(Cleaning, ALineNamingTheSenderIsNoTitle) {
+  const std::vector<std::vector<std::string>> postings = {
+      {"For Jane Doe, Springfield", "", "Makes 4 servings", "", "2 c rice", "1 c peas", "",
+       "Cook the rice and stir in the peas."},
+      {"Mar 3, 1992 10:15 from Gandalf", "", "2 c flour", "1 c butter", "", "Bake the cookies."},
+      {"From Grandma Rose", "", "2 c rose petals", "1 c sugar", "", "Simmer the petals."}};
+  const std::vector<ReadRecipe> clean = Convert(postings, {option::kTitleFromSubject});
+  ASSERT_EQ(clean.size(), 3u);
+  EXPECT_EQ(clean[0].title, "NONE");
+  EXPECT_EQ(clean[1].title, "NONE");
+  EXPECT_EQ(clean[2].title, "From Grandma Rose");
+  const std::vector<ReadRecipe> plain = Convert(postings, {});
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_EQ(plain[0].title, "For Jane Doe, Springfield");
+}
+
 TEST_F(Cleaning, HeadersQuotesAndSignaturesStayOutOfTheDirections) {
   const std::vector<std::string> posting = {
       "Path: news.example.com!not-for-mail",
