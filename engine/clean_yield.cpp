@@ -284,6 +284,63 @@ std::string CountAtEnd(const ConversionRun& run, const Text& t, size_t at, bool 
   return noun ? yield : std::string();
 }
 
+// An amount of a measure and nothing else ("2 cups.", "1 Pound    1.5
+// Pound"): it names no ingredient, only how much. Gives the first amount
+// with its measure word, or nothing.
+std::string MeasureOnly(const ConversionRun& run, std::string_view line) {
+  const std::string squeezed = SqueezeSpaces(line);
+  std::string_view text = squeezed;
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.remove_suffix(1);
+  if (!StartsWithAmount(text)) return std::string();
+  std::string first;
+  bool measured = false, unit_last = false;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    if (StartsWithAmount(word)) {
+      for (char c : word)
+        if (!IsDigit(c) && c != '.' && c != '/' && c != '-') return std::string();
+      unit_last = false;
+    } else {
+      if (unit_last) return std::string();  // two words: a name
+      std::string unit = AsciiUpper(word);
+      if (!FindUnitCode(run.Measures, unit)) return std::string();
+      if (!measured) first = std::string(text.substr(0, end));
+      measured = unit_last = true;
+    }
+    at = end + 1;
+  }
+  return measured ? first : std::string();
+}
+
+// The line that states only an amount of a measure, where a yield stands
+// alone: over the list as its heading ("1 Pound    1.5 Pound" over the
+// columns of a bread machine's amounts) or as the recipe's last line ("2
+// cups." under the directions). 0 when there is none.
+int MeasureOnlyLine(const ConversionRun& run, std::string* yield) {
+  int first = 1;
+  while (first < run.RecipeLineCount && !run.Recipe.Has(first, IngredientLine)) ++first;
+  if (run.Recipe.Has(first, IngredientLine) && run.Recipe.Has(first + 1, IngredientLine)) {
+    *yield = MeasureOnly(run, run.Recipe.Line(first));
+    if (!yield->empty()) return first;
+  }
+  int last = run.RecipeLineCount;
+  // The separator line that ends a posting is none of the recipe's.
+  while (last > first &&
+         (run.Recipe.Has(last, PostingEnd) || SqueezeSpaces(run.Recipe.Line(last)).empty()))
+    --last;
+  // Under the directions, not the list's last line: a list of amounts read
+  // name first would end in one.
+  int above = last - 1;
+  while (above > first && SqueezeSpaces(run.Recipe.Line(above)).empty()) --above;
+  if (last > first && above > first && !run.Recipe.Has(above, IngredientLine)) {
+    *yield = MeasureOnly(run, run.Recipe.Line(last));
+    if (!yield->empty()) return last;
+  }
+  return 0;
+}
+
 }  // namespace
 
 size_t TitleYieldStart(const ConversionRun& run, std::string_view title, std::string* yield) {
@@ -366,6 +423,12 @@ void ExtractWrittenYield(ConversionRun& run) {
     if (opening) break;
   }
   if (yield.empty()) {
+    // A line of a measure alone is the yield and no ingredient.
+    if (const int line = MeasureOnlyLine(run, &yield); line > 0) {
+      run.Current.yield = yield;
+      MarkTaken(run, line, YieldLine | IngredientLine);
+      return;
+    }
     // The count at the end of the title line: the line right above the
     // first ingredient's paragraph (a title the classifier took for none,
     // such as one in lower case), or the nearest title line above it.

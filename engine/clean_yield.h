@@ -24,6 +24,10 @@
 //                                        a count of what the recipe makes
 //                                        at the end of its title line, when
 //                                        no other line gives a yield.
+//   "1 Pound    1.5 Pound" over the list, "2 cups." under the directions
+//                                        a line of a measure alone, the
+//                                        first amount; the line is no
+//                                        ingredient;
 // Numbers may be written as words ("four", "a dozen"); ranges keep their
 // hyphen. A phrase that opens its line ("Yield: 12 servings") wins over one
 // inside a sentence ("... makes 11 or 12."); of equals, the first counts. A

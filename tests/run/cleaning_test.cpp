@@ -337,6 +337,34 @@ TEST_F(Cleaning, YieldsAsPeopleWriteThem) {
   EXPECT_NE(Directions(clean[4]).find("to serve 4-6"), std::string::npos);
 }
 
+// A line of a measure alone over the list heads the columns of a bread
+// machine's sizes: the first size is the yield, and the line no ingredient;
+// one under the directions says what the recipe makes.
+TEST_F(Cleaning, AMeasureAloneOverTheListIsTheYield) {
+  const std::vector<std::string> posting = {"Beer Bread",
+                                            "",
+                                            "1 Pound    1.5 Pound",
+                                            "1C         1 1/2C    flat beer",
+                                            "2 1/4C     3 1/2C    flour",
+                                            "",
+                                            "Bake on the white bread cycle."};
+  const std::vector<ReadRecipe> clean = Convert({posting}, {option::kCleanYields});
+  ASSERT_EQ(clean.size(), 1u);
+  EXPECT_EQ(clean[0].yield, "1 Pound");
+  EXPECT_EQ(clean[0].ingredients.size(), 2u);
+  const std::vector<ReadRecipe> plain = Convert({posting}, {});
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_EQ(plain[0].ingredients.size(), 3u);
+
+  const std::vector<std::string> mix = {
+      "SPICE MIX", "2 tablespoons ground cumin", "1 tablespoon salt", "", "Mix well.", "2 cups."};
+  const std::vector<ReadRecipe> both =
+      Convert({mix}, {option::kCleanYields, option::kSplitCollections});
+  ASSERT_EQ(both.size(), 1u);
+  EXPECT_EQ(both[0].yield, "2 cups");
+  EXPECT_EQ(both[0].ingredients.size(), 2u);
+}
+
 // A count of what the recipe makes at the end of its title line is its
 // yield and no part of its title; a number that counts nothing is the name's.
 TEST_F(Cleaning, AYieldOnTheTitleLine) {
