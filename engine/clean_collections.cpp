@@ -1,7 +1,10 @@
 #include "engine/clean_collections.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/clean_column_wraps.h"
 #include "engine/clean_lines.h"
 #include "engine/clean_part_headings.h"
 #include "engine/ingredient_parser.h"
@@ -376,11 +379,24 @@ void MarkIngredientList(ConversionRun& run, const std::string& normalized) {
   int title = TitleAbove(run, first);
   if (title == 0) title = TitleOverRule(run, first);
   if (title > 0) run.Posting.SetFlags(title, run.Posting.Flags(title) | TitleLine);
+  // Pieces of entries that wrap within their column, seen in the rows before
+  // the columns are read one after the other.
+  std::vector<std::string> wraps;
+  const bool tidy = run.SwitchOn(option::kCleanIngredients);
+  if (tidy) wraps = ColumnWrapPieces(run, first, end);
+  std::vector<std::string> rows;
+  for (int line = first; !wraps.empty() && line < end; ++line)
+    rows.push_back(run.Posting.Line(line));
   // The positions are those of the list before any split moved its lines.
   for (int line = first; line < end; ++line) {
     run.Cursor = line;
     SplitTwoColumnIngredients(run);
   }
+  // Only lists that were in two columns have pieces out of place.
+  bool split = false;
+  for (int line = first; !split && line < first + static_cast<int>(rows.size()); ++line)
+    split = run.Posting.Line(line) != rows[static_cast<size_t>(line - first)];
+  if (split) JoinColumnWraps(run, first, std::move(wraps));
   run.Cursor = opening;
 }
 

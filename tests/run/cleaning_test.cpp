@@ -178,6 +178,33 @@ TEST_F(Cleaning, APartOfARecipeIsNoRecipeOfItsOwn) {
   EXPECT_EQ(clean[1].title, "Barbecue Sauce For Ribs");
 }
 
+// A recipe card's list in two columns whose entries wrap within their
+// column: the pieces without an amount on rows without one join the entry
+// above them; an ingredient without an amount in capitals stays, and so does
+// a name beside a list of one column.
+TEST_F(Cleaning, EntriesWrappingInTheirColumnJoinTheEntryAbove) {
+  const std::vector<std::string> card = {"Brownies",
+                                         "",
+                                         "8 oz unsweetened chocolate,   1 1/2 sticks unsalted",
+                                         "chopped                       butter, cut into pieces",
+                                         "1 c. sifted all-purpose       1/4 t baking powder",
+                                         "flour",
+                                         "Cinnamon",
+                                         "",
+                                         "Melt the chocolate and the butter."};
+  const std::vector<std::string> drink = {
+      "ZOMBIE             1 oz light rum", "                   2 oz orange juice",
+      "                   splash of grenadine", "", "Shake with ice."};
+  const std::vector<const char*> on = {option::kSplitCollections, option::kCleanIngredients};
+  const std::vector<ReadRecipe> clean = Convert({card, drink}, on);
+  const std::vector<ReadRecipe> split = Convert({card, drink}, {option::kSplitCollections});
+  ASSERT_EQ(clean.size(), 2u);
+  ASSERT_EQ(split.size(), 2u);
+  EXPECT_EQ(Texts(clean[0]).size(), 5u);
+  EXPECT_GT(Texts(split[0]).size(), 5u);
+  EXPECT_EQ(Texts(clean[1]), Texts(split[1]));
+}
+
 // A heading that reads like a title is weighed: what the part makes in
 // parentheses and its name in the recipe above make it a part; the case of
 // the recipe's own title and an "Ingredients:" label under it make it a
