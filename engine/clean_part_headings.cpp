@@ -131,11 +131,16 @@ bool HeadsPartOfRecipe(const ConversionRun& run, int first, int line) {
   // recipe above) is the sign a part needs; a part word or the case alone
   // ("... SYRUP" in a list of drinks) only weighs with it. Most titles of a
   // collection stop here.
-  int evidence = 0;
-  if (MeasuredInParentheses(run, text)) ++evidence;
-  if (NamedAbove(run, first, line, bare)) ++evidence;
-  if (evidence == 0) return false;
-  if (EndsWithPartWord(bare)) ++evidence;
+  const bool measured = MeasuredInParentheses(run, text);
+  const bool part_word = EndsWithPartWord(bare);
+  // Without either of these the name above could give one sign only, too
+  // few: the text above is not read for most titles.
+  if (!measured && !part_word) return false;
+  int evidence = (measured ? 1 : 0) + (part_word ? 1 : 0);
+  if (NamedAbove(run, first, line, bare))
+    ++evidence;
+  else if (!measured)
+    return false;
   if (const int title = RecipeTitleLine(run, first, line); title > 0 && title != line) {
     const CaseForm own = CaseOf(run.Forms.Squeezed(run.Posting, title), run.PostingCode);
     const CaseForm here = CaseOf(bare, run.PostingCode);
