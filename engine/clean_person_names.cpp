@@ -122,6 +122,9 @@ bool NamesItsSender(const ConversionRun& run, std::string_view text) {
   for (size_t i = first; i < words.size(); ++i)
     if (!IsNameWord(words[i], &initial)) return false;
   if (initial) evidence += kInitialEvidence;
+  // The posting is read only when the name's absence decides.
+  if (evidence >= kSenderEvidence) return true;
+  if (evidence + 1 < kSenderEvidence) return false;
   bool elsewhere = false;
   for (size_t i = first; i < last && !elsewhere; ++i)
     elsewhere = NamedElsewhere(run, text, words[i]);
