@@ -559,9 +559,16 @@ bool IsFurnitureLine(std::string_view text) {
   return named;
 }
 
+// A field of a form with its value: "Quantity: Serves 4-6.", "Posted by:
+// Scratcher" on a recipe card; the label is made of a form's words.
+bool IsFormFieldLine(std::string_view text) {
+  const size_t colon = text.find(':');
+  return colon != std::string_view::npos && colon > 0 && IsFurnitureLine(text.substr(0, colon));
+}
+
 bool NamesNoRecipe(std::string_view text) {
   return IsDateLine(text) || IsHeaderLine(text) || IsFactLineText(text) ||
-         IsPersonsNameLine(text) || IsFurnitureLine(text);
+         IsPersonsNameLine(text) || IsFurnitureLine(text) || IsFormFieldLine(text);
 }
 
 namespace {

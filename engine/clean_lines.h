@@ -83,7 +83,8 @@ bool IsDateLine(std::string_view text);
 // a single word ("Ready In: 1 hour", "Difficulty Level: Easy"), a
 // person's name with a middle initial as a poster signs ("Paula A.
 // Tomey-Allen"), or a line of words that label a page or a form ("Page 1
-// Top of Page", "Qty Measurement Ingredient", "Quantity:"). A tag before a name ("MUFFINS:
+// Top of Page", "Qty Measurement Ingredient", "Quantity:"), or a field of such
+// a form with its value ("Quantity: Serves 4-6."). A tag before a name ("MUFFINS:
 // Blueberry Muffins") is none of these.
 bool NamesNoRecipe(std::string_view text);
 

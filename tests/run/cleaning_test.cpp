@@ -431,12 +431,17 @@ TEST_F(Cleaning, ColumnHeadingsAndFormLabelsAreNoTitles) {
        "", "Melt the butter and cook the onions."},
       {"Two Sister's Focaccia", "Posted by:     Farkie", "Quantity:", "", "Ingredients:",
        "2 1/2 teaspoons yeast", "7 1/2 cups flour", "", "Proof the yeast and knead."},
+      // A field of the card with its value, a yield here.
+      {"Garlic Pasta", "Posted by:     Scratcher", "Quantity: Serves 4-6.", "",
+       "Ingredients:", "1/2 lb. pasta", "3 T olive oil", "", "Toss the pasta with the oil."},
   };
-  const std::vector<ReadRecipe> clean =
-      Convert(postings, {option::kTitleFromSubject, option::kSplitCollections});
-  ASSERT_EQ(clean.size(), 2u);
+  const std::vector<ReadRecipe> clean = Convert(
+      postings, {option::kTitleFromSubject, option::kSplitCollections, option::kCleanYields});
+  ASSERT_EQ(clean.size(), 3u);
   EXPECT_EQ(clean[0].title, "French Onion Soup");
   EXPECT_EQ(clean[1].title, "Two Sister's Focaccia");
+  EXPECT_EQ(clean[2].title, "Garlic Pasta");
+  EXPECT_EQ(clean[2].yield, "4-6");
 }
 
 // Categories as the posting names them: a Keywords line, the Subject's tag,
