@@ -427,6 +427,13 @@ void ExtractWrittenYield(ConversionRun& run) {
     if (const int line = MeasureOnlyLine(run, &yield); line > 0) {
       run.Current.yield = yield;
       MarkTaken(run, line, YieldLine | IngredientLine);
+      // The other sizes of a heading cut into its columns ("1 Pound" /
+      // "1.5 Pound") are no ingredients either.
+      for (int next = line + 1;
+           next <= run.RecipeLineCount && run.Recipe.Has(next, IngredientLine) &&
+           !MeasureOnly(run, run.Recipe.Line(next)).empty();
+           ++next)
+        MarkTaken(run, next, YieldLine | IngredientLine);
       return;
     }
     // The count at the end of the title line: the line right above the
