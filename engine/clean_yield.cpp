@@ -240,9 +240,10 @@ std::string YieldAfter(const ConversionRun& run, const Text& t, size_t at, Yield
 }
 
 // Words of which every phrase of kPhrases holds one ("SERVE" stands for
-// "SERVES" and "TO SERVE", "SERVING" for "SERVINGS" and "SERVING SIZE").
-constexpr std::array<std::string_view, 6> kPhraseMarks = {"SERVE", "SERVING",     "PORTIONS",
-                                                          "YIELD", "INGREDIENTS", "MAKES"};
+// "SERVES" and "TO SERVE", "SERVING" for "SERVINGS" and "SERVING SIZE",
+// "FEED" for "FEEDS").
+constexpr std::array<std::string_view, 7> kPhraseMarks = {
+    "SERVE", "SERVING", "PORTIONS", "YIELD", "INGREDIENTS", "MAKES", "FEED"};
 
 constexpr bool EveryPhraseMarked() {
   for (const YieldPhrase& phrase : kPhrases) {
