@@ -23,6 +23,11 @@ class InputFile {
   // directory, pipe or device). Length() is the size at this moment.
   bool Open(const std::string& path);
   void Close();  // closing a file that is not open does nothing
+  // Goes on reading from `offset` (counted from the file's start), as if the
+  // bytes before it had been read: Offset() and AtEnd() count from the file's
+  // start. Lets a run start in the middle of its input. False when the file
+  // is not open or cannot seek there.
+  bool SeekTo(int64_t offset);
   bool IsOpen() const { return fd_ >= 0; }
   int64_t Length() const { return length_; }
 
