@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
@@ -29,7 +31,11 @@ namespace lw {
 namespace {
 
 // A piece's output is copied into OUTPUT in chunks of this size.
-constexpr size_t kCopyChunk = 1 << 20;
+constexpr size_t kCopyChunk = 64 * 1024;
+// A piece's output reaches OUTPUT in writes that end where a posting's
+// output ends, about this far apart: a converter killed between two writes
+// leaves OUTPUT on a whole recipe, as one run does.
+constexpr int64_t kWriteSpan = 256 * 1024;
 // Bound of a piece that runs to its input's end.
 constexpr int64_t kNoBound = INT64_MAX;
 // The empty line that starts every run's output, which a piece that is not
@@ -66,6 +72,14 @@ class PiecePort : public ConsolePort {
   void PumpEvents() override {
     if (run_ != nullptr && run_->PostingStart >= bound_ && !StopRequested()) RequestStop();
   }
+  // A posting begins: the output of the ones before it is whole.
+  void ClearPostingView() override {
+    if (run_ == nullptr) return;
+    const int64_t length = run_->OutFile.Length();
+    if (length - (ends.empty() ? 0 : ends.back()) >= kWriteSpan) ends.push_back(length);
+  }
+  // Where postings' output ends in the piece's output, kWriteSpan apart.
+  std::vector<int64_t> ends;
 
  private:
   const ConversionRun* run_ = nullptr;
@@ -81,6 +95,7 @@ struct PieceResult {
   size_t skip = 0;     // bytes of it that are not the piece's
   std::string messages;
   std::vector<ReviewItem> review;
+  std::vector<int64_t> ends;  // PiecePort::ends
   RunStats stats;
   bool aborted = false;
   bool write_failed = false;
@@ -105,6 +120,7 @@ struct PieceResult {
     skip = other.skip;
     messages = std::move(other.messages);
     review = std::move(other.review);
+    ends = std::move(other.ends);
     stats = other.stats;
     aborted = other.aborted;
     write_failed = other.write_failed;
@@ -305,6 +321,7 @@ struct ParallelConversion::Impl {
           if (!run.OutFile.Close()) r.write_failed = true;
         }
         if (ended == RunOutcome::WriteFailed) r.write_failed = true;
+        r.ends = std::move(port.ends);
         r.aborted = run.Aborted;
         r.stats = run.Stats;
         r.leftover_offered = port.LeftoverOffered();
@@ -374,13 +391,19 @@ struct ParallelConversion::Impl {
         return false;
     }
     chunk.resize(kCopyChunk);
-    for (int64_t at = static_cast<int64_t>(r.skip); at < size;) {
-      const ssize_t n = ::pread(r.output_fd, chunk.data(), chunk.size(), at);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      out.Write(chunk.data(), static_cast<size_t>(n));
-      if (out.Failed()) return false;
-      at += n;
+    int64_t at = static_cast<int64_t>(r.skip);
+    std::vector<int64_t> ends = r.ends;
+    ends.push_back(size);
+    for (const int64_t end : ends) {
+      while (at < std::min(end, size)) {
+        const size_t want = static_cast<size_t>(std::min<int64_t>(kCopyChunk, end - at));
+        const ssize_t n = ::pread(r.output_fd, chunk.data(), want, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        out.Write(chunk.data(), static_cast<size_t>(n));
+        at += n;
+      }
+      if (!out.Flush()) return false;
     }
     return !out.Failed();
   }

@@ -115,6 +115,9 @@ class OutputFile {
   // Pushes buffered bytes to the file; false once any write has failed.
   bool Flush();
   size_t Buffered() const { return used_; }
+  // The file's length once the buffer is written (an appended-to file's old
+  // bytes included).
+  int64_t Length() const { return whole_length_ + static_cast<int64_t>(used_); }
   bool Failed() const { return failed_; }
   const std::string& ErrorText() const { return error_; }
 
