@@ -405,6 +405,7 @@ struct ParallelConversion::Impl {
       }
       if (!out.Flush()) return false;
     }
+    out.StartWriteback();
     return !out.Failed();
   }
 

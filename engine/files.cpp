@@ -334,6 +334,10 @@ void OutputFile::WriteLine(std::string_view text) {
   if (used_ >= kWriteLimit) Flush();
 }
 
+void OutputFile::StartWriteback() {
+  if (fd_ >= 0) (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool OutputFile::Flush() {
   if (fd_ < 0) return !failed_;
   size_t done = 0;

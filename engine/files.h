@@ -114,6 +114,9 @@ class OutputFile {
   void WriteLine(std::string_view text);  // text, then CR LF
   // Pushes buffered bytes to the file; false once any write has failed.
   bool Flush();
+  // Has the system start writing what reached the file so far to the disk,
+  // without waiting for it: the sync at Close then has less left to wait for.
+  void StartWriteback();
   size_t Buffered() const { return used_; }
   // The file's length once the buffer is written (an appended-to file's old
   // bytes included).

@@ -1,21 +1,14 @@
 #include "run/posting_cuts.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <string_view>
-#include <vector>
 
+#include "engine/files.h"
 #include "engine/mealmaster_layout.h"
 #include "engine/text_code.h"
 
 namespace lw {
 
 namespace {
-
-// The input is read in blocks of this size.
-constexpr size_t kScanBlock = 1 << 20;
 
 bool BeginsWith(std::string_view line, std::string_view separator) {
   return !separator.empty() && line.size() >= separator.size() && line[0] == separator[0] &&
@@ -123,76 +116,20 @@ class ReaderModel {
 
 bool FindPostingCuts(const std::string& path, const std::string& separator, int64_t piece_bytes,
                      const std::function<bool(const ReaderState&)>& at_cut) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return false;
+  // Read as the runs read it, line end for line end.
+  InputFile in;
+  if (!in.Open(path)) return false;
   ReaderModel model(separator, piece_bytes, at_cut);
-  std::vector<char> block(kScanBlock);
-  std::string partial;  // a line that goes on in the next block
-  bool partial_high = false;
-  bool skip_one = false;  // the byte after a CR that ended the last block
-  int64_t block_start = 0;
-  int64_t line_start = 0;
-  bool ok = true;
-  for (;;) {
-    const ssize_t got = ::read(fd, block.data(), block.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ok = false;
-      break;
-    }
-    if (got == 0) break;
-    const char* data = block.data();
-    const size_t n = static_cast<size_t>(got);
-    size_t at = 0;
-    if (skip_one) {
-      at = 1;
-      skip_one = false;
-    }
-    while (at < n) {
-      // A line ends at an LF, or at a CR that takes the byte after it along,
-      // as the input file reads lines.
-      size_t end = at;
-      unsigned char high = 0;
-      while (end < n && data[end] != '\n' && data[end] != '\r') {
-        high |= static_cast<unsigned char>(data[end]);
-        ++end;
-      }
-      if (end == n) {
-        partial.append(data + at, n - at);
-        partial_high = partial_high || (high & 0x80) != 0;
-        break;
-      }
-      size_t next = end + 1;
-      if (data[end] == '\r') {
-        if (next < n)
-          ++next;
-        else
-          skip_one = true;
-      }
-      const int64_t next_offset = block_start + static_cast<int64_t>(next) + (skip_one ? 1 : 0);
-      bool go_on;
-      if (partial.empty()) {
-        go_on = model.Line(std::string_view(data + at, end - at), (high & 0x80) != 0, line_start,
-                           next_offset);
-      } else {
-        partial.append(data + at, end - at);
-        go_on = model.Line(partial, partial_high || (high & 0x80) != 0, line_start, next_offset);
-        partial.clear();
-        partial_high = false;
-      }
-      if (!go_on) {
-        ::close(fd);
-        return true;
-      }
-      line_start = next_offset;
-      at = next;
-    }
-    block_start += static_cast<int64_t>(n);
+  std::string line;
+  int64_t start = 0;
+  while (!in.AtEnd()) {
+    line.clear();
+    if (!in.ReadLine(line)) return false;
+    const int64_t next = in.Offset();
+    if (!model.Line(line, in.LastLineHasHighBytes(), start, next)) return true;
+    start = next;
   }
-  ::close(fd);
-  // A last line without a line end ends no posting at a separator: no cut
-  // follows it, so it need not be looked at.
-  return ok;
+  return !in.Failed();
 }
 
 }  // namespace lw
