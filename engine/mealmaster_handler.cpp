@@ -124,6 +124,18 @@ bool EndLineFollows(const ConversionRun& run, int line) {
 
 // The line ends the recipe: an end line, or a rule of dashes where no end line
 // follows before the next recipe (archives that close each recipe so).
+// Whether the next line that is not blank is a Categories, Yield or
+// Servings line: a blank line inside the header lines does not end them.
+bool HeaderLineFollows(const ConversionRun& run, int line) {
+  for (int i = line + 1; !AtPostingEnd(run, i); ++i) {
+    const std::string_view v = Trimmed(run.Posting.Line(i));
+    if (IsBlankOnly(v)) continue;
+    return BeginsWithLabel(v, kCategoriesLabel) || BeginsWithLabel(v, kYieldLabel) ||
+           BeginsWithLabel(v, kServingsLabel);
+  }
+  return false;
+}
+
 bool EndsRecipe(const ConversionRun& run, int line) {
   const std::string& text = run.Posting.Line(line);
   if (IsMealMasterEndLine(text)) return true;
@@ -376,8 +388,11 @@ void UnpackRecipe(ConversionRun& run) {
           if (BeginsWithLabel(v, kCategoriesLabel)) {
             run.Posting.SetFlags(at, CategoryLine);
             mode = Mode::BeforeYield;
+            break;
           }
-          break;
+          // Archives hold recipes whose program left out an empty
+          // Categories line: the yield may come right after the title.
+          [[fallthrough]];
         case Mode::BeforeYield:
           if (BeginsWithLabel(v, kYieldLabel) || BeginsWithLabel(v, kServingsLabel)) {
             run.Posting.SetFlags(at, YieldLine);
@@ -385,6 +400,17 @@ void UnpackRecipe(ConversionRun& run) {
           }
           break;
         case Mode::AfterYield:
+          // No blank line between the header lines and the list (trimmed
+          // away by a mailer or an editor): a line in the columns starts the
+          // list and is read again as its first row. Other text here (a
+          // note) is kept in the directions rather than dropped.
+          if (one_left) ShiftSectionOneColumn(run, at);
+          if (IsInColumns(run.Posting.Line(at), run.PostingCode)) {
+            mode = Mode::Ingredients;
+            run.Cursor = at;
+            continue;
+          }
+          run.Posting.SetFlags(at, 0);
           break;
         case Mode::Ingredients:
           // Headings are unwrapped from the trimmed line: blanks around one
@@ -419,7 +445,11 @@ void UnpackRecipe(ConversionRun& run) {
     } else if (mode == Mode::Ingredients) {
       if (one_left) ShiftSectionOneColumn(run, at + 1);
       if (DirectionsFollow(run.Posting.Line(at + 1), run.PostingCode)) mode = Mode::Directions;
-    } else if (mode == Mode::AfterYield) {
+    } else if (mode == Mode::AfterYield ||
+               ((mode == Mode::BeforeCategories || mode == Mode::BeforeYield) &&
+                !HeaderLineFollows(run, at))) {
+      // The blank line that closes the header lines opens the list, whether
+      // or not the Categories and Yield lines came before it.
       mode = Mode::Ingredients;
       list_start = at;
     }
