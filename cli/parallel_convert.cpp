@@ -146,6 +146,11 @@ struct Piece {
   PieceResult result;
 };
 
+int64_t FileSize(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<int64_t>(st.st_size) : 0;
+}
+
 }  // namespace
 
 bool CanConvertInPieces(const BatchOptions& options) {
@@ -433,6 +438,9 @@ struct ParallelConversion::Impl {
 
     ReaderState expected;  // where the run of the piece before ended
     RunStats stats;
+    // The progress bar of the input's one run, drawn as its pieces are merged.
+    ConsolePort bar(InputPortSettings(options, index, conversion, err), err);
+    const int64_t length = std::max<int64_t>(1, FileSize(options.inputs[index]));
     for (;;) {
       Piece& piece = Front();
       PieceResult& r = piece.result;
@@ -446,7 +454,9 @@ struct ParallelConversion::Impl {
       stats.MealMasterCopied += r.stats.MealMasterCopied;
       stats.PostingsRead = r.stats.PostingsRead;
       if (r.at_bound) {
+        if (!r.messages.empty()) bar.EndProgress();
         std::fwrite(r.messages.data(), 1, r.messages.size(), err);
+        bar.SetProgress(static_cast<int>(std::min<int64_t>(100, r.end.offset * 100 / length)));
         expected = r.end;
         PopFront();
         continue;
@@ -465,6 +475,7 @@ struct ParallelConversion::Impl {
     } else if (!out.Close()) {
       return again();
     }
+    bar.EndProgress();
     std::fwrite(r.messages.data(), 1, r.messages.size(), err);
     const std::string& input = options.inputs[index];
     if (r.leftover_offered && !options.leftover && r.ended != RunOutcome::Unreadable)
