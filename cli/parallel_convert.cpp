@@ -38,9 +38,6 @@ constexpr size_t kCopyChunk = 64 * 1024;
 constexpr int64_t kWriteSpan = 256 * 1024;
 // Bound of a piece that runs to its input's end.
 constexpr int64_t kNoBound = INT64_MAX;
-// The empty line that starts every run's output, which a piece that is not
-// its input's first drops: the piece before it has written that posting.
-constexpr std::string_view kOutputStart = "\r\n";
 
 std::string FolderOf(const std::string& path) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
@@ -92,7 +89,6 @@ struct PieceResult {
   bool at_bound = false;  // ended where the next piece begins, at `end`
   ReaderState end;
   int output_fd = -1;  // the temporary file of its output
-  size_t skip = 0;     // bytes of it that are not the piece's
   std::string messages;
   std::vector<ReviewItem> review;
   std::vector<int64_t> ends;  // PiecePort::ends
@@ -117,7 +113,6 @@ struct PieceResult {
     at_bound = other.at_bound;
     end = std::move(other.end);
     output_fd = std::exchange(other.output_fd, -1);
-    skip = other.skip;
     messages = std::move(other.messages);
     review = std::move(other.review);
     ends = std::move(other.ends);
@@ -140,7 +135,6 @@ struct Piece {
   size_t input = 0;
   ReaderState start;  // as the cutting pass found it
   int64_t bound = kNoBound;
-  bool first = false;  // the input's first piece
   enum class Stage { Waiting, Running, Done } stage = Stage::Waiting;
   bool unused = false;  // the run ended before it: not to be converted
   PieceResult result;
@@ -218,21 +212,20 @@ struct ParallelConversion::Impl {
   }
 
   void Cut() {
+    // Copied through, a part's Meal-Master recipes leave no output of its
+    // own that would close with the owed line.
+    const bool header_part_owes =
+        options.format != OutputFormat::MealMaster || conversion.On(option::kEditMealMaster);
     for (size_t i = 0; i < options.inputs.size(); ++i) {
       ReaderState from;
-      bool first = true;
-      bool go_on = true;
-      FindPostingCuts(options.inputs[i], conversion.seperator, piece_bytes,
+      FindPostingCuts(options.inputs[i], conversion.seperator, piece_bytes, header_part_owes,
                       [&](const ReaderState& cut) {
                         auto piece = std::make_unique<Piece>();
                         piece->input = i;
                         piece->start = from;
                         piece->bound = cut.posting_start;
-                        piece->first = first;
-                        first = false;
                         from = cut;
-                        go_on = Add(std::move(piece));
-                        return go_on;
+                        return Add(std::move(piece));
                       });
       if (Stopping()) return;
       // The last piece runs to the end; an input that could not be read
@@ -240,8 +233,10 @@ struct ParallelConversion::Impl {
       auto piece = std::make_unique<Piece>();
       piece->input = i;
       piece->start = from;
-      piece->first = first;
-      if (!Add(std::move(piece))) return;
+      // Added even for an input whose run has ended: the next one, converted
+      // after it, needs its pieces.
+      Add(std::move(piece));
+      if (Stopping()) return;
     }
     std::lock_guard lock(mutex);
     cutting_done = true;
@@ -331,8 +326,6 @@ struct ParallelConversion::Impl {
         r.stats = run.Stats;
         r.leftover_offered = port.LeftoverOffered();
         r.run_end_failed = port.RunEndFailed();
-        if (!piece.first && !from.ended_at_header && options.format == OutputFormat::MealMaster)
-          r.skip = kOutputStart.size();
       }
     } catch (...) {
       r.error = std::current_exception();
@@ -388,15 +381,8 @@ struct ParallelConversion::Impl {
     struct stat st {};
     if (::fstat(r.output_fd, &st) != 0) return false;
     const int64_t size = static_cast<int64_t>(st.st_size);
-    if (r.skip > 0) {
-      char start[kOutputStart.size()];
-      if (size < static_cast<int64_t>(r.skip) ||
-          ::pread(r.output_fd, start, r.skip, 0) != static_cast<ssize_t>(r.skip) ||
-          std::string_view(start, r.skip) != kOutputStart)
-        return false;
-    }
     chunk.resize(kCopyChunk);
-    int64_t at = static_cast<int64_t>(r.skip);
+    int64_t at = 0;
     std::vector<int64_t> ends = r.ends;
     ends.push_back(size);
     for (const int64_t end : ends) {

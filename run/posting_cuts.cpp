@@ -19,9 +19,12 @@ bool BeginsWith(std::string_view line, std::string_view separator) {
 // postings begin and end, how they count and which code they read in.
 class ReaderModel {
  public:
-  ReaderModel(std::string_view separator, int64_t piece_bytes,
+  ReaderModel(std::string_view separator, int64_t piece_bytes, bool header_part_owes,
               const std::function<bool(const ReaderState&)>& at_cut)
-      : separator_(separator), piece_bytes_(piece_bytes), at_cut_(at_cut) {
+      : separator_(separator),
+        piece_bytes_(piece_bytes),
+        header_part_owes_(header_part_owes),
+        at_cut_(at_cut) {
     BeginPosting(std::string(), false);
   }
 
@@ -39,26 +42,19 @@ class ReaderModel {
       const std::string carry = line.size() > separator_.size()
                                     ? std::string(line.substr(separator_.size()))
                                     : std::string();
-      if (start - last_cut_ >= piece_bytes_) {
-        ReaderState state;
-        state.offset = next;
-        state.lines_read = lines_;
-        state.bytes_read = bytes_;
-        state.posting_start = start;
-        state.carry_over = carry;
-        state.code = code_;
-        state.postings_read = postings_;
-        last_cut_ = start;
-        if (!at_cut_(state)) return false;
-      }
+      if (!MaybeCut(carry, false, start, next)) return false;
       BeginPosting(carry, false);
       return true;
     }
     if (IsMealMasterHeader(line)) {
       if (holds_header_) {
-        // The header starts a part of its own; its bytes are that part's.
+        // The header starts a part of its own (an archive of Meal-Master
+        // recipes without separator lines is cut there too); its bytes are
+        // that part's.
         Decide();
-        BeginPosting(std::string(line), true);
+        const std::string header(line);
+        if (!MaybeCut(header, true, start, next)) return false;
+        BeginPosting(header, true);
         return true;
       }
       holds_header_ = true;
@@ -68,6 +64,24 @@ class ReaderModel {
   }
 
  private:
+  // A cut before the posting that begins at `start` with line 1 `first`,
+  // once the piece holds piece_bytes_.
+  bool MaybeCut(const std::string& first, bool at_header, int64_t start, int64_t next) {
+    if (start - last_cut_ < piece_bytes_) return true;
+    ReaderState state;
+    state.offset = next;
+    state.lines_read = lines_;
+    state.bytes_read = bytes_;
+    state.posting_start = start;
+    state.carry_over = first;
+    state.ended_at_header = at_header;
+    state.posting_end_owed = at_header && header_part_owes_;
+    state.code = code_;
+    state.postings_read = postings_;
+    last_cut_ = start;
+    return at_cut_(state);
+  }
+
   void BeginPosting(const std::string& first, bool at_header) {
     started_at_header_ = at_header;
     read_any_ = false;
@@ -99,6 +113,7 @@ class ReaderModel {
 
   std::string_view separator_;
   int64_t piece_bytes_;
+  bool header_part_owes_;
   const std::function<bool(const ReaderState&)>& at_cut_;
   int64_t lines_ = 0;
   int64_t bytes_ = 0;
@@ -115,11 +130,11 @@ class ReaderModel {
 }  // namespace
 
 bool FindPostingCuts(const std::string& path, const std::string& separator, int64_t piece_bytes,
-                     const std::function<bool(const ReaderState&)>& at_cut) {
+                     bool header_part_owes, const std::function<bool(const ReaderState&)>& at_cut) {
   // Read as the runs read it, line end for line end.
   InputFile in;
   if (!in.Open(path)) return false;
-  ReaderModel model(separator, piece_bytes, at_cut);
+  ReaderModel model(separator, piece_bytes, header_part_owes, at_cut);
   std::string line;
   int64_t start = 0;
   while (!in.AtEnd()) {

@@ -25,6 +25,10 @@ struct ReaderState {
   // The posting before ended at a Meal-Master header with no separator line
   // before it, which starts the next one (and that one closes its output).
   bool ended_at_header = false;
+  // The empty line that closes a posting's output is still owed by a part
+  // of it that ended at a header (whether the part's output was written
+  // decides it, so only the conversion knows).
+  bool posting_end_owed = false;
   // An ASCII posting reads in the code of the posting before it.
   TextCode code = TextCode::Windows1252;
   int64_t postings_read = 0;  // numbers the postings after it
@@ -40,8 +44,8 @@ ReaderState StateAtPostingStart(const ConversionRun& run);
 // Starts a run whose input and output files are open already, reading on from
 // `from` (the input file positioned there), and converts until the first
 // pause or the run's end, as StartConversion does. The empty line that
-// starts every output is written here too when `from` does not follow a
-// header: the caller drops it from a piece that is not the input's first.
+// starts every output is written only from the input's start: elsewhere the
+// posting before has been written already.
 RunOutcome StartConversionAt(ConversionRun& run, const ReaderState& from);
 
 }  // namespace lw

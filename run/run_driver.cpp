@@ -59,9 +59,7 @@ void SetReaderState(ConversionRun& run, const ReaderState& from) {
   run.CarryOver = from.carry_over;
   run.EndedAtHeader = from.ended_at_header;
   run.StartedAtHeader = false;
-  // A part of a posting that ends at a header leaves its end line to the
-  // part after it.
-  run.PostingEndOwed = from.ended_at_header;
+  run.PostingEndOwed = from.posting_end_owed;
   run.PostingStart = from.posting_start;
   run.NextPostingStart = from.posting_start;
   run.PostingRebuilt = false;
@@ -69,8 +67,17 @@ void SetReaderState(ConversionRun& run, const ReaderState& from) {
   run.UnwrittenFrom = -1;
   run.CurrentUnwritten = false;
   run.Port.completed = false;
-  run.NextStart = 1;
-  run.LineCount = 0;
+  if (from == ReaderState{}) {
+    // The run's start: the first step writes the (empty) output of the
+    // posting before the first, the line every output starts with.
+    run.NextStart = 1;
+    run.LineCount = 0;
+  } else {
+    // Elsewhere the posting before is written: the first step finds nothing
+    // left in an empty posting and goes on to read the next.
+    run.NextStart = 0;
+    run.LineCount = 1;
+  }
   run.Reconverting = false;
   run.PostingCode = from.code;
   run.Stats = RunStats{};
@@ -146,6 +153,7 @@ ReaderState StateAtPostingStart(const ConversionRun& run) {
   state.carry_over = run.CarryOver;
   // ReadNextPosting has moved the flag of the posting before over already.
   state.ended_at_header = run.StartedAtHeader;
+  state.posting_end_owed = run.PostingEndOwed;
   state.code = run.PostingCode;
   state.postings_read = run.Stats.PostingsRead;
   return state;

@@ -29,6 +29,9 @@ struct JobsCase {
   Args options;
   std::vector<std::pair<std::string, std::string>> inputs;  // name, bytes
   std::optional<std::string> existing_output;
+  // A limit on the size of every file the converter writes, as a full disk
+  // would set one (-1: none).
+  long long file_size_limit = -1;
 };
 
 // Everything a run leaves.
@@ -59,7 +62,9 @@ class Jobs : public ::testing::Test {
       args.push_back(Path(name));
     }
     args.push_back(Path("out.mmf"));
-    const ConvertResult r = RunConvert(args, dir_.path().toStdString());
+    ConvertLaunch launch;
+    launch.file_size_limit = c.file_size_limit;
+    const ConvertResult r = RunConvert(args, dir_.path().toStdString(), {}, launch);
     RunResult result;
     result.status = r.status;
     result.err = r.err;
@@ -191,6 +196,18 @@ TEST_F(Jobs, WhatCarriesAcrossPostingsComesOutTheSame) {
        {{"in.txt", many + untitled}},
        std::string("OLD RECIPES\r\n")},
       {"an input that ends after a CR", {}, {{"in.txt", many + "ends after a CR\r"}}, std::nullopt},
+      // Each piece's output fits, OUTPUT does not: the input is converted
+      // again as one run, which fails where it always does.
+      {"a full disk while the pieces are merged",
+       {"--overwrite"},
+       {{"in.txt", many + untitled + sep + many}},
+       std::string("OLD RECIPES\r\n"),
+       static_cast<long long>(2 * many.size() + untitled.size() + 1000)},
+      {"a full disk while appending",
+       {"--append"},
+       {{"in.txt", many + untitled + sep + many}},
+       std::string("OLD RECIPES\r\n"),
+       static_cast<long long>(2 * many.size() + untitled.size() + 1000)},
       {"a separator of its own, its line's rest the next line 1",
        {"--separator", "--cut--"},
        {{"in.txt", ascii + "--cut--" + "PEAR TART\r\n" + ascii + "--cut----cut--\r\n" + ascii}},
