@@ -411,9 +411,12 @@ struct ParallelConversion::Impl {
     OutputFile out;
     const bool opened = append ? out.Open(path, true) : out.OpenReplacing(path);
     const ReviewList::Mark mark = review.MarkNow();
+    // The progress bar of the input's one run, drawn as its pieces are merged.
+    ConsolePort bar(InputPortSettings(options, index, conversion, err), err);
 
     // Put back as before the input, and converted as one run.
     auto again = [&] {
+      bar.EndProgress();
       out.Discard();
       if (append && opened) (void)::truncate(path.c_str(), old_size);
       review.RollBack(mark);
@@ -424,8 +427,6 @@ struct ParallelConversion::Impl {
 
     ReaderState expected;  // where the run of the piece before ended
     RunStats stats;
-    // The progress bar of the input's one run, drawn as its pieces are merged.
-    ConsolePort bar(InputPortSettings(options, index, conversion, err), err);
     const int64_t length = std::max<int64_t>(1, FileSize(options.inputs[index]));
     for (;;) {
       Piece& piece = Front();
