@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/clean_collections.h"
+#include "engine/clean_drink_lists.h"
 #include "engine/clean_headers.h"
 #include "engine/clean_ingredients.h"
 #include "engine/clean_subject_title.h"
@@ -212,8 +213,13 @@ NextRecipeResult NextRecipe(ConversionRun& run) {
       MarkBlankLines(run);
       if (run.SwitchOn(option::kRemoveHeaders)) UnquoteQuotedRecipes(run);
       if (run.SwitchOn(option::kCleanIngredients)) UnbulletLists(run);
+      if (run.SwitchOn(option::kReadDrinkLists)) {
+        SplitListColumns(run);
+        TurnNameFirstEntries(run);
+      }
       ClassifyLines(run);
       if (StopRequested(run)) return Result::Stopped;
+      if (run.SwitchOn(option::kReadDrinkLists)) ReadDrinkLists(run);
       if (run.SwitchOn(option::kCleanIngredients)) TidyIngredientLists(run);
       if (run.SwitchOn(option::kTitleFromSubject)) MarkTitlesWithNotes(run);
       if (run.SwitchOn(option::kRemoveHeaders)) MarkHeadersAndSignatures(run);

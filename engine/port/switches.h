@@ -34,6 +34,7 @@ inline constexpr const char* kCleanIngredients = "CleanIngredients";
 inline constexpr const char* kSplitCollections = "SplitCollections";
 inline constexpr const char* kCleanYields = "CleanYields";
 inline constexpr const char* kCategoriesFromPosting = "CategoriesFromPosting";
+inline constexpr const char* kReadDrinkLists = "ReadDrinkLists";
 // Numeric settings (kNumberSettings).
 inline constexpr const char* kMaxPostingLines = "MaxPostingLines";
 }  // namespace option
@@ -123,6 +124,11 @@ inline constexpr SwitchInfo kSwitches[] = {
     {option::kCategoriesFromPosting, false, "Categories From the Posting",
      "a recipe without a categories line takes them from a Keywords line, the Subject's tag "
      "(\"VEGAN:\"), or the newsgroup's name and the title's words that name a category of the list",
+     kCleaningGroup},
+    {option::kReadDrinkLists, false, "Read Drink Lists and Recipe Cards",
+     "entries written name first (\"Bourbon 40\", \"Ganja  1/2 ounce\") are read as "
+     "ingredients, a card's list under \"Ingredients:\" is read column by column, and a drink's "
+     "name above \"Glass:\" or \"Method:\" lines or with a number before it is the title",
      kCleaningGroup},
 };
 

@@ -136,10 +136,11 @@ TEST(SwitchTableFuzzLayout, EverySwitchHasItsBitAndANinthAddsAByte) {
   EXPECT_EQ(c->input, "xy");
   EXPECT_EQ(c->format, OutputFormat::Book);
 
-  // With more than eight switches the bits run on into a second byte: the
-  // extended table's last switch (KeepNotes, the sixteenth) is bit 7 of it.
-  static_assert(std::size(kExtendedSwitches) == 16);
-  const uint8_t ten[] = {0x00, 0x80, 1, 0, '=', 'z'};
+  // With more than eight switches the bits run on into further bytes: the
+  // extended table's last switch (KeepNotes, the seventeenth) is bit 0 of the
+  // third.
+  static_assert(std::size(kExtendedSwitches) == 17);
+  const uint8_t ten[] = {0x00, 0x00, 0x01, 1, 0, '=', 'z'};
   c = fuzz::SplitFuzzInput(ten, sizeof ten, kExtendedTable);
   ASSERT_TRUE(c);
   EXPECT_EQ(c->switches.size(), kExtendedTable.switches.size());

@@ -445,5 +445,78 @@ TEST_F(Cleaning, AQuotedRecipeIsReadLikeAnyOther) {
   EXPECT_EQ(clean[0].ingredients.size(), 3u);
 }
 
+// Drinks and recipe cards as bartending files write them. Each posting is
+// read with the collections' rules on, with and without the drinks' switch.
+TEST_F(Cleaning, DrinkListsAndRecipeCards) {
+  const std::vector<const char*> lists = {option::kSplitCollections, option::kCleanIngredients};
+  std::vector<const char*> drinks = lists;
+  drinks.push_back(option::kReadDrinkLists);
+  struct Case {
+    const char* what;
+    std::vector<std::string> posting;
+    std::vector<std::string> titles;
+    std::vector<std::vector<std::string>> texts;
+    std::string first_amount;  // of the first recipe's first entry
+  };
+  const Case cases[] = {
+      {"name first, the amount after a TAB; a BBS banner's telephone numbers are no entries",
+       {"Summer Punch", "", "Rum\t\t2 ounces", "Lime juice\t1 ounce", "Sugar\t\tpinch",
+        "Mint leaves\t6 medium", "", "Shake with ice and pour.", "",
+        " Burn This Flag        Zardoz        408/363-9766",
+        " Planet Mirth          Simon Jester  510/786-6560"},
+       {"Summer Punch"},
+       {{"Rum", "Lime juice", "Sugar pinch", "Mint leaves"}},
+       "2"},
+      {"name first after one blank, under a label, between fact lines",
+       {"Cuba Libre", "Glass: Highball", "Method: Build",
+        "Ingredients and quantities in mL:", "Light Rum 40", "Fresh Lime Juice 10",
+        "Coca Cola Fill", "Garnish: Lime Wedge", "Gin & Tonic", "Glass: Highball", "Method: Build",
+        "Ingredients and quantities in mL:", "Gin 40", "Tonic Fill"},
+       {"Cuba Libre", "Gin & Tonic"},
+       {{"Light rum", "Fresh lime juice", "Coca cola fill"}, {"Gin", "Tonic fill"}},
+       "40"},
+      {"a card: two columns at the card's column, amounts as words, entries that wrap",
+       {"Berry Cooler", "Category: Beverages", "Posted by:     Moe", "Quantity:", "",
+        "Ingredients:", "two limes, juiced             2 c water",
+        "and strained.                 1/2 c strawberries,",
+        "Crushed ice                   frozen work best", "",
+        "Instructions:", "Blend all together and enjoy."},
+       {"Berry Cooler"},
+       {{"Two limes, juiced and strained.", "Crushed ice", "Water",
+         "Strawberries, frozen work best"}},
+       ""},
+      {"columns set apart by TABs that do not line up, and a third column",
+       {"Pot Soup", "", "\t1 can condensed beef\t\t\t1/2 can water",
+        "\t3 tablespoons grass\t\t\t3 tablespoons chopped cress \t3 tablespoons lemon juice", "",
+        "Combine and bring to a boil."},
+       {"Pot Soup"},
+       {{"Condensed beef", "Grass", "Water", "Chopped cress", "Lemon juice"}},
+       "1"},
+      {"a numbered drink's name over its list; numbered steps stay steps",
+       {"33. Bijou Cocktail", "", "", "My interpretation:", "1.5 oz green Chartreuse",
+        "1 oz sweet vermouth", "", "1. Fill a glass with ice.", "2. Stir and strain."},
+       {"Bijou Cocktail"},
+       {{"My interpretation:", "Green chartreuse", "Sweet vermouth"}},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<ReadRecipe> before = Convert({c.posting}, lists);
+    const std::vector<ReadRecipe> after = Convert({c.posting}, drinks);
+    ASSERT_EQ(after.size(), c.titles.size());
+    EXPECT_EQ(after[0].ingredients.at(0).amount, c.first_amount);
+    bool differs = before.size() != after.size();
+    for (size_t i = 0; i < after.size(); ++i) {
+      EXPECT_EQ(after[i].title, c.titles[i]);
+      EXPECT_EQ(Texts(after[i]), c.texts[i]);
+      EXPECT_EQ(after[i].yield, "1");
+      if (i < before.size())
+        differs =
+            differs || before[i].title != after[i].title || Texts(before[i]) != Texts(after[i]);
+    }
+    EXPECT_TRUE(differs) << "the switch changes nothing here";
+  }
+}
+
 }  // namespace
 }  // namespace lw::test
