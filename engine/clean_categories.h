@@ -8,7 +8,7 @@
 //     description ("Category: Breads:  Bread, muffins, rolls" is Breads);
 //   - a recipe without a category line takes, in this order, the first of:
 //     a "Keywords:" line of its own or of the posting's headers
-//     ("KEYWORDS:  Spicy, meatless, make ahead, main dish"); a recipe
+//     ("KEYWORDS:  chili, spicy, Texas, make ahead"); a recipe
 //     archive's keyword line of the recipe or of its posting ("kwvegan
 //     vegan" gives vegan); the upper-case
 //     tag that opens the Subject or the recipe's title line ("OVO: Easy

@@ -1,8 +1,12 @@
 #include "engine/clean_collections.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/clean_column_wraps.h"
 #include "engine/clean_lines.h"
+#include "engine/clean_part_headings.h"
 #include "engine/ingredient_parser.h"
 #include "engine/run_state.h"
 #include "engine/segmenter.h"
@@ -33,6 +37,9 @@ constexpr int kTrailingWords = 6;
 // (outside its parentheses).
 constexpr size_t kTitleLength = 60;
 constexpr int kTitleWords = 10;
+// A title over a rule stands within this many lines above its list (rules
+// and blank lines between).
+constexpr int kTitleOverRuleSearch = 5;
 
 const std::string& Normalized(const ConversionRun& run, int line) {
   return run.Forms.Squeezed(run.Posting, line);
@@ -57,6 +64,13 @@ bool IsTitleAt(const ConversionRun& run, int line) {
   const std::string text = Normalized(run, line);
   // "Sauce" over the second list of a recipe heads a part of it.
   return !NamesNoRecipe(text) && !NamesPartOfRecipe(text);
+}
+
+// A title line that starts a recipe of its own where a recipe's range is
+// searched (from NextStart): one that heads a part of the recipe above
+// ("Chocolate Glaze (makes about 2/3 cup)" under a cake) starts none.
+bool IsRecipeTitleAt(const ConversionRun& run, int line) {
+  return IsTitleAt(run, line) && !HeadsPartOfRecipe(run, run.NextStart, line);
 }
 
 // A line without a letter: a count, a year, a date ("8,432", "1/22/72").
@@ -274,9 +288,31 @@ int TitleAbove(const ConversionRun& run, int first) {
   return ReadsAsTitle(run, Normalized(run, above - 1)) ? above - 1 : 0;
 }
 
+// The line over a rule above a list, with only rules and blank lines between
+// it and the list: a title underlined ("Oat Bran Muffins...keep down your
+// cholesterol." over a line of dashes) or drawn inside a banner (a rule of
+// block characters under "BETTER THAN SEX CAKE" between two more); 0 when
+// there is none. The rule says the line is a heading, so it needs no blank
+// line above it.
+int TitleOverRule(const ConversionRun& run, int first) {
+  bool rule = false;
+  for (int line = first - 1, seen = 0; line >= 1 && seen < kTitleOverRuleSearch; --line, ++seen) {
+    if (run.Posting.Has(line, IngredientLine)) return 0;
+    if (run.Posting.Has(line, BlankLine)) continue;
+    const std::string& text = Normalized(run, line);
+    if (IsRuleLine(text) || IsDrawnRuleLine(text, run.PostingCode)) {
+      rule = true;
+      continue;
+    }
+    if (!rule) return 0;
+    return ReadsAsTitle(run, std::string(WithoutDrawnRuns(text, run.PostingCode))) ? line : 0;
+  }
+  return 0;
+}
+
 // Whether the title line at `line` starts a new recipe: text (the directions
 // of the recipe before) stands between `from` and it, or the title stands
-// right above its list ("Hawaiian Jerky" in a collection of lists). A title
+// right above its list ("Pot Soup" in a collection of lists). A title
 // with only blank lines around it between two blocks heads a part of one
 // list ("MARINADE").
 bool StartsRecipe(const ConversionRun& run, int from, int line) {
@@ -300,7 +336,7 @@ void SkipRecipeBlock(ConversionRun& run) {
         next = line;
         break;
       }
-      if (IsTitleAt(run, line) && StartsRecipe(run, run.Cursor, line)) break;
+      if (IsRecipeTitleAt(run, line) && StartsRecipe(run, run.Cursor, line)) break;
     }
     if (next == 0) return;
     run.Cursor = next;
@@ -340,13 +376,27 @@ void MarkIngredientList(ConversionRun& run, const std::string& normalized) {
   // The list's last part after a blank line: "Flour tortillas", "Guacamole".
   if (const int trailing = TrailingListEnd(run, end); trailing > 0)
     for (int line = end + 1; line <= trailing; ++line) run.Posting.SetFlags(line, IngredientLine);
-  const int title = TitleAbove(run, first);
+  int title = TitleAbove(run, first);
+  if (title == 0) title = TitleOverRule(run, first);
   if (title > 0) run.Posting.SetFlags(title, run.Posting.Flags(title) | TitleLine);
+  // Pieces of entries that wrap within their column, seen in the rows before
+  // the columns are read one after the other.
+  std::vector<std::string> wraps;
+  const bool tidy = run.SwitchOn(option::kCleanIngredients);
+  if (tidy) wraps = ColumnWrapPieces(run, first, end);
+  std::vector<std::string> rows;
+  for (int line = first; !wraps.empty() && line < end; ++line)
+    rows.push_back(run.Posting.Line(line));
   // The positions are those of the list before any split moved its lines.
   for (int line = first; line < end; ++line) {
     run.Cursor = line;
     SplitTwoColumnIngredients(run);
   }
+  // Only lists that were in two columns have pieces out of place.
+  bool split = false;
+  for (int line = first; !split && line < first + static_cast<int>(rows.size()); ++line)
+    split = run.Posting.Line(line) != rows[static_cast<size_t>(line - first)];
+  if (split) JoinColumnWraps(run, first, std::move(wraps));
   run.Cursor = opening;
 }
 
@@ -365,7 +415,7 @@ void FindRecipeEndByTitles(ConversionRun& run) {
     // StartsRecipe, with the text seen so far carried along).
     bool text = false;
     for (int line = block_end; line < next; ++line) {
-      if (IsTitleAt(run, line)) {
+      if (IsRecipeTitleAt(run, line)) {
         if (text || run.Posting.Has(line + 1, IngredientLine)) {
           run.Cursor = line - 1;
           return;

@@ -475,6 +475,22 @@ void WriteColumns(ConversionRun& run, int first, int last,
   }
 }
 
+// A piece that is amounts alone, each with at most a unit glued to it ("1C",
+// "2 1/4C", "3/4C+1T"): the amounts of one ingredient for several sizes of
+// the recipe, as bread machine recipes print them ("1C         1 1/2C
+// sour cream"), no entry of a column.
+bool IsAmountsAlone(std::string_view piece) {
+  bool any = false;
+  for (size_t at = 0; at < piece.size();) {
+    while (at < piece.size() && piece[at] == ' ') ++at;
+    if (at >= piece.size()) break;
+    if (!StartsWithAmount(piece.substr(at))) return false;
+    while (at < piece.size() && piece[at] != ' ') ++at;
+    any = true;
+  }
+  return any;
+}
+
 // Whether the line may be a list line in columns: an amount first, and a TAB
 // or kColumnBlanks blanks after it. Cut into pieces only then: this runs for
 // every line of a posting.
@@ -515,7 +531,10 @@ void SplitListColumns(ConversionRun& run) {
       if (pieces.empty() || !StartsWithAmount(pieces[0].text)) break;
       at = next;
     }
-    if (!amount_after_gap || !NeedsColumnsRead(group)) {
+    const bool sizes = std::any_of(group.begin(), group.end(), [](const std::vector<Piece>& p) {
+      return p.size() >= 2 && IsAmountsAlone(p[0].text);
+    });
+    if (!amount_after_gap || sizes || !NeedsColumnsRead(group)) {
       line = last;
       continue;
     }

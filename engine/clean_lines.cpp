@@ -411,6 +411,54 @@ bool IsRuleLine(std::string_view text) {
   return true;
 }
 
+bool IsDrawnRuleLine(std::string_view text, TextCode code) {
+  constexpr size_t kDrawnRuleLength = 10;
+  if (text.empty() || IsAsciiDigit(text[0]) || text[0] == ' ') return false;
+  const size_t first = CharSize(text, 0, code);
+  const std::string_view mark = text.substr(0, first);
+  size_t count = 0;
+  for (size_t at = 0; at < text.size(); at += first, ++count)
+    if (text.substr(at, first) != mark) return false;
+  return count >= kDrawnRuleLength;
+}
+
+namespace {
+
+// The size of the run of one repeated mark (no letter, digit or blank) that
+// opens `text` (from_end false) or ends it; 0 when it is shorter than a rule.
+size_t DrawnRun(std::string_view text, TextCode code, bool from_end) {
+  if (text.empty()) return 0;
+  size_t at = 0;
+  if (from_end) {
+    // The last character's start: back over UTF-8 continuation bytes.
+    at = text.size() - 1;
+    if (code == TextCode::Utf8)
+      while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+  }
+  size_t size;
+  const uint8_t cls = CharClassAt(text, at, code, &size);
+  if ((cls & kLetter) != 0 || IsAsciiDigit(text[at]) || text[at] == ' ') return 0;
+  const std::string_view mark = text.substr(at, size);
+  size_t run = 0, count = 0;
+  if (from_end) {
+    while (run + size <= text.size() && text.substr(text.size() - run - size, size) == mark)
+      run += size, ++count;
+  } else {
+    while (run + size <= text.size() && text.substr(run, size) == mark) run += size, ++count;
+  }
+  return count >= kRuleLength ? run : 0;
+}
+
+}  // namespace
+
+std::string_view WithoutDrawnRuns(std::string_view text, TextCode code) {
+  text.remove_prefix(DrawnRun(text, code, false));
+  text.remove_suffix(DrawnRun(text, code, true));
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
 bool IsLabel(std::string_view text) {
   if (text.size() < 2 || text.back() != ':') return false;
   std::string buffer;
@@ -511,16 +559,37 @@ bool IsFurnitureLine(std::string_view text) {
   return named;
 }
 
+// A field of a form with its value: "Quantity: Serves 4-6.", "Posted by:
+// Scratcher" on a recipe card; the label is made of a form's words.
+bool IsFormFieldLine(std::string_view text) {
+  const size_t colon = text.find(':');
+  return colon != std::string_view::npos && colon > 0 && IsFurnitureLine(text.substr(0, colon));
+}
+
 bool NamesNoRecipe(std::string_view text) {
   return IsDateLine(text) || IsHeaderLine(text) || IsFactLineText(text) ||
-         IsPersonsNameLine(text) || IsFurnitureLine(text);
+         IsPersonsNameLine(text) || IsFurnitureLine(text) || IsFormFieldLine(text);
+}
+
+namespace {
+
+// Words that name a part of a recipe, upper case.
+constexpr std::array<std::string_view, 22> kParts = {
+    "SAUCE",  "FILLING",  "MARINADE", "TOPPING",  "TOPPINGS", "GARNISH", "DOUGH", "GLAZE",
+    "CRUST",  "DRESSING", "FROSTING", "ICING",    "BATTER",   "WASH",    "SYRUP", "STUFFING",
+    "LIQUID", "RUB",      "STREUSEL", "MERINGUE", "PASTRY",   "BASE"};
+
+}  // namespace
+
+bool EndsWithPartWord(std::string_view text) {
+  size_t end = text.size();
+  while (end > 0 && !IsAsciiLetter(text[end - 1])) --end;
+  size_t start = end;
+  while (start > 0 && IsAsciiLetter(text[start - 1])) --start;
+  return start < end && OneOfAnyCase(kParts, text.substr(start, end - start));
 }
 
 bool NamesPartOfRecipe(std::string_view text) {
-  static constexpr std::array<std::string_view, 22> kParts = {
-      "SAUCE",  "FILLING",  "MARINADE", "TOPPING",  "TOPPINGS", "GARNISH", "DOUGH", "GLAZE",
-      "CRUST",  "DRESSING", "FROSTING", "ICING",    "BATTER",   "WASH",    "SYRUP", "STUFFING",
-      "LIQUID", "RUB",      "STREUSEL", "MERINGUE", "PASTRY",   "BASE"};
   // Words before a part word that only say which part it is.
   static constexpr std::array<std::string_view, 5> kWhich = {"EGG", "BASTING", "PIE", "CAKE",
                                                              "COOKIE"};

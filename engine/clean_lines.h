@@ -49,6 +49,17 @@ bool IsWordyProse(std::string_view text);
 // "*****" or "~~~~~" between the parts of a posting.
 bool IsRuleLine(std::string_view text);
 
+// A rule drawn with one character repeated, as BBS files draw banners with
+// block characters ("\xDC\xDC\xDC..." in Windows-1252, which reads it as
+// letters): at least kDrawnRuleLength characters, all the same, not a digit
+// or a blank. Read in `code`.
+bool IsDrawnRuleLine(std::string_view text, TextCode code);
+
+// The text without a run of one repeated character (not a letter, digit or
+// blank; at least three) at either end: the banner around a title
+// ("\xB0\xB0\xB0BETTER THAN SEX CAKE\xB0\xB0\xB0").
+std::string_view WithoutDrawnRuns(std::string_view text, TextCode code);
+
 // A label over a part of a list: a short line (kLabelWords words at most,
 // outside its parentheses) that ends in a colon, as "Sauce:", "For the
 // filling:", "In the morning, add:".
@@ -72,7 +83,8 @@ bool IsDateLine(std::string_view text);
 // a single word ("Ready In: 1 hour", "Difficulty Level: Easy"), a
 // person's name with a middle initial as a poster signs ("Paula A.
 // Tomey-Allen"), or a line of words that label a page or a form ("Page 1
-// Top of Page", "Qty Measurement Ingredient", "Quantity:"). A tag before a name ("MUFFINS:
+// Top of Page", "Qty Measurement Ingredient", "Quantity:"), or a field of such
+// a form with its value ("Quantity: Serves 4-6."). A tag before a name ("MUFFINS:
 // Blueberry Muffins") is none of these.
 bool NamesNoRecipe(std::string_view text);
 
@@ -82,6 +94,10 @@ bool NamesNoRecipe(std::string_view text);
 // a colon after them ("basting liquid:") or a first word that only says
 // which ("Egg Wash").
 bool NamesPartOfRecipe(std::string_view text);
+
+// The text's last word names a part of a recipe, as the part words of
+// NamesPartOfRecipe: "Chocolate Glaze", "BECHAMEL SAUCE".
+bool EndsWithPartWord(std::string_view text);
 
 // The line (upper-cased) begins with a word of the word list that no title
 // begins with (kind 1: chatter, directions, labels, yields).

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "engine/clean_lines.h"
+#include "engine/clean_person_names.h"
 #include "engine/clean_yield.h"
 #include "engine/field_extraction.h"
 #include "engine/line_classifier.h"
@@ -44,6 +45,8 @@ constexpr std::array<std::string_view, 14> kNoteWords = {
 // UTF-8 em dash; Windows-1252's.
 constexpr std::string_view kEmDashUtf8 = "\xE2\x80\x94";
 constexpr char kEmDash1252 = '\x97';
+// Dots between a name and a line about it.
+constexpr std::string_view kDescriptionDots = "...";
 constexpr std::string_view kApostropheUtf8 = "\xE2\x80\x99";
 constexpr char kApostrophe1252 = '\x92';
 
@@ -120,11 +123,35 @@ size_t FindEmDash(std::string_view text, TextCode code) {
   return code == TextCode::Utf8 ? text.find(kEmDashUtf8) : text.find(kEmDash1252);
 }
 
-// Cuts a description after an em dash: "FUDGE-1 — Rich fattening fudge".
+// Whether the text after a name's dash or dots describes the dish rather
+// than naming it: it starts in lower case ("...keep down your
+// cholesterol."), ends a sentence, or is not written in capitals as the name
+// before it is ("FUDGE-1 — Rich fattening fudge").
+bool ReadsAsDescription(std::string_view name, std::string_view tail, TextCode code) {
+  while (!tail.empty() && tail.front() == ' ') tail.remove_prefix(1);
+  while (!tail.empty() && tail.back() == ' ') tail.remove_suffix(1);
+  if (tail.empty()) return false;
+  size_t size;
+  if ((CharClassAt(tail, 0, code, &size) & kLowerCase) != 0) return true;
+  const char last = tail.back();
+  if (last == '.' || last == '!') return true;
+  const std::string upper_name = ToUpper(name, code);
+  return name == upper_name && tail != std::string_view(ToUpper(tail, code));
+}
+
+// Cuts a description after an em dash ("FUDGE-1 — Rich fattening fudge"),
+// and one after dots ("Oat Bran Muffins...keep down your cholesterol.") when
+// what follows them reads as a description: dots also stand inside names.
 std::string WithoutDescription(const std::string& text, TextCode code) {
   size_t at = FindEmDash(text, code);
+  if (at != std::string::npos && at > 0) return Trimmed(std::string_view(text).substr(0, at));
+  at = text.find(kDescriptionDots);
   if (at == std::string::npos || at == 0) return text;
-  return Trimmed(std::string_view(text).substr(0, at));
+  size_t after = at;
+  while (after < text.size() && text[after] == '.') ++after;
+  const std::string_view name = std::string_view(text).substr(0, at);
+  if (!ReadsAsDescription(name, std::string_view(text).substr(after), code)) return text;
+  return Trimmed(name);
 }
 
 // The name before a yield that follows it: "Dhal (India)  Serves 4-6",
@@ -219,7 +246,8 @@ std::string StripSymbolsKeepApostrophes(std::string_view text, TextCode code) {
 
 std::string CleanTitleText(const ConversionRun& run, std::string_view text) {
   const TextCode code = run.PostingCode;
-  std::string title = WithoutRules(SqueezeSpaces(text));
+  const std::string squeezed = SqueezeSpaces(text);
+  std::string title = WithoutRules(std::string(WithoutDrawnRuns(squeezed, code)));
   // A single mark before the name: "~Title: ...", "*Chili".
   while (!title.empty() && (title[0] == '~' || title[0] == '*' || title[0] == '#'))
     title = Trimmed(std::string_view(title).substr(1));
@@ -258,7 +286,7 @@ std::string PostingSubject(const ConversionRun& run) {
   for (char c : text) words += c == ' ' ? 1 : 0;
   if (words > kPageTitleWords || CharCount(text, run.PostingCode) > kPageTitleLength ||
       IsProse(text) || NamesNoRecipe(text) || IsRuleLine(text) || StartsWithAmount(text) ||
-      StartsWithNotTitleWordIn(run.Words, text, run.PostingCode))
+      StartsWithNotTitleWordIn(run.Words, text, run.PostingCode) || NamesItsSender(run, text))
     return std::string();
   return text;
 }
@@ -299,7 +327,8 @@ void ExtractSubjectTitle(ConversionRun& run) {
   for (int line = first_ingredient; line >= 1; --line) {
     if (!run.Recipe.Has(line, TitleLine)) continue;
     const std::string text = SqueezeSpaces(run.Recipe.Line(line));
-    if (NamesNoRecipe(text) || IsTitleInRunningText(run.Recipe, line)) continue;
+    if (NamesNoRecipe(text) || NamesItsSender(run, text) || IsTitleInRunningText(run.Recipe, line))
+      continue;
     title_line = line;
     break;
   }

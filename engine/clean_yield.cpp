@@ -20,6 +20,9 @@ constexpr const char* kDefaultYield = "1";
 // After the number of an amount, at most this many words belong to it
 // ("12 standard sized muffins").
 constexpr int kAmountWords = 5;
+// A word that says how a recipe serves ("generously") has at least this many
+// letters, the "ly" included.
+constexpr size_t kLeastAdverbLetters = 4;
 
 // What follows a yield phrase.
 enum class YieldKind {
@@ -27,6 +30,7 @@ enum class YieldKind {
   Amount,       // a number with its words: "Makes 3 cups"
   BareCount,    // a number without a unit: "Serving Size : 8"
   Parenthesis,  // a parenthesis after the word: "INGREDIENTS (1 loaf)"
+  People,       // a number of people and the word for them: "Feeds about 4 people"
 };
 
 struct YieldPhrase {
@@ -34,8 +38,10 @@ struct YieldPhrase {
   YieldKind kind;
 };
 
-constexpr std::array<YieldPhrase, 9> kPhrases = {{
+constexpr std::array<YieldPhrase, 11> kPhrases = {{
     {"SERVES", YieldKind::Count},
+    {"FEEDS", YieldKind::People},
+    {"FEED", YieldKind::People},
     {"TO SERVE", YieldKind::Count},
     {"SERVINGS", YieldKind::Count},
     {"PORTIONS", YieldKind::Count},
@@ -56,6 +62,12 @@ constexpr std::array<std::string_view, 17> kNumberWords = {
 constexpr std::array<std::string_view, 16> kStopWords = {
     "SO",    "IF",   "AND",  "BUT",    "OR",  "WITH", "DEPENDING", "PLUS",
     "WHICH", "THAT", "WHEN", "UNLESS", "FOR", "TO",   "IN",        "THE"};
+
+// Words for the people a recipe feeds: "Feeds about 4 people", "Will feed
+// 10-15 people as this is a really rich cake". The rest of the sentence is no
+// part of the yield.
+constexpr std::array<std::string_view, 5> kPeopleWords = {"PEOPLE", "PERSONS", "GUESTS", "ADULTS",
+                                                          "CHILDREN"};
 
 // Words that say what a count at the end of a title counts: "Oat Bread, 4
 // loaves". A number without one of them ("Fort George - 13", "Chili (1979)")
@@ -181,7 +193,26 @@ std::string YieldAfter(const ConversionRun& run, const Text& t, size_t at, Yield
   size_t end = MatchRange(t, p);
   if (end == std::string::npos) return std::string();
 
-  if (kind == YieldKind::BareCount) {
+  if (kind == YieldKind::Count) {
+    // "Serves 6 generously.": a word that says how, ending the sentence,
+    // belongs to the count; "serves 4 nicely with rice" keeps only the 4.
+    const size_t word = SkipBlanks(t, end);
+    size_t word_end = word;
+    while (word_end < t.upper.size() && t.upper[word_end] >= 'A' && t.upper[word_end] <= 'Z')
+      ++word_end;
+    const bool ends = word_end >= t.text.size() || t.text[word_end] == '.' ||
+                      t.text[word_end] == '!' || t.text[word_end] == ',';
+    if (ends && word_end - word >= kLeastAdverbLetters &&
+        t.upper.compare(word_end - 2, 2, "LY") == 0)
+      end = word_end;
+  } else if (kind == YieldKind::People) {
+    // "feed" is a verb of directions too ("feed the starter 1 cup flour"):
+    // only a number of people is a yield.
+    const size_t word = SkipBlanks(t, end);
+    const size_t people = MatchWord(t, word, kPeopleWords);
+    if (people == std::string::npos) return std::string();
+    end = people;
+  } else if (kind == YieldKind::BareCount) {
     // "Serving size = 1 cup" gives the size of a serving, not their number.
     const size_t word = SkipBlanks(t, end);
     size_t word_end = word;
@@ -251,6 +282,63 @@ std::string CountAtEnd(const ConversionRun& run, const Text& t, size_t at, bool 
     p = end + 1;
   }
   return noun ? yield : std::string();
+}
+
+// An amount of a measure and nothing else ("2 cups.", "1 Pound    1.5
+// Pound"): it names no ingredient, only how much. Gives the first amount
+// with its measure word, or nothing.
+std::string MeasureOnly(const ConversionRun& run, std::string_view line) {
+  const std::string squeezed = SqueezeSpaces(line);
+  std::string_view text = squeezed;
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.remove_suffix(1);
+  if (!StartsWithAmount(text)) return std::string();
+  std::string first;
+  bool measured = false, unit_last = false;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    if (StartsWithAmount(word)) {
+      for (char c : word)
+        if (!IsDigit(c) && c != '.' && c != '/' && c != '-') return std::string();
+      unit_last = false;
+    } else {
+      if (unit_last) return std::string();  // two words: a name
+      std::string unit = AsciiUpper(word);
+      if (!FindUnitCode(run.Measures, unit)) return std::string();
+      if (!measured) first = std::string(text.substr(0, end));
+      measured = unit_last = true;
+    }
+    at = end + 1;
+  }
+  return measured ? first : std::string();
+}
+
+// The line that states only an amount of a measure, where a yield stands
+// alone: over the list as its heading ("1 Pound    1.5 Pound" over the
+// columns of a bread machine's amounts) or as the recipe's last line ("2
+// cups." under the directions). 0 when there is none.
+int MeasureOnlyLine(const ConversionRun& run, std::string* yield) {
+  int first = 1;
+  while (first < run.RecipeLineCount && !run.Recipe.Has(first, IngredientLine)) ++first;
+  if (run.Recipe.Has(first, IngredientLine) && run.Recipe.Has(first + 1, IngredientLine)) {
+    *yield = MeasureOnly(run, run.Recipe.Line(first));
+    if (!yield->empty()) return first;
+  }
+  int last = run.RecipeLineCount;
+  // The separator line that ends a posting is none of the recipe's.
+  while (last > first &&
+         (run.Recipe.Has(last, PostingEnd) || SqueezeSpaces(run.Recipe.Line(last)).empty()))
+    --last;
+  // Under the directions, not the list's last line: a list of amounts read
+  // name first would end in one.
+  int above = last - 1;
+  while (above > first && SqueezeSpaces(run.Recipe.Line(above)).empty()) --above;
+  if (last > first && above > first && !run.Recipe.Has(above, IngredientLine)) {
+    *yield = MeasureOnly(run, run.Recipe.Line(last));
+    if (!yield->empty()) return last;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -335,6 +423,19 @@ void ExtractWrittenYield(ConversionRun& run) {
     if (opening) break;
   }
   if (yield.empty()) {
+    // A line of a measure alone is the yield and no ingredient.
+    if (const int line = MeasureOnlyLine(run, &yield); line > 0) {
+      run.Current.yield = yield;
+      MarkTaken(run, line, YieldLine | IngredientLine);
+      // The other sizes of a heading cut into its columns ("1 Pound" /
+      // "1.5 Pound") are no ingredients either.
+      for (int next = line + 1;
+           next <= run.RecipeLineCount && run.Recipe.Has(next, IngredientLine) &&
+           !MeasureOnly(run, run.Recipe.Line(next)).empty();
+           ++next)
+        MarkTaken(run, next, YieldLine | IngredientLine);
+      return;
+    }
     // The count at the end of the title line: the line right above the
     // first ingredient's paragraph (a title the classifier took for none,
     // such as one in lower case), or the nearest title line above it.

@@ -6,7 +6,12 @@
 // ExtractWrittenYield takes its place and reads the phrases people write,
 // anywhere in a recipe's lines:
 //   "Serves 8", "Serves 6 to 8", "serves about four people", "to serve 4-6",
-//   "Servings: 4", "Portions: 6"        the number or range alone;
+//   "Servings: 4", "Portions: 6"        the number or range alone, with a
+//                                        word that says how when it ends the
+//                                        sentence ("Serves 6 generously.");
+//   "Feeds about 4 people.", "Will feed 10-15 people as this is ..."
+//                                        the number and the word for the
+//                                        people, without the sentence;
 //   "Makes 3 cups", "Makes about 4 dozen", "Yield: about 36",
 //   "Yield: 10 servings (unless ...)"    the amount with its words, up to
 //                                        the next punctuation mark;
@@ -19,6 +24,10 @@
 //                                        a count of what the recipe makes
 //                                        at the end of its title line, when
 //                                        no other line gives a yield.
+//   "1 Pound    1.5 Pound" over the list, "2 cups." under the directions
+//                                        a line of a measure alone, the
+//                                        first amount; the line is no
+//                                        ingredient;
 // Numbers may be written as words ("four", "a dozen"); ranges keep their
 // hyphen. A phrase that opens its line ("Yield: 12 servings") wins over one
 // inside a sentence ("... makes 11 or 12."); of equals, the first counts. A

@@ -36,7 +36,7 @@ constexpr const char* kDefaultYield = "1";
 constexpr const char* kTitleLabel = "TITLE:";
 constexpr const char* kRecFoodRecipes = "REC.FOOD.RECIPES";
 // The column heading of an ingredient list that was in Meal-Master form.
-constexpr const char* kAmountHeading = "AMOUNT M";
+constexpr std::string_view kAmountHeading = "AMOUNT M";
 
 // The text without the blanks around it (as TrimBlanks), as a view.
 std::string_view TrimmedText(std::string_view text) {
@@ -344,12 +344,11 @@ void StoreIngredient(ConversionRun& run, const std::string& line) {
   const TextCode code = run.PostingCode;
   const std::string_view parsed = parts.IngredientText;
   if (CharCount(parsed, code) < 2) return;
-  // The column heading of a Meal-Master list, upper-cased in a kept buffer.
-  const std::string_view trimmed = TrimmedText(parsed);
-  std::string& upper = run.Scratch.heading;
-  upper.resize(trimmed.size());
-  MapCaseInto(trimmed, LetterCase::Upper, code, upper.data());
-  if (StartsWith(upper, kAmountHeading)) return;
+  // The column heading of a Meal-Master list. Only the bytes it could match
+  // are upper-cased: a letter beyond ASCII never becomes an ASCII one.
+  const CaseMappedCopy<kAmountHeading.size()> upper(
+      TrimmedText(parsed).substr(0, kAmountHeading.size()), LetterCase::Upper, code);
+  if (upper.View() == kAmountHeading) return;
 
   IngredientRow& row = run.RowBuffer;
   SetRowText(row.amount, TrimmedText(parts.Amount));

@@ -404,8 +404,12 @@ bool OutputFile::PutInPlace() {
   };
   if (failed_) return fail(0);
   // On the disk before it takes the old file's place, so that not even a
-  // power cut leaves a name without its bytes.
-  if (::fsync(fd_) != 0 && errno != EINVAL) return fail(errno);
+  // power cut leaves the old file's name without its bytes. Where no file
+  // stands yet there is nothing to lose, and the wait (a good part of a
+  // run's time on a big output) is spared.
+  struct stat st {};
+  const bool replaces = ::stat(target_.c_str(), &st) == 0;
+  if (replaces && ::fsync(fd_) != 0 && errno != EINVAL) return fail(errno);
   if (temp_path_.empty()) {
     // A nameless file gets a hidden name beside its target, and that name is
     // then renamed over the target in one step.

@@ -1,9 +1,11 @@
 #include "engine/mealmaster_layout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
+#include "engine/simd.h"
 #include "engine/text_helpers.h"
 
 namespace lw {
@@ -45,13 +47,45 @@ bool IsBlankText(std::string_view text) {
   return text.find_first_not_of(' ') == std::string_view::npos;
 }
 
-// Case-insensitive search for an upper-case word, without copying the line.
-bool ContainsUpper(std::string_view text, std::string_view upper_word) {
-  if (text.size() < upper_word.size()) return false;
-  for (size_t i = 0; i + upper_word.size() <= text.size(); ++i) {
-    size_t k = 0;
-    while (k < upper_word.size() && UpperAscii(text[i + k]) == upper_word[k]) ++k;
-    if (k == upper_word.size()) return true;
+// Whether "MEAL-MASTER" stands in the text, in any case. Asked of every line
+// a posting reads that begins like a header (section headings and end lines
+// among them): the positions where a '-' stands between an 'L' and an 'M'
+// are found sixteen at a time, and only they are compared in full.
+bool ContainsMealMasterName(std::string_view text) {
+  constexpr size_t kDash = 4;  // where the name has its '-'
+  const size_t size = text.size();
+  if (size < kMealMasterName.size()) return false;
+  const size_t last = size - kMealMasterName.size();  // the last place it may start
+  auto name_at = [&](size_t start) {
+    for (size_t k = 0; k < kMealMasterName.size(); ++k) {
+      if (UpperAscii(text[start + k]) != kMealMasterName[k]) return false;
+    }
+    return true;
+  };
+  size_t start = 0;
+#if LW_SSE2
+  // Or-ing 0x20 makes 'L' and 'l' both 'l', and no other byte.
+  const __m128i dash = _mm_set1_epi8('-');
+  const __m128i ell = _mm_set1_epi8('l');
+  const __m128i em = _mm_set1_epi8('m');
+  const __m128i lower = _mm_set1_epi8(0x20);
+  for (; start + 16 <= last + 1; start += 16) {
+    const char* const at = text.data() + start + kDash;
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at - 1));
+    const __m128i middle = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i after = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+    const __m128i candidates =
+        _mm_and_si128(_mm_cmpeq_epi8(middle, dash),
+                      _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(before, lower), ell),
+                                    _mm_cmpeq_epi8(_mm_or_si128(after, lower), em)));
+    for (unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(candidates)); hits != 0;
+         hits &= hits - 1) {
+      if (name_at(start + static_cast<size_t>(std::countr_zero(hits)))) return true;
+    }
+  }
+#endif
+  for (; start <= last; ++start) {
+    if (text[start + kDash] == '-' && name_at(start)) return true;
   }
   return false;
 }
@@ -103,7 +137,7 @@ bool IsMealMasterHeader(std::string_view line) {
   for (size_t i = 1; i < marks.size(); ++i) {
     if (UpperAscii(line[i]) != marks[i]) return false;
   }
-  return ContainsUpper(line, kMealMasterName);
+  return ContainsMealMasterName(line);
 }
 
 bool IsMealMasterEndLine(std::string_view line) {
@@ -153,7 +187,35 @@ bool IsMealMasterAmount(std::string_view amount) {
   return i == amount.size();
 }
 
+namespace {
+
+// All eight bytes are ones an amount field may hold (see IsAmountFieldChar):
+// a blank, or '-' to '9'. Adding to a byte below 128 sets its bit 7 from a
+// bound on and never carries into the next byte.
+bool AllAmountFieldBytes(uint64_t bytes) {
+  constexpr uint64_t kOnes = 0x0101010101010101u;
+  constexpr uint64_t kHigh = 0x8080808080808080u;
+  if ((bytes & kHigh) != 0) return false;
+  const uint64_t from_dash = (bytes + kOnes * (0x80 - '-')) & kHigh;
+  const uint64_t past_nine = (bytes + kOnes * (0x80 - ('9' + 1))) & kHigh;
+  const uint64_t other = bytes ^ (kOnes * ' ');  // 0 where a blank stands
+  const uint64_t not_blank = (((other & ~kHigh) + ~kHigh) | other) & kHigh;
+  return ((from_dash & ~past_nine) | (~not_blank & kHigh)) == kHigh;
+}
+
+}  // namespace
+
 bool IsMealMasterEntry(std::string_view entry) {
+  if (entry.size() > kMealMasterAmountWidth) {
+    // Asked of every line of an unpacked recipe's ingredients, some lines
+    // several times: the amount field and the blank after it at once.
+    if (entry[kMealMasterAmountWidth] != ' ') return false;
+    uint64_t field;
+    static_assert(kMealMasterAmountWidth + 1 == sizeof field);
+    std::memcpy(&field, entry.data(), sizeof field);
+    if (!AllAmountFieldBytes(field)) return false;
+    return entry.size() <= kMealMasterTextStart - 1 || entry[kMealMasterTextStart - 1] == ' ';
+  }
   const std::string_view field = entry.substr(0, kMealMasterAmountWidth);
   for (char c : field) {
     if (!IsAmountFieldChar(c)) return false;

@@ -1,5 +1,6 @@
 #include "engine/recipe_writer.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/mealmaster_header_fields.h"
@@ -99,7 +100,6 @@ bool MayNeedGuard(std::string_view line) {
 
 void MealMasterWriter::WriteIngredientRow(const IngredientRow& row, TextCode code) {
   std::string& line = line_;
-  std::string& next = next_;
   const std::string_view ingredient =
       row.ingredient ? std::string_view(*row.ingredient) : std::string_view();
   if (row.ingredient && IsHeadingRow(row, ingredient, code)) {
@@ -127,39 +127,48 @@ void MealMasterWriter::WriteIngredientRow(const IngredientRow& row, TextCode cod
     line.push_back(' ');
   line.append(ingredient);
   const size_t width = static_cast<size_t>(kOutputWidth);
-  // Columns are characters of the posting's code; the positions below are the
-  // bytes where those characters begin (a blank is one byte in either code).
-  while (CharCount(line, code) >= kIngredientWidth) {
-    // Wrapped at the last blank of the text before column 40 (1-based), or,
+  // The line being wrapped: the row's first line, then each continuation,
+  // built in place in `line` over the end of the piece written before it, so
+  // that a long row is not copied once for every piece cut off it.
+  std::string_view cur = line;
+  for (;;) {
+    // Where column 40 (1-based) begins: a line that reaches it is wrapped.
+    // Found without counting the whole line.
+    const size_t column_40 = CharOffset(cur, kIngredientWidth - 1, code);
+    if (column_40 >= cur.size()) break;
+    // Wrapped at the last blank of the text before column 40, or,
     // when its text has none there, after the word that runs past it: a
     // longer line would be broken at column 80 into a line of its own, and
     // readers take a blank in column 41 for the start of a second column.
-    const size_t text_start = CharOffset(line, kTextStart, code);
-    size_t wrap = line.find_last_of(' ', CharOffset(line, kIngredientWidth - 1, code) - 1);
+    const size_t text_start = CharOffset(cur, kTextStart, code);
+    size_t wrap = cur.find_last_of(' ', column_40 - 1);
     size_t rest = 0;  // where the continuation's text starts
-    if (wrap == std::string::npos || wrap <= text_start) {
-      wrap = line.find(' ', CharOffset(line, kIngredientWidth - 1, code));
-      const size_t width_end = CharOffset(line, width, code);
-      if (wrap == std::string::npos || wrap >= width_end) {
-        if (width_end == line.size()) break;  // no more than `width` characters
+    if (wrap == std::string_view::npos || wrap <= text_start) {
+      wrap = cur.find(' ', column_40);
+      const size_t width_end = CharOffset(cur, width, code);
+      if (wrap == std::string_view::npos || wrap >= width_end) {
+        if (width_end == cur.size()) break;  // no more than `width` characters
         // No blank to wrap at within the width: the text is cut there, so
         // that no part of it lands in column 1 where it would read as an
         // ingredient line of its own.
-        AppendOutputLine(out_, std::string_view(line).substr(0, width_end), code);
+        AppendOutputLine(out_, cur.substr(0, width_end), code);
         rest = width_end;
       }
     }
     if (rest == 0) {
-      const size_t piece_end = line.find_last_not_of(' ', wrap);
-      AppendOutputLine(out_, std::string_view(line).substr(0, piece_end + 1), code);
+      const size_t piece_end = cur.find_last_not_of(' ', wrap);
+      AppendOutputLine(out_, cur.substr(0, piece_end + 1), code);
       rest = wrap + 1;
     }
-    next.assign(kTextStart, ' ');
-    next.push_back(kContinuationMark);
-    next.append(line, rest);
-    line.swap(next);
+    // The continuation's blanks and mark take the place of the last bytes of
+    // the piece just written (the text starts past column 12 there).
+    const size_t from = rest - (kTextStart + 1);
+    char* const at = line.data() + (cur.data() - line.data()) + from;
+    std::memset(at, ' ', kTextStart);
+    at[kTextStart] = kContinuationMark;
+    cur = std::string_view(at, cur.size() - from);
   }
-  AppendOutputLine(out_, line, code);
+  AppendOutputLine(out_, cur, code);
 }
 
 void MealMasterWriter::Write(const Recipe& recipe) {
@@ -192,7 +201,7 @@ void MealMasterWriter::Write(const Recipe& recipe) {
   const std::string_view directions = recipe.directions;
   size_t at = 0;
   for (;;) {
-    const size_t end = directions.find_first_of("\r\n", at);
+    const size_t end = FindLineBreak(directions, at);
     const int first = out_.NextLine();
     AppendOutputLine(out_, directions.substr(at, end == std::string_view::npos ? end : end - at),
                      code);

@@ -61,9 +61,9 @@ class MealMasterWriter : public RecipeWriter {
   void WriteIngredientRow(const IngredientRow& row, TextCode code);
 
   OutputBuffer& out_;
-  // An ingredient row's line and its continuation, kept from row to row.
+  // An ingredient row's line, in which its continuations are built too, kept
+  // from row to row.
   std::string line_;
-  std::string next_;
 };
 
 // The engine step: after a pause takes the recipe back from the window as the

@@ -166,7 +166,6 @@ struct ScratchTexts {
   std::string squeezed;   // ClassifyLines: the line squeezed
   std::string upper;      // ClassifyLines: the squeezed line upper-cased
   std::string direction;  // GatherLines: a directions line as it is added
-  std::string heading;    // StoreIngredient: its text upper-cased, for the column heading
 };
 
 // How the output file is opened.

@@ -3,6 +3,7 @@
 #include "engine/simd.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 
@@ -46,6 +47,36 @@ constexpr ByteTable MakeByteTable() {
 }
 
 constexpr ByteTable kBytes = MakeByteTable();
+
+// --- Eight bytes in a word ---
+
+constexpr uint64_t kByteOnes = 0x0101010101010101u;
+constexpr uint64_t kHighBits = 0x8080808080808080u;
+
+inline uint64_t LoadWord(const char* data) {
+  uint64_t word;
+  std::memcpy(&word, data, sizeof word);
+  return word;
+}
+
+// Which byte of the text a word was loaded from holds the first marked bit
+// (each byte's bit 7); `marks` is not 0.
+inline size_t FirstMarkedByte(uint64_t marks) {
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<size_t>(std::countr_zero(marks)) / 8;
+  } else {
+    return static_cast<size_t>(std::countl_zero(marks)) / 8;
+  }
+}
+
+// Eight bytes below 128 with the letters from `first` to `first` + 25 ('a'
+// to 'z' or 'A' to 'Z') in the other case. Adding to a byte below 128 sets
+// its bit 7 from a bound on and never carries into the next byte.
+inline uint64_t FlipLetterCase(uint64_t word, char first) {
+  const uint64_t from_first = word + kByteOnes * (0x80u - static_cast<unsigned char>(first));
+  const uint64_t past_last = word + kByteOnes * (0x80u - static_cast<unsigned char>(first + 26));
+  return word ^ ((from_first & ~past_last & kHighBits) >> 2);
+}
 
 // --- UTF-8 ---
 
@@ -270,17 +301,20 @@ size_t CharSize(std::string_view text, size_t at, TextCode code) {
   return size;
 }
 
-size_t CharCount(std::string_view text, TextCode code) {
-  if (code == TextCode::Windows1252 || IsAsciiText(text)) return text.size();
-  size_t count = 0;
-  for (size_t i = 0; i < text.size(); i += CharSize(text, i, code)) ++count;
+size_t Utf8CharCount(std::string_view text) {
+  // The ASCII bytes before the first one above 127 are a character each.
+  size_t i = AsciiPrefixSize(text);
+  size_t count = i;
+  for (; i < text.size(); i += CharSize(text, i, TextCode::Utf8)) ++count;
   return count;
 }
 
-size_t CharOffset(std::string_view text, size_t index, TextCode code) {
-  if (code == TextCode::Windows1252) return std::min(index, text.size());
-  size_t i = 0;
-  for (; i < text.size() && index > 0; --index) i += CharSize(text, i, code);
+size_t Utf8CharOffset(std::string_view text, size_t index) {
+  // Asked of most lines written and wrapped, nearly all of them ASCII from
+  // their start on: those bytes are a character each.
+  size_t i = AsciiPrefixSize(text.substr(0, std::min(index, text.size())));
+  index -= i;
+  for (; i < text.size() && index > 0; --index) i += CharSize(text, i, TextCode::Utf8);
   return i;
 }
 
@@ -294,6 +328,36 @@ uint8_t CharClassAt(std::string_view text, size_t at, TextCode code, size_t* siz
   if (cp == kNoPoint) return kNoLetter;
   char32_t other;
   return ClassOfPoint(cp, &other);
+}
+
+size_t AsciiPrefixSize(std::string_view text) {
+  const char* data = text.data();
+  const size_t n = text.size();
+  size_t i = 0;
+  // Sixteen or eight bytes at a time; the last ones of a text at least that
+  // long are taken as one block even where it overlaps bytes seen already,
+  // so that the end of a line does not go byte by byte.
+#if LW_SSE2
+  if (n >= 16) {
+    for (; i < n; i += 16) {
+      const size_t at = std::min(i, n - 16);
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at));
+      const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
+      if (high != 0) return at + static_cast<size_t>(std::countr_zero(high));
+    }
+    return n;
+  }
+#endif
+  if (n >= sizeof(uint64_t)) {
+    for (; i < n; i += sizeof(uint64_t)) {
+      const size_t at = std::min(i, n - sizeof(uint64_t));
+      const uint64_t high = LoadWord(data + at) & kHighBits;
+      if (high != 0) return at + FirstMarkedByte(high);
+    }
+    return n;
+  }
+  while (i < n && static_cast<unsigned char>(data[i]) < kAsciiEnd) ++i;
+  return i;
 }
 
 bool IsAsciiText(std::string_view text) {
@@ -321,15 +385,32 @@ bool MapAsciiCaseInto(std::string_view text, LetterCase to, char* dst) {
   const __m128i below = _mm_set1_epi8(static_cast<char>(first - 1));
   const __m128i above = _mm_set1_epi8(static_cast<char>(first + 26));
   const __m128i flip = _mm_set1_epi8(0x20);
-  for (; i + 16 <= size; i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    if (_mm_movemask_epi8(chunk) != 0) return false;
-    const __m128i letters =
-        _mm_and_si128(_mm_cmpgt_epi8(chunk, below), _mm_cmplt_epi8(chunk, above));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                     _mm_xor_si128(chunk, _mm_and_si128(letters, flip)));
+  // Sixteen or eight bytes at a time, the last ones of a text at least that
+  // long as one block even where it overlaps bytes mapped already (mapping
+  // them again changes nothing, also where dst is the text itself).
+  if (size >= 16) {
+    for (; i < size; i += 16) {
+      const size_t at = std::min(i, size - 16);
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + at));
+      if (_mm_movemask_epi8(chunk) != 0) return false;
+      const __m128i letters =
+          _mm_and_si128(_mm_cmpgt_epi8(chunk, below), _mm_cmplt_epi8(chunk, above));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + at),
+                       _mm_xor_si128(chunk, _mm_and_si128(letters, flip)));
+    }
+    return true;
   }
 #endif
+  if (size >= sizeof(uint64_t)) {
+    for (; i < size; i += sizeof(uint64_t)) {
+      const size_t at = std::min(i, size - sizeof(uint64_t));
+      const uint64_t word = LoadWord(src + at);
+      if ((word & kHighBits) != 0) return false;
+      const uint64_t mapped = FlipLetterCase(word, first);
+      std::memcpy(dst + at, &mapped, sizeof mapped);
+    }
+    return true;
+  }
   for (; i < size; ++i) {
     const char c = src[i];
     if (static_cast<unsigned char>(c) >= kAsciiEnd) return false;

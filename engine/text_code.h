@@ -50,11 +50,22 @@ bool IsValidUtf8(std::string_view text);
 
 // Size in bytes of the character starting at `at` (at < text.size()).
 size_t CharSize(std::string_view text, size_t at, TextCode code);
+// CharCount and CharOffset of UTF-8 text.
+size_t Utf8CharCount(std::string_view text);
+size_t Utf8CharOffset(std::string_view text, size_t index);
 // Number of characters of the text.
-size_t CharCount(std::string_view text, TextCode code);
+inline size_t CharCount(std::string_view text, TextCode code) {
+  return code == TextCode::Windows1252 ? text.size() : Utf8CharCount(text);
+}
 // Byte offset at which character number `index` (counted from 0) begins;
-// text.size() when the text has no more characters than that.
-size_t CharOffset(std::string_view text, size_t index, TextCode code);
+// text.size() when the text has no more characters than that. Inline: the
+// writer asks it of every line, most of them no longer than the columns it
+// asks for, which need no look at their bytes.
+inline size_t CharOffset(std::string_view text, size_t index, TextCode code) {
+  if (code == TextCode::Windows1252 || text.size() <= index)
+    return index < text.size() ? index : text.size();
+  return Utf8CharOffset(text, index);
+}
 
 // Bits of a character's class.
 enum CharClass : uint8_t {
@@ -68,6 +79,9 @@ uint8_t CharClassAt(std::string_view text, size_t at, TextCode code, size_t* siz
 
 // No byte above 127 (tested eight bytes at a time).
 bool IsAsciiText(std::string_view text);
+// How many bytes from the text's start are below 128 (the whole size when
+// all are).
+size_t AsciiPrefixSize(std::string_view text);
 
 enum class LetterCase : uint8_t { Upper, Lower };
 // MapCaseInto for a text that holds bytes above 127.

@@ -2,8 +2,10 @@
 
 #include "engine/simd.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace lw {
@@ -103,21 +105,48 @@ std::string SqueezeSpaces(std::string_view text) {
   return out;
 }
 
+size_t FindLineBreak(std::string_view text, size_t from) {
+  const char* const data = text.data();
+  const size_t size = text.size();
+  size_t i = from;
+#if LW_SSE2
+  // Sixteen bytes at a time: a text of many lines is searched once, not for
+  // each of the two bytes in turn.
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= size; i += 16) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+    const unsigned hits = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, cr), _mm_cmpeq_epi8(chunk, lf))));
+    if (hits != 0) return i + static_cast<size_t>(std::countr_zero(hits));
+  }
+#endif
+  for (; i < size; ++i) {
+    if (data[i] == '\r' || data[i] == '\n') return i;
+  }
+  return std::string_view::npos;
+}
+
 void SqueezeSpacesInto(std::string_view text, std::string& out) {
   // Written through a raw pointer into a buffer of the input's size (the
-  // result is never longer): this runs several times for every line.
-  out.resize(text.size());
+  // result is never longer) and a block more, which the blocks of sixteen
+  // bytes may be stored into before the end is cut back: this runs several
+  // times for every line.
+  constexpr size_t kBlock = 16;
+  out.resize(text.size() + kBlock);
   char* const begin = out.data();
   char* dst = begin;
   bool pending_blank = false;  // a run of blanks after kept text, not yet written
+  // Without a branch on the byte, which running text would mispredict at
+  // every blank: the bytes are stored where they would go and the end moves
+  // on only for those kept. Nothing is stored past the bytes read so far.
   auto take = [&](char ch) {
-    if (Code(ch) <= kBlank) {
-      pending_blank = dst != begin;
-      return;
-    }
-    if (pending_blank) *dst++ = ' ';
-    pending_blank = false;
-    *dst++ = ch;
+    const bool low = Code(ch) <= kBlank;
+    *dst = ' ';
+    dst += pending_blank && !low;
+    *dst = ch;
+    dst += !low;
+    pending_blank = low && dst != begin;
   };
   const char* const src = text.data();
   const size_t size = text.size();
@@ -127,25 +156,60 @@ void SqueezeSpacesInto(std::string_view text, std::string& out) {
   // whose only bytes up to the blank are single blanks, the first of the
   // sixteen only after kept text and no blank (it would open the text or
   // double one), the last one left pending as the rule leaves it (it may
-  // close the text). The rest goes byte by byte.
+  // close the text). Other blocks go run by run. `from` holds the block and
+  // `readable` bytes from its start on.
   const __m128i blank = _mm_set1_epi8(static_cast<char>(kBlank));
   constexpr unsigned kFirst = 1;
   constexpr unsigned kLast = 0x8000;
-  for (; i + 16 <= size; i += 16) {
-    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+  auto squeeze_block = [&](const char* from, size_t readable) {
+    const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
     const unsigned low =
         static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_max_epu8(chunk, blank), blank)));
     const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, blank)));
     const bool as_it_stands = low == blanks && (low & (low >> 1)) == 0 &&
                               ((low & kFirst) == 0 || (dst != begin && !pending_blank));
-    if (!as_it_stands) {
-      for (size_t k = i; k < i + 16; ++k) take(src[k]);
-      continue;
+    if (as_it_stands) {
+      if (pending_blank) *dst++ = ' ';
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), chunk);
+      pending_blank = (low & kLast) != 0;
+      dst += pending_blank ? kBlock - 1 : kBlock;
+      return;
     }
-    if (pending_blank) *dst++ = ' ';
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), chunk);
-    pending_blank = (low & kLast) != 0;
-    dst += pending_blank ? 15 : 16;
+    // Run by run: each run of kept bytes comes out as it stands (after the
+    // blank a run of blanks or control characters before it leaves
+    // pending), copied sixteen bytes at once where that many can be read;
+    // a run of blanks or control characters only leaves the blank pending,
+    // as it does byte by byte.
+    const unsigned kept_bytes = ~low & 0xFFFFu;
+    size_t k = 0;
+    while (k < kBlock) {
+      const size_t run = static_cast<size_t>(std::countr_zero((low >> k) | (1u << (kBlock - k))));
+      if (run > 0) {
+        if (pending_blank) *dst++ = ' ';
+        pending_blank = false;
+        if (k + kBlock <= readable) {
+          _mm_storeu_si128(reinterpret_cast<__m128i*>(dst),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + k)));
+        } else {
+          for (size_t b = 0; b < run; ++b) dst[b] = from[k + b];
+        }
+        dst += run;
+        k += run;
+        if (k >= kBlock) break;
+      }
+      pending_blank = dst != begin;
+      k += static_cast<size_t>(std::countr_zero((kept_bytes >> k) | (1u << (kBlock - k))));
+    }
+  };
+  for (; i + kBlock <= size; i += kBlock) squeeze_block(src + i, size - i);
+  if (i < size) {
+    // The last bytes as a block of their own, padded with blanks, which only
+    // leave a blank pending that nothing follows.
+    char last[2 * kBlock];
+    std::memset(last, ' ', sizeof last);
+    std::memcpy(last, src + i, size - i);
+    squeeze_block(last, sizeof last);
+    i = size;
   }
 #endif
   for (; i < size; ++i) take(src[i]);
@@ -322,15 +386,14 @@ void CompactText(std::string& text) {
   const size_t size = text.size();
   size_t dst = 0;
   bool last_was_blank = false;
+  // Without a branch on the byte (see SqueezeSpacesInto): each byte is
+  // stored at the write position, which moves on unless it doubles a blank.
   auto take = [&](char ch) {
     if (ch == '\r' || ch == '\n') ch = ' ';
-    if (ch == ' ') {
-      if (!last_was_blank) data[dst++] = ' ';
-      last_was_blank = true;
-    } else {
-      data[dst++] = ch;
-      last_was_blank = false;
-    }
+    const bool blank = ch == ' ';
+    data[dst] = ch;
+    dst += !(blank && last_was_blank);
+    last_was_blank = blank;
   };
   size_t i = 0;
 #if LW_SSE2

@@ -15,7 +15,7 @@ class MainWindowPort;
 
 std::string SqueezeSpaces(std::string_view text);
 // SqueezeSpaces into `out` (its old text replaced, its buffer reused), for
-// the steps that squeeze every line.
+// the steps that squeeze every line; `text` is no part of `out`.
 void SqueezeSpacesInto(std::string_view text, std::string& out);
 // Letters (those beyond ASCII too), digits, blanks and seven symbols stay.
 std::string StripSymbols(std::string_view text, TextCode code);
@@ -32,6 +32,9 @@ void CompactText(std::string& text);
 std::string ToUpper(std::string_view text, TextCode code);
 std::string ToLower(std::string_view text, TextCode code);
 std::string TrimBlanks(std::string_view text);
+// Where the first CR or LF at or after `from` stands; npos when none does.
+// The writer splits every recipe's directions at them.
+size_t FindLineBreak(std::string_view text, size_t from);
 // Inline: the Meal-Master handler asks it of every line it copies.
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;

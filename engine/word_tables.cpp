@@ -31,6 +31,12 @@ KeywordMatcher::KeywordMatcher(const std::vector<WordRow>& rows,
         continue;
       }
       words.push_back(e);
+      // The word's first bytes (up to eight) and which bytes of a word they
+      // fill, as a text's bytes are loaded.
+      const size_t head = std::min(word.size(), sizeof(uint64_t));
+      const unsigned char all[sizeof(uint64_t)] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+      std::memcpy(&words.back().head, word.data(), head);
+      std::memcpy(&words.back().head_mask, all, head);
       const unsigned char a = static_cast<unsigned char>(word[0]);
       if (word.size() == 1) {
         singles_[a >> 6] |= uint64_t{1} << (a & 63);
@@ -42,8 +48,13 @@ KeywordMatcher::KeywordMatcher(const std::vector<WordRow>& rows,
     }
   }
   for (const Entry& e : words) {
-    const unsigned char a = static_cast<unsigned char>(rows[e.row].word[0]);
+    const std::string& word = rows[e.row].word;
+    const unsigned char a = static_cast<unsigned char>(word[0]);
     if (std::find(leads_.begin(), leads_.end(), a) == leads_.end()) leads_.push_back(a);
+    if (word.size() < 2) continue;
+    const std::pair<unsigned char, unsigned char> pair{a, static_cast<unsigned char>(word[1])};
+    if (std::find(lead_pairs_.begin(), lead_pairs_.end(), pair) == lead_pairs_.end())
+      lead_pairs_.push_back(pair);
   }
   // Buckets by first byte; within one, the rows keep their list order.
   for (const Entry& e : words) ++first_[static_cast<unsigned char>(rows[e.row].word[0]) + 1];
@@ -99,8 +110,20 @@ void KeywordMatcher::Find(const std::vector<WordRow>& rows, std::string_view upp
       if (e.ordinal >= best[e.kind]) continue;
       const std::string& word = rows[e.row].word;
       const int size = static_cast<int>(word.size());
-      if (size > length - i || upper.compare(static_cast<size_t>(i), word.size(), word) != 0)
+      if (size > length - i) continue;
+      const char* const at = upper.data() + i;
+      if (length - i >= static_cast<int>(sizeof(uint64_t))) {
+        // Most tries fail within the first eight bytes, compared at once.
+        uint64_t bytes;
+        std::memcpy(&bytes, at, sizeof bytes);
+        if ((bytes & e.head_mask) != e.head) continue;
+        if (size > static_cast<int>(sizeof(uint64_t)) &&
+            std::memcmp(at + sizeof(uint64_t), word.data() + sizeof(uint64_t),
+                        word.size() - sizeof(uint64_t)) != 0)
+          continue;
+      } else if (std::memcmp(at, word.data(), word.size()) != 0) {
         continue;
+      }
       occurs(e, i + size);
     }
   };
@@ -119,10 +142,59 @@ void KeywordMatcher::Find(const std::vector<WordRow>& rows, std::string_view upp
     };
     int i = 0;
 #if LW_SSE2
+    // With few pairs of first bytes and no word of one byte, sixteen
+    // positions at a time are compared with the pairs, and only those where
+    // one stands are tried: in running text the first bytes alone (S, T, C
+    // of the keywords) stand at every few positions, their pairs seldom. A
+    // word of two bytes or more starts at most one byte before the end, and
+    // the last positions are compared as a block of their own, padded with
+    // zeros.
+    if (!has_singles_ && !lead_pairs_.empty() && lead_pairs_.size() <= kVectorPairs) {
+      // Always kVectorPairs compares, the missing pairs repeating the first
+      // one, so that the loop is unrolled with the pairs in registers.
+      __m128i first[kVectorPairs], second[kVectorPairs];
+      for (size_t k = 0; k < kVectorPairs; ++k) {
+        const auto& pair = lead_pairs_[k < lead_pairs_.size() ? k : 0];
+        first[k] = _mm_set1_epi8(static_cast<char>(pair.first));
+        second[k] = _mm_set1_epi8(static_cast<char>(pair.second));
+      }
+      auto hits = [&](__m128i at, __m128i next) {
+        __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(at, first[0]), _mm_cmpeq_epi8(next, second[0]));
+        for (size_t k = 1; k < kVectorPairs; ++k)
+          hit = _mm_or_si128(
+              hit, _mm_and_si128(_mm_cmpeq_epi8(at, first[k]), _mm_cmpeq_epi8(next, second[k])));
+        return static_cast<unsigned>(_mm_movemask_epi8(hit));
+      };
+      for (; i + 17 <= n; i += 16) {
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i + 1));
+        for (unsigned mask = hits(at, next); mask != 0; mask &= mask - 1)
+          try_at(i + std::countr_zero(mask));
+      }
+      if (i + 1 < n && n >= 17) {
+        // The last block ends where the text does; the places it shares
+        // with the block before were tried already and are left out.
+        const int from = n - 17;
+        const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + from + 1));
+        const unsigned fresh = ~((1u << (i - from)) - 1);
+        for (unsigned mask = hits(at, next) & fresh; mask != 0; mask &= mask - 1)
+          try_at(from + std::countr_zero(mask));
+      } else if (i + 1 < n) {
+        alignas(16) unsigned char rest[32] = {};
+        std::memcpy(rest, text + i, static_cast<size_t>(n - i));
+        const unsigned inside = (1u << (n - 1 - i)) - 1;
+        const __m128i at = _mm_load_si128(reinterpret_cast<const __m128i*>(rest));
+        const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rest + 1));
+        for (unsigned mask = hits(at, next) & inside; mask != 0; mask &= mask - 1)
+          try_at(i + std::countr_zero(mask));
+      }
+      i = n;
+    }
     // With few first bytes, sixteen positions at a time are compared with
     // them, and only those that hold one are looked at; the last few
     // positions are compared as a block of their own, padded with zeros.
-    if (!leads_.empty() && leads_.size() <= kVectorLeads) {
+    if (i < n && !leads_.empty() && leads_.size() <= kVectorLeads) {
       __m128i lead[kVectorLeads];
       for (size_t k = 0; k < leads_.size(); ++k)
         lead[k] = _mm_set1_epi8(static_cast<char>(leads_[k]));

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/text_code.h"
@@ -62,6 +63,10 @@ class KeywordMatcher {
     int row;      // position in the list
     int kind;     // index of its kind
     int ordinal;  // index among the rows of its kind
+    // The word's first eight bytes as a text's bytes load into a word, and
+    // the bits of those it has (a shorter word leaves the rest 0).
+    uint64_t head = 0;
+    uint64_t head_mask = 0;
   };
   bool SingleIs(unsigned char a) const { return (singles_[a >> 6] >> (a & 63)) & 1; }
 
@@ -76,6 +81,10 @@ class KeywordMatcher {
   // positions at a time.
   static constexpr size_t kVectorLeads = 8;
   std::vector<unsigned char> leads_;
+  // The pairs of bytes words of two bytes or more begin with; up to this many
+  // are searched for sixteen positions at a time.
+  static constexpr size_t kVectorPairs = 6;
+  std::vector<std::pair<unsigned char, unsigned char>> lead_pairs_;
 };
 
 class WordList {

@@ -112,13 +112,18 @@ since() { awk -v a="$1" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.4f", b - a }'; 
 
 # Best of N: runs the command N times, each with a new settings folder and
 # a copy of the first start's database, its standard error in $work/log, and sets best_seconds and
-# peak_kb (the largest peak of the runs).
+# peak_kb (the largest peak of the runs). The file $fresh_output names (when
+# set) is removed before each run, so that every run writes its output anew
+# as the first did: replacing a file adds the wait for the new one to reach
+# the disk before it takes the old one's place.
+fresh_output=""
 best_of() {
   best_seconds=""
   peak_kb=0
   local i start seconds kb status
   for ((i = 1; i <= runs; ++i)); do
     fresh_home
+    if [ -n "$fresh_output" ]; then rm -f "$fresh_output"; fi
     start=$EPOCHREALTIME
     status=0
     HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
@@ -144,8 +149,10 @@ measure() {
   shift 4
   local bytes out="$results/$name.mmf"
   bytes=$(stat -c %s "$input")
+  fresh_output=$out
   best_of "$converter" --quiet --overwrite --jobs 1 --database "$work/home/Ladlewix.mdb" \
     --review "$results/$name.review" "$@" "$input" "$out"
+  fresh_output=""
   local seconds=$best_seconds kb=$peak_kb
   cp "$work/log" "$results/$name.log"
   best_of wc -l "$input"
@@ -161,11 +168,14 @@ jobs_lines=""
 compare_jobs() {
   local label="$1" input="$2" bytes one one_kb many many_kb one_sum many_sum same
   bytes=$(stat -c %s "$input")
+  fresh_output="$results/$label-jobs-1.mmf"
   best_of "$converter" --quiet --overwrite --jobs 1 --database "$work/home/Ladlewix.mdb" \
     "$input" "$results/$label-jobs-1.mmf"
   one=$best_seconds one_kb=$peak_kb
+  fresh_output="$results/$label-jobs-$jobs.mmf"
   best_of "$converter" --quiet --overwrite --jobs "$jobs" --database "$work/home/Ladlewix.mdb" \
     "$input" "$results/$label-jobs-$jobs.mmf"
+  fresh_output=""
   many=$best_seconds many_kb=$peak_kb
   one_sum=$(sha256sum <"$results/$label-jobs-1.mmf" | cut -d' ' -f1)
   many_sum=$(sha256sum <"$results/$label-jobs-$jobs.mmf" | cut -d' ' -f1)

@@ -214,6 +214,7 @@ TEST_F(Extraction, IngredientLinesBecomeRows) {
       {"1 x", false, {}, false},
       {"AMOUNT  MEASURE  INGREDIENT", false, {}, false},
       {"  Amount  Measure  Ingredient", false, {}, false},
+      {"Amounts vary", true, {"", "", "Amounts vary", 0}, false},
   };
   for (const Case& c : cases) {
     run.Current.ingredients.clear();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <utility>
@@ -57,6 +58,30 @@ TEST(MealMasterLayout, EntriesAreReadByTheirColumns) {
   std::string line = "1234567890123456789012345678901234567890";
   FormatMealMasterEntryInto(MealMasterEntryView{"2", "T", "Sugar"}, line);
   EXPECT_EQ(line, "      2 T  Sugar");
+}
+
+// Every byte in every column of the amount field, and in the blank columns
+// after it, of entries short and long: an entry stands in the columns when
+// its amount field holds blanks, digits, '.', '/' and '-' alone and the
+// columns before and after the unit are blank.
+TEST(MealMasterLayout, EntriesInTheColumnsByEveryByteOfTheirField) {
+  auto plain = [](std::string_view entry) {
+    for (size_t i = 0; i < std::min<size_t>(entry.size(), 7); ++i) {
+      const char c = entry[i];
+      if (c != ' ' && c != '-' && c != '.' && c != '/' && (c < '0' || c > '9')) return false;
+    }
+    return (entry.size() <= 7 || entry[7] == ' ') && (entry.size() <= 10 || entry[10] == ' ');
+  };
+  for (const std::string base : {"      1 c  Flour", "  1-1/2 tb", "    1/2 ", "      2"}) {
+    for (size_t at = 0; at < std::min<size_t>(base.size(), 11); ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        std::string entry = base;
+        entry[at] = static_cast<char>(byte);
+        ASSERT_EQ(IsMealMasterEntry(entry), plain(entry)) << "'" << entry << "' byte " << byte;
+        ASSERT_EQ(ReadMealMasterEntry(entry).has_value(), plain(entry)) << entry;
+      }
+    }
+  }
 }
 
 TEST(MealMasterLayout, ContinuationsHaveTheirDashInTheTextColumn) {
@@ -127,6 +152,29 @@ TEST(MealMasterLayout, InUtf8TheColumnsAreCharacters) {
   // Read in a one-byte code, the second line has no blank in column 41.
   const std::string one_column = cases[1].left + cases[1].right;
   EXPECT_EQ(SplitMealMasterColumns(one_column, TextCode::Windows1252).second, "");
+}
+
+// The program's name makes a header wherever it stands on the line and in
+// whatever case (also at the very end, and where the quicker search takes
+// sixteen places at once); a name that differs in one letter, or a line that
+// does not begin with the marks, is none.
+TEST(MealMasterLayout, HeadersNameTheProgramAnywhereOnTheLine) {
+  for (const std::string_view name : {"Meal-Master", "MEAL-MASTER", "meal-master", "mEaL-mAsTeR"}) {
+    for (size_t at = 0; at <= 40; ++at) {
+      std::string line = "MMMMM-----" + std::string(at, 'x') + std::string(name);
+      SCOPED_TRACE(line);
+      EXPECT_TRUE(IsMealMasterHeader(line));
+      EXPECT_TRUE(IsMealMasterHeader(" -----" + line.substr(5) + " (tm) v8.05"));
+      EXPECT_FALSE(IsMealMasterHeader("x" + line));
+      for (size_t k = 0; k < name.size(); ++k) {
+        std::string other = line;
+        other[line.size() - name.size() + k] = k == 4 ? 'x' : '-';
+        EXPECT_FALSE(IsMealMasterHeader(other)) << other;
+      }
+    }
+  }
+  EXPECT_FALSE(IsMealMasterHeader("MMMMM-----Meal-Maste"));
+  EXPECT_FALSE(IsMealMasterHeader("MMMMM-----Meal Master, Meal_Master, MealMaster"));
 }
 
 TEST(MealMasterLayout, HeadersEndLinesRulesAndHeadings) {

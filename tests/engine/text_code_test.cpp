@@ -82,6 +82,36 @@ TEST(TextCode, CharactersAreCountedAndCutWhole) {
   EXPECT_EQ(CharSize("\xc3", 0, kU), 1u);
 }
 
+// Long lines take a quicker way over their ASCII start: a character beyond
+// ASCII, or a broken byte, anywhere in a long line (also right at the edge
+// of a block of bytes the quicker way takes at once) still counts as the
+// character it is, and every offset before and after it lands where a walk
+// character by character puts it.
+TEST(TextCode, LongLinesAreCountedAndCutAsCharacterByCharacter) {
+  const std::string inserts[] = {"\xc3\xa9", "\xe2\x80\x93", "\xf0\x9f\x8d\xb0", "\xe9"};
+  for (const std::string& insert : inserts) {
+    for (size_t at = 0; at <= 40; ++at) {
+      std::string text(40, 'x');
+      text.insert(at, insert);
+      text += "\xc3\xa9 tail";
+      SCOPED_TRACE(testing::Message() << "at " << at << ", " << insert.size() << " bytes");
+      size_t walked = 0;
+      size_t count = 0;
+      for (size_t index = 0; index <= text.size() + 1; ++index) {
+        ASSERT_EQ(CharOffset(text, index, kU), walked) << index;
+        if (walked < text.size()) {
+          walked += CharSize(text, walked, kU);
+          ++count;
+        }
+      }
+      EXPECT_EQ(CharCount(text, kU), count);
+      EXPECT_EQ(AsciiPrefixSize(text), at);
+    }
+  }
+  EXPECT_EQ(AsciiPrefixSize(std::string(50, 'a')), 50u);
+  EXPECT_EQ(AsciiPrefixSize(""), 0u);
+}
+
 // The letters of Windows-1252 beyond ASCII, and that the UTF-8 tables agree
 // with them character for character.
 TEST(TextCode, Windows1252LettersAndTheirUtf8Twins) {
@@ -152,15 +182,15 @@ TEST(TextCode, CaseMappingRoundTripsOverTheWholeTable) {
   EXPECT_GT(letters, 30000);  // the CJK ideographs and Hangul among them
 }
 
-// ASCII texts are mapped sixteen bytes at a time; every text, whatever its
+// ASCII texts are mapped sixteen or eight bytes at a time; every text, whatever its
 // length and wherever a byte above 127 stands, maps as the table of each
 // byte and character says.
 TEST(TextCode, CaseMappingOfLongTextsKeepsTheTable) {
   std::mt19937 random(21);
-  const char pieces[] = {'a', 'z', 'A', 'Z', '`', '{', '@', '[', ' ', '1', '\xe9', '\xc3'};
+  const char pieces[] = {'a', 'z', 'A', 'Z', '`', '{', '@', '[', ' ', '1', '\x7f', '\xe9', '\xc3'};
   for (int round = 0; round < 4000; ++round) {
     std::string text(random() % 50, 'q');
-    for (char& c : text) c = random() % 2 == 0 ? pieces[random() % (round % 3 == 0 ? 12 : 10)] : c;
+    for (char& c : text) c = random() % 2 == 0 ? pieces[random() % (round % 3 == 0 ? 13 : 11)] : c;
     for (TextCode code : {TextCode::Windows1252, TextCode::Utf8}) {
       for (LetterCase to : {LetterCase::Upper, LetterCase::Lower}) {
         std::string fast(text.size(), '\0'), table(text.size(), '\0');

@@ -201,6 +201,26 @@ TEST(CompactText, JoinsLinesIntoOneParagraph) {
   }
 }
 
+// A CR or an LF wherever it stands in a long text (inside and at the edges
+// of the blocks searched at once) is the first found from where the search
+// starts; a text without one from there on has none.
+TEST(FindLineBreak, FindsTheFirstCrOrLfFromTheStart) {
+  for (const char end : {'\r', '\n'}) {
+    for (size_t at = 0; at < 48; ++at) {
+      std::string text(48, 'x');
+      text[at] = end;
+      text += "\r\n tail";
+      EXPECT_EQ(FindLineBreak(text, 0), at) << at;
+      EXPECT_EQ(FindLineBreak(text, at), at) << at;
+      EXPECT_EQ(FindLineBreak(text, at + 1), 48u) << at;
+    }
+  }
+  EXPECT_EQ(FindLineBreak("no line end here, however long the text may run", 0),
+            std::string_view::npos);
+  EXPECT_EQ(FindLineBreak("a\r\n", 3), std::string_view::npos);
+  EXPECT_EQ(FindLineBreak("", 0), std::string_view::npos);
+}
+
 // Letters beyond ASCII stay and take part in the case rules, in Windows-1252
 // and, read as UTF-8, as whole characters; other characters above 127 are
 // symbols and go.

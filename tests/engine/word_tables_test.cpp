@@ -112,7 +112,7 @@ TEST(FindKeyword, TheIndexedSearchKeepsTheRulesOfThePlainOne) {
   };
   const int kinds[] = {NotTitlePrefix, CategoryKeyword, YieldKeyword, TitleKeyword};
   for (int round = 0; round < 400; ++round) {
-    std::vector<WordRow> table(random() % 9);
+    std::vector<WordRow> table(random() % 13);
     for (WordRow& row : table) {
       row.word = random() % 20 == 0 ? "END" : text(3);
       row.kind = kinds[random() % 4];

@@ -178,6 +178,100 @@ TEST_F(Cleaning, APartOfARecipeIsNoRecipeOfItsOwn) {
   EXPECT_EQ(clean[1].title, "Barbecue Sauce For Ribs");
 }
 
+// A recipe card's list in two columns whose entries wrap within their
+// column: the pieces without an amount on rows without one join the entry
+// above them; an ingredient without an amount in capitals stays, and so does
+// a name beside a list of one column.
+TEST_F(Cleaning, EntriesWrappingInTheirColumnJoinTheEntryAbove) {
+  const std::vector<std::string> card = {"Brownies",
+                                         "",
+                                         "8 oz unsweetened chocolate,   1 1/2 sticks unsalted",
+                                         "chopped                       butter, cut into pieces",
+                                         "1 c. sifted all-purpose       1/4 t baking powder",
+                                         "flour",
+                                         "Cinnamon",
+                                         "",
+                                         "Melt the chocolate and the butter."};
+  const std::vector<std::string> drink = {
+      "ZOMBIE             1 oz light rum", "                   2 oz orange juice",
+      "                   splash of grenadine", "", "Shake with ice."};
+  const std::vector<const char*> on = {option::kSplitCollections, option::kCleanIngredients};
+  const std::vector<ReadRecipe> clean = Convert({card, drink}, on);
+  const std::vector<ReadRecipe> split = Convert({card, drink}, {option::kSplitCollections});
+  ASSERT_EQ(clean.size(), 2u);
+  ASSERT_EQ(split.size(), 2u);
+  EXPECT_EQ(Texts(clean[0]).size(), 5u);
+  EXPECT_GT(Texts(split[0]).size(), 5u);
+  EXPECT_EQ(Texts(clean[1]), Texts(split[1]));
+}
+
+// A heading that reads like a title is weighed: what the part makes in
+// parentheses and its name in the recipe above make it a part; the case of
+// the recipe's own title and an "Ingredients:" label under it make it a
+// recipe of its own, also when the recipe above names it.
+TEST_F(Cleaning, APartHeadingIsWeighedAgainstATitle) {
+  const std::vector<std::string> cake = {"CHOCOLATE CAKE",
+                                         "",
+                                         "2 c flour",
+                                         "1 c cocoa",
+                                         "",
+                                         "Bake, cool and fill with the orange butter cream.",
+                                         "",
+                                         "Orange Butter cream (makes about 1 cup)",
+                                         "",
+                                         "1 c butter",
+                                         "2 c sugar",
+                                         "",
+                                         "Cream them and spread it on the cake.",
+                                         "",
+                                         "Chocolate Glaze (makes about 1/2 cup)",
+                                         "",
+                                         "3 oz chocolate",
+                                         "1/3 c cream",
+                                         "",
+                                         "Melt and pour it over the cake."};
+  const std::vector<ReadRecipe> parts = Convert({cake}, {option::kSplitCollections});
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0].title, "Chocolate Cake");
+  EXPECT_EQ(Texts(parts[0]).size(), 6u);
+
+  const std::vector<std::string> fish = {"BAKED FISH",
+                                         "",
+                                         "4 fish fillets",
+                                         "1 c bechamel sauce",
+                                         "",
+                                         "Bake and cover with the sauce.",
+                                         "",
+                                         "BECHAMEL SAUCE",
+                                         "",
+                                         "2 tb butter",
+                                         "2 c milk",
+                                         "",
+                                         "Stir until it boils."};
+  const std::vector<std::string> card = {"Mocha Torte",
+                                         "Ingredients:",
+                                         "1 recipe Hazelnut Meringue (recipe follows)",
+                                         "1 c cream",
+                                         "",
+                                         "Layer the meringue and the cream.",
+                                         "",
+                                         "Mocha Torte: Hazelnut Meringue",
+                                         "Ingredients:",
+                                         "4 egg whites",
+                                         "1 c sugar",
+                                         "",
+                                         "Beat and bake slowly."};
+  const struct {
+    const std::vector<std::string>& posting;
+    const char* second;
+  } own[] = {{fish, "Bechamel Sauce"}, {card, "Mocha Torte Hazelnut Meringue"}};
+  for (const auto& c : own) {
+    const std::vector<ReadRecipe> recipes = Convert({c.posting}, {option::kSplitCollections});
+    ASSERT_EQ(recipes.size(), 2u) << c.second;
+    EXPECT_EQ(recipes[1].title, c.second);
+  }
+}
+
 // The last part of a list may stand after a blank line: short lines
 // without amounts and a blank line after them belong to the list; a closing
 // word or a signature after a list does not.
@@ -249,6 +343,11 @@ TEST_F(Cleaning, YieldsAsPeopleWriteThem) {
       {"Yield: about 36", "1", "36 (about)"},
       {"Serves four hungry people.", "1", "4"},
       {"Serving size = 1 cup", "1", "1"},
+      {"Serves 6 generously.", "6 generously", "6 generously"},
+      {"Serves 4 nicely with rice.", "4 nicely with rice", "4"},
+      {"Feeds about 4 people.", "1", "4 people (about)"},
+      {"Will feed 10-15 people as this is a really rich cake.", "1", "10-15 people"},
+      {"Feed the rest of the starter 2 cups flour.", "1", "1"},
   };
   std::vector<std::vector<std::string>> postings;
   for (const auto& c : cases)
@@ -263,6 +362,34 @@ TEST_F(Cleaning, YieldsAsPeopleWriteThem) {
   }
   // A sentence that ends with the yield stays in the directions.
   EXPECT_NE(Directions(clean[4]).find("to serve 4-6"), std::string::npos);
+}
+
+// A line of a measure alone over the list heads the columns of a bread
+// machine's sizes: the first size is the yield, and the line no ingredient;
+// one under the directions says what the recipe makes.
+TEST_F(Cleaning, AMeasureAloneOverTheListIsTheYield) {
+  const std::vector<std::string> posting = {"Beer Bread",
+                                            "",
+                                            "1 Pound    1.5 Pound",
+                                            "1C         1 1/2C    flat beer",
+                                            "2 1/4C     3 1/2C    flour",
+                                            "",
+                                            "Bake on the white bread cycle."};
+  const std::vector<ReadRecipe> clean = Convert({posting}, {option::kCleanYields});
+  ASSERT_EQ(clean.size(), 1u);
+  EXPECT_EQ(clean[0].yield, "1 Pound");
+  EXPECT_EQ(clean[0].ingredients.size(), 2u);
+  const std::vector<ReadRecipe> plain = Convert({posting}, {});
+  ASSERT_EQ(plain.size(), 1u);
+  EXPECT_EQ(plain[0].ingredients.size(), 3u);
+
+  const std::vector<std::string> mix = {
+      "SPICE MIX", "2 tablespoons ground cumin", "1 tablespoon salt", "", "Mix well.", "2 cups."};
+  const std::vector<ReadRecipe> both =
+      Convert({mix}, {option::kCleanYields, option::kSplitCollections});
+  ASSERT_EQ(both.size(), 1u);
+  EXPECT_EQ(both[0].yield, "2 cups");
+  EXPECT_EQ(both[0].ingredients.size(), 2u);
 }
 
 // A count of what the recipe makes at the end of its title line is its
@@ -304,12 +431,17 @@ TEST_F(Cleaning, ColumnHeadingsAndFormLabelsAreNoTitles) {
        "", "Melt the butter and cook the onions."},
       {"Two Sister's Focaccia", "Posted by:     Farkie", "Quantity:", "", "Ingredients:",
        "2 1/2 teaspoons yeast", "7 1/2 cups flour", "", "Proof the yeast and knead."},
+      // A field of the card with its value, a yield here.
+      {"Garlic Pasta", "Posted by:     Scratcher", "Quantity: Serves 4-6.", "",
+       "Ingredients:", "1/2 lb. pasta", "3 T olive oil", "", "Toss the pasta with the oil."},
   };
-  const std::vector<ReadRecipe> clean =
-      Convert(postings, {option::kTitleFromSubject, option::kSplitCollections});
-  ASSERT_EQ(clean.size(), 2u);
+  const std::vector<ReadRecipe> clean = Convert(
+      postings, {option::kTitleFromSubject, option::kSplitCollections, option::kCleanYields});
+  ASSERT_EQ(clean.size(), 3u);
   EXPECT_EQ(clean[0].title, "French Onion Soup");
   EXPECT_EQ(clean[1].title, "Two Sister's Focaccia");
+  EXPECT_EQ(clean[2].title, "Garlic Pasta");
+  EXPECT_EQ(clean[2].yield, "4-6");
 }
 
 // Categories as the posting names them: a Keywords line, the Subject's tag,
@@ -383,6 +515,49 @@ TEST_F(Cleaning, TitlesFromTheSubjectAndWithoutTagsNotesOrYields) {
   EXPECT_EQ(clean[1].title, "Black Bean Chili");
   EXPECT_EQ(clean[2].title, "Blueberry Muffins");
   EXPECT_EQ(clean[3].title, "Lentil Soup");
+}
+
+// A title over a rule, with only rules and blank lines between it and the
+// list, names the list: one underlined with dashes, one drawn inside a banner
+// of block characters (Windows-1252 reads them as letters). A line about the
+// dish after dots leaves the name; dots inside a name stay.
+TEST_F(Cleaning, ATitleOverARuleAndWithoutItsDescription) {
+  const std::string top(20, '\xDC'), bottom(20, '\xDF'), side(5, '\xB0');
+  const std::vector<std::vector<std::string>> postings = {
+      {"", "Oat Squares...keep well.", "--------------------------", "", "2 c oats", "1 c honey",
+       "", "Mix and bake."},
+      {top, side + "HONEY CAKE" + side, bottom, "", "2 c flour", "1 c honey", "", "Bake."},
+      {"", "PEA SOUP...THE OLD WAY", "", "2 c peas", "1 onion", "", "Simmer."}};
+  const std::vector<const char*> both = {option::kSplitCollections, option::kTitleFromSubject};
+  const std::vector<ReadRecipe> clean = Convert(postings, both);
+  ASSERT_EQ(clean.size(), 3u);
+  EXPECT_EQ(clean[0].title, "Oat Squares");
+  EXPECT_EQ(clean[1].title, "Honey Cake");
+  EXPECT_EQ(clean[2].title, "Pea Soup...the Old Way");
+  const std::vector<ReadRecipe> plain = Convert(postings, {});
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_NE(plain[0].title, "Oat Squares");
+  EXPECT_NE(plain[1].title, "Honey Cake");
+}
+
+// A line that credits a person (a credit word, a date before it, a place
+// after a comma, a middle initial, words the rest of the posting never
+// uses) is neither the recipe's title nor the page's; a dish's name shares
+// its words with the recipe.
+TEST_F(Cleaning, ALineNamingTheSenderIsNoTitle) {
+  const std::vector<std::vector<std::string>> postings = {
+      {"For Jane Doe, Springfield", "", "Makes 4 servings", "", "2 c rice", "1 c peas", "",
+       "Cook the rice and stir in the peas."},
+      {"Mar 3, 1992 10:15 from Gandalf", "", "2 c flour", "1 c butter", "", "Bake the cookies."},
+      {"From Grandma Rose", "", "2 c rose petals", "1 c sugar", "", "Simmer the petals."}};
+  const std::vector<ReadRecipe> clean = Convert(postings, {option::kTitleFromSubject});
+  ASSERT_EQ(clean.size(), 3u);
+  EXPECT_EQ(clean[0].title, "NONE");
+  EXPECT_EQ(clean[1].title, "NONE");
+  EXPECT_EQ(clean[2].title, "From Grandma Rose");
+  const std::vector<ReadRecipe> plain = Convert(postings, {});
+  ASSERT_EQ(plain.size(), 3u);
+  EXPECT_EQ(plain[0].title, "For Jane Doe, Springfield");
 }
 
 TEST_F(Cleaning, HeadersQuotesAndSignaturesStayOutOfTheDirections) {
