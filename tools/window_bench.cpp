@@ -99,6 +99,9 @@ double BatchRun(const QString& input, bool clean) {
   options.overwrite = true;
   options.database = dir.filePath("Ladlewix.mdb").toStdString();
   options.quiet = true;
+  // The window converts on one core: the batch side it is measured against
+  // runs one job too.
+  options.jobs = 1;
   for (const char* key :
        {lw::option::kNoTitle, lw::option::kNoCategories, lw::option::kInvalidAmount})
     options.overrides[key] = false;
