@@ -120,6 +120,17 @@ std::string_view Trimmed(std::string_view text) {
 int UnitRow(const MeasureList& measures, std::string_view word) {
   word = Trimmed(word);
   if (word == "t") word = "ts";
+  if (word.size() <= MeasureList::kPackedWordMax) {
+    // The usual unit word: short, and ASCII, whose upper case needs no table.
+    char upper[MeasureList::kPackedWordMax];
+    unsigned high = 0;
+    for (size_t i = 0; i < word.size(); ++i) {
+      const unsigned char c = Code(word[i]);
+      high |= c;
+      upper[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    }
+    if (high < 128) return measures.FirstRowOf(std::string_view(upper, word.size()));
+  }
   constexpr size_t kShortWord = 64;
   const CaseMappedCopy<kShortWord> upper(word, LetterCase::Upper, TextCode::Windows1252);
   return measures.FirstRowOf(upper.View());

@@ -281,13 +281,32 @@ const KeywordMatcher* WordList::MatcherOf(int kind) const {
 }
 
 MeasureList::MeasureList() : MeasureList(std::vector<MeasureRow>{}) {}
+namespace {
+
+// The key of a word of at most MeasureList::kPackedWordMax bytes: its bytes
+// from the lowest one up, its length in the top byte, so that words that
+// differ only in trailing NUL bytes keep apart.
+uint64_t PackedWordKey(std::string_view word) {
+  uint64_t key = 0;
+  // Little- or big-endian alike: only equality counts.
+  if (!word.empty()) std::memcpy(&key, word.data(), word.size());
+  return key | (static_cast<uint64_t>(word.size()) << 56);
+}
+
+// No word's key: its length byte is beyond kPackedWordMax.
+constexpr uint64_t kNoKey = ~uint64_t{0};
+
+size_t PackedSlotOf(uint64_t key, size_t mask) {
+  // Fibonacci hashing: the multiply spreads every byte over the top bits.
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+}  // namespace
+
 MeasureList::MeasureList(const std::vector<MeasureRow>& table_rows) : rows_(table_rows) {
   rows_.push_back(MeasureRow{});
   rows_.push_back(MeasureRow{kListTerminator, ""});
-  // Rows are never changed after this, so views into them stay valid; the
-  // first row of a word wins, and nothing from "END" on is reachable.
-  for (size_t i = 0; i < rows_.size() && rows_[i].word != kTerminator; ++i)
-    first_row_.emplace(rows_[i].word, static_cast<int>(i));
+  BuildIndex();
 }
 
 MeasureList::MeasureList(const MeasureList& other) : MeasureList() {
@@ -297,13 +316,47 @@ MeasureList::MeasureList(const MeasureList& other) : MeasureList() {
 MeasureList& MeasureList::operator=(const MeasureList& other) {
   if (this == &other) return *this;
   rows_ = other.rows_;
-  first_row_.clear();
-  for (size_t i = 0; i < rows_.size() && rows_[i].word != kTerminator; ++i)
-    first_row_.emplace(rows_[i].word, static_cast<int>(i));
+  BuildIndex();
   return *this;
 }
 
+// Rows are never changed after this, so views into them stay valid; the
+// first row of a word wins, and nothing from "END" on is reachable.
+void MeasureList::BuildIndex() {
+  first_row_.clear();
+  size_t slots = 16;
+  while (slots < rows_.size() * 4) slots *= 2;
+  packed_.assign(slots, PackedSlot{kNoKey, -1});
+  const size_t mask = slots - 1;
+  for (size_t i = 0; i < rows_.size() && rows_[i].word != kTerminator; ++i) {
+    const std::string_view word = rows_[i].word;
+    if (word.size() > kPackedWordMax) {
+      first_row_.emplace(word, static_cast<int>(i));
+      continue;
+    }
+    const uint64_t key = PackedWordKey(word);
+    for (size_t at = PackedSlotOf(key, mask);; at = (at + 1) & mask) {
+      PackedSlot& slot = packed_[at];
+      if (slot.key == key) break;  // an earlier row has the word
+      if (slot.key == kNoKey) {
+        slot = PackedSlot{key, static_cast<int>(i)};
+        break;
+      }
+    }
+  }
+}
+
+int MeasureList::FirstRowOfPacked(uint64_t key) const {
+  const size_t mask = packed_.size() - 1;
+  for (size_t at = PackedSlotOf(key, mask);; at = (at + 1) & mask) {
+    const PackedSlot& slot = packed_[at];
+    if (slot.key == key) return slot.row;
+    if (slot.key == kNoKey) return -1;
+  }
+}
+
 int MeasureList::FirstRowOf(std::string_view word) const {
+  if (word.size() <= kPackedWordMax) return FirstRowOfPacked(PackedWordKey(word));
   auto it = first_row_.find(word);
   return it == first_row_.end() ? -1 : it->second;
 }

@@ -123,9 +123,25 @@ class MeasureList {
   // The unit lookup runs for every ingredient candidate, so it is indexed.
   int FirstRowOf(std::string_view word) const;
 
+  // Words of at most this many bytes are found through a packed key (their
+  // bytes and their length in one 64-bit number) instead of a hash of the
+  // text: nearly every unit word is that short.
+  static constexpr size_t kPackedWordMax = 7;
+
  private:
+  struct PackedSlot {
+    uint64_t key;
+    int row;
+  };
+  void BuildIndex();
+  int FirstRowOfPacked(uint64_t key) const;
+
   std::vector<MeasureRow> rows_;
-  std::unordered_map<std::string_view, int> first_row_;  // views into rows_
+  // Open addressing with linear probing; a power of two of slots, at most a
+  // quarter of them used, so a probe seldom goes beyond its first slot.
+  std::vector<PackedSlot> packed_;
+  // The longer words, as views into rows_.
+  std::unordered_map<std::string_view, int> first_row_;
 };
 
 // 0 when no keyword of the kind was accepted, otherwise the 1-based position
