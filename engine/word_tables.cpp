@@ -56,6 +56,13 @@ KeywordMatcher::KeywordMatcher(const std::vector<WordRow>& rows,
     if (std::find(lead_pairs_.begin(), lead_pairs_.end(), pair) == lead_pairs_.end())
       lead_pairs_.push_back(pair);
   }
+  for (size_t k = 0; k < leads_.size() && k < kVectorLeads; ++k)
+    std::memset(lead_blocks_[k], leads_[k], kBlock);
+  for (size_t k = 0; k < kVectorPairs && !lead_pairs_.empty(); ++k) {
+    const auto& pair = lead_pairs_[k < lead_pairs_.size() ? k : 0];
+    std::memset(pair_first_blocks_[k], pair.first, kBlock);
+    std::memset(pair_second_blocks_[k], pair.second, kBlock);
+  }
   // Buckets by first byte; within one, the rows keep their list order.
   for (const Entry& e : words) ++first_[static_cast<unsigned char>(rows[e.row].word[0]) + 1];
   for (size_t b = 1; b < first_.size(); ++b) first_[b] += first_[b - 1];
@@ -154,9 +161,8 @@ void KeywordMatcher::Find(const std::vector<WordRow>& rows, std::string_view upp
       // one, so that the loop is unrolled with the pairs in registers.
       __m128i first[kVectorPairs], second[kVectorPairs];
       for (size_t k = 0; k < kVectorPairs; ++k) {
-        const auto& pair = lead_pairs_[k < lead_pairs_.size() ? k : 0];
-        first[k] = _mm_set1_epi8(static_cast<char>(pair.first));
-        second[k] = _mm_set1_epi8(static_cast<char>(pair.second));
+        first[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair_first_blocks_[k]));
+        second[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair_second_blocks_[k]));
       }
       auto hits = [&](__m128i at, __m128i next) {
         __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(at, first[0]), _mm_cmpeq_epi8(next, second[0]));
@@ -197,7 +203,7 @@ void KeywordMatcher::Find(const std::vector<WordRow>& rows, std::string_view upp
     if (i < n && !leads_.empty() && leads_.size() <= kVectorLeads) {
       __m128i lead[kVectorLeads];
       for (size_t k = 0; k < leads_.size(); ++k)
-        lead[k] = _mm_set1_epi8(static_cast<char>(leads_[k]));
+        lead[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lead_blocks_[k]));
       auto hits = [&](__m128i chunk) {
         __m128i hit = _mm_cmpeq_epi8(chunk, lead[0]);
         for (size_t k = 1; k < leads_.size(); ++k)

@@ -85,6 +85,14 @@ class KeywordMatcher {
   // are searched for sixteen positions at a time.
   static constexpr size_t kVectorPairs = 6;
   std::vector<std::pair<unsigned char, unsigned char>> lead_pairs_;
+  // The lead bytes and the bytes of the lead pairs, each sixteen times as the
+  // block compares take them: made once here instead of at every search,
+  // which runs for every line. The pairs missing from kVectorPairs repeat
+  // the first one.
+  static constexpr size_t kBlock = 16;
+  unsigned char lead_blocks_[kVectorLeads][kBlock] = {};
+  unsigned char pair_first_blocks_[kVectorPairs][kBlock] = {};
+  unsigned char pair_second_blocks_[kVectorPairs][kBlock] = {};
 };
 
 class WordList {
