@@ -374,9 +374,14 @@ void StoreIngredient(ConversionRun& run, const std::string& line) {
   if (CharCount(parsed, code) < 2) return;
   // The column heading of a Meal-Master list. Only the bytes it could match
   // are upper-cased: a letter beyond ASCII never becomes an ASCII one.
-  const CaseMappedCopy<kAmountHeading.size()> upper(
-      TrimmedText(parsed).substr(0, kAmountHeading.size()), LetterCase::Upper, code);
-  if (upper.View() == kAmountHeading) return;
+  // Most rows differ in the first byte already, which only 'a' and 'A' map to
+  // 'A': the copy is made for those alone.
+  const std::string_view trimmed = TrimmedText(parsed);
+  if (!trimmed.empty() && (trimmed[0] == kAmountHeading[0] || trimmed[0] == 'a')) {
+    const CaseMappedCopy<kAmountHeading.size()> upper(trimmed.substr(0, kAmountHeading.size()),
+                                                      LetterCase::Upper, code);
+    if (upper.View() == kAmountHeading) return;
+  }
 
   // Built in the stored row's own buffers: no copy of its texts.
   IngredientRow& row = AddIngredientRow(run);
