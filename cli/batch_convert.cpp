@@ -9,9 +9,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cli/console_port.h"
+#include "cli/input_run.h"
+#include "cli/parallel_convert.h"
 #include "cli/review_list.h"
 #include "engine/port/main_window_port.h"
 #include "engine/port/messages.h"
@@ -101,6 +104,22 @@ std::optional<int> SettingNumber(const std::string& text, const NumberSettingInf
   return value;
 }
 
+// --jobs and --piece-bytes take at most these.
+constexpr int kMostJobs = 1024;
+constexpr int kMostPieceBytes = 1 << 30;
+
+// A whole number from 0 to `most`, or nullopt.
+std::optional<int64_t> WholeNumber(const std::string& text, int64_t most) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > most) return std::nullopt;
+  return value;
+}
+
 // The names --format takes.
 std::optional<OutputFormat> FormatNamed(const std::string& name) {
   if (name == "mealmaster") return OutputFormat::MealMaster;
@@ -112,12 +131,6 @@ std::optional<OutputFormat> FormatNamed(const std::string& name) {
 BookMode BookModeOf(const BatchOptions& options) {
   if (options.append) return BookMode::Append;
   return options.overwrite ? BookMode::Overwrite : BookMode::New;
-}
-
-// The file the runs write into: OUTPUT, or for a book its recipes.jsonl.
-std::string RunOutputPath(const BatchOptions& options) {
-  if (options.format != OutputFormat::Book) return options.output;
-  return (std::filesystem::path(options.output) / kBookLinesName).string();
 }
 
 bool SamePlace(const std::string& a, const std::string& b) {
@@ -164,6 +177,22 @@ std::optional<BatchOptions> ParseBatchArguments(int argc, char** argv, std::stri
       o.help = true;
     } else if (arg == "--version") {
       o.version = true;
+    } else if (TakeValue(arg, "--jobs", i, argc, argv, value, error)) {
+      if (!error->empty()) return std::nullopt;
+      const std::optional<int64_t> n = WholeNumber(*value, kMostJobs);
+      if (!n || *n < 1) {
+        *error = msg::BadNumber("--jobs", *value, 1, kMostJobs);
+        return std::nullopt;
+      }
+      o.jobs = static_cast<int>(*n);
+    } else if (TakeValue(arg, "--piece-bytes", i, argc, argv, value, error)) {
+      if (!error->empty()) return std::nullopt;
+      const std::optional<int64_t> n = WholeNumber(*value, kMostPieceBytes);
+      if (!n || *n < 1) {
+        *error = msg::BadNumber("--piece-bytes", *value, 1, kMostPieceBytes);
+        return std::nullopt;
+      }
+      o.piece_bytes = *n;
     } else if (TakeValue(arg, "--separator", i, argc, argv, value, error)) {
       if (!error->empty()) return std::nullopt;
       o.separator = value;
@@ -241,22 +270,18 @@ int ReportInternalErrors(const std::function<int()>& body, std::FILE* err) {
   return kExitInternal;
 }
 
-namespace {
+std::string RunOutputPath(const BatchOptions& options) {
+  if (options.format != OutputFormat::Book) return options.output;
+  return (std::filesystem::path(options.output) / kBookLinesName).string();
+}
 
-// What one input's run gives the whole conversion.
-struct InputOutcome {
-  int status = kExitConverted;
-  bool started = false;  // false: the run ended before it read anything
-};
+void SayLine(std::FILE* err, const std::string& text) {
+  Say(err, text);
+}
 
-// Converts inputs[index] by a run of its own, as a separate call appending to
-// OUTPUT would: it starts with its own first posting, its last posting ends at
-// its end, and its posting and line numbers count from its own start.
-InputOutcome ConvertInput(const BatchOptions& options, size_t index,
-                          const ConversionOptions& conversion, const ReferenceData& reference,
-                          RecipeBook* book, ReviewList& review, RunStats& total, std::FILE* err) {
+ConsolePort::Settings InputPortSettings(const BatchOptions& options, size_t index,
+                                        const ConversionOptions& conversion, std::FILE* err) {
   const std::string& input = options.inputs[index];
-  const bool several = options.inputs.size() > 1;
   ConsolePort::Settings port_settings;
   port_settings.input = input;
   port_settings.output = RunOutputPath(options);
@@ -267,21 +292,17 @@ InputOutcome ConvertInput(const BatchOptions& options, size_t index,
   port_settings.quiet = options.quiet;
   port_settings.progress = !options.quiet && ::isatty(::fileno(err)) == 1;
   port_settings.switches = conversion.switches;
-  if (several) port_settings.label = input;
+  if (options.inputs.size() > 1) port_settings.label = input;
   port_settings.numbers = conversion.numbers;
-  ConsolePort port(std::move(port_settings), err);
-  port.seperator = conversion.seperator;
+  return port_settings;
+}
 
-  // The working table lives in memory: no other program using the database
-  // file ever sees these rows, and the file is never written.
-  MemoryIngredientTable ingredients;
-  ConversionRun run(port, ingredients);
+void RunWriters::SetUp(ConversionRun& run, const BatchOptions& options,
+                       const ReferenceData& reference, RecipeBook* book) {
   run.Words = reference.words;
   run.Measures = reference.measures;
   run.CategoryNames = reference.categories;
   // Another format's writer takes the Meal-Master writer's place.
-  std::optional<JsonLinesWriter> lines;
-  std::optional<BookWriter> pages;
   run.Format = options.format;
   if (options.format == OutputFormat::JsonLines) {
     lines.emplace(reference.measures);
@@ -290,6 +311,44 @@ InputOutcome ConvertInput(const BatchOptions& options, size_t index,
     pages.emplace(*book, reference.measures);
     run.Writers = {&*pages};
   }
+}
+
+ReviewItem ReviewItemOf(const Recipe& recipe, const BatchOptions& options, size_t index) {
+  ReviewItem item;
+  if (options.inputs.size() > 1) item.input = options.inputs[index];
+  item.posting = recipe.origin.posting;
+  item.line = recipe.origin.first_line;
+  item.title = recipe.title;
+  for (RecipeCheck check : recipe.failed_checks) item.reasons.push_back(msg::CheckReason(check));
+  return item;
+}
+
+int InputStatus(RunOutcome ended, const ConsolePort& port, bool leftover_failed) {
+  if (port.RunEndFailed()) return kExitInternal;
+  if (ended == RunOutcome::WriteFailed || leftover_failed) return kExitWriteFailed;
+  if (ended == RunOutcome::Unreadable) return kExitUnreadable;
+  if (ended == RunOutcome::Refused || ended == RunOutcome::Stopped) return kExitRefused;
+  return kExitConverted;
+}
+
+namespace {
+
+// Converts inputs[index] by a run of its own, as a separate call appending to
+// OUTPUT would: it starts with its own first posting, its last posting ends at
+// its end, and its posting and line numbers count from its own start.
+InputOutcome ConvertInput(const BatchOptions& options, size_t index,
+                          const ConversionOptions& conversion, const ReferenceData& reference,
+                          RecipeBook* book, ReviewList& review, RunStats& total, std::FILE* err) {
+  const std::string& input = options.inputs[index];
+  ConsolePort port(InputPortSettings(options, index, conversion, err), err);
+  port.seperator = conversion.seperator;
+
+  // The working table lives in memory: no other program using the database
+  // file ever sees these rows, and the file is never written.
+  MemoryIngredientTable ingredients;
+  ConversionRun run(port, ingredients);
+  RunWriters writers;
+  writers.SetUp(run, options, reference, book);
 
   bool leftover_failed = false;
   bool leftover_saved = false;
@@ -320,14 +379,7 @@ InputOutcome ConvertInput(const BatchOptions& options, size_t index,
   while (ended == RunOutcome::Paused) {
     // Paused: the window would wait here. The recipe is listed and written as
     // it was extracted, as Enter would write it.
-    const Recipe& recipe = run.Current;
-    ReviewItem item;
-    if (several) item.input = input;
-    item.posting = recipe.origin.posting;
-    item.line = recipe.origin.first_line;
-    item.title = recipe.title;
-    for (RecipeCheck check : recipe.failed_checks) item.reasons.push_back(msg::CheckReason(check));
-    review.Add(std::move(item));
+    review.Add(ReviewItemOf(run.Current, options, index));
     ended = ContinueAfterEdit(run);
   }
   port.EndProgress();
@@ -339,14 +391,7 @@ InputOutcome ConvertInput(const BatchOptions& options, size_t index,
     Say(err, msg::RestNotConverted(input));
   if (leftover_saved && !options.quiet) Say(err, msg::RestSaved(*options.leftover));
 
-  if (port.RunEndFailed())
-    outcome.status = kExitInternal;
-  else if (ended == RunOutcome::WriteFailed || leftover_failed)
-    outcome.status = kExitWriteFailed;
-  else if (ended == RunOutcome::Unreadable)
-    outcome.status = kExitUnreadable;
-  else if (ended == RunOutcome::Refused || ended == RunOutcome::Stopped)
-    outcome.status = kExitRefused;
+  outcome.status = InputStatus(ended, port, leftover_failed);
   return outcome;
 }
 
@@ -420,9 +465,19 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
 
   RunStats total;
   int status = kExitConverted;
+  // Several jobs convert in pieces; a book is written by one run an input.
+  const int jobs = options.jobs > 0
+                       ? options.jobs
+                       : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  std::optional<ParallelConversion> parallel;
+  if (jobs > 1 && CanConvertInPieces(options))
+    parallel.emplace(options, conversion, reference, review, err, jobs,
+                     options.piece_bytes > 0 ? options.piece_bytes : kPieceBytes);
   for (size_t i = 0; i < options.inputs.size(); ++i) {
-    const InputOutcome outcome =
-        ConvertInput(options, i, conversion, reference, &book, review, total, err);
+    auto one_run = [&] {
+      return ConvertInput(options, i, conversion, reference, &book, review, total, err);
+    };
+    const InputOutcome outcome = parallel ? parallel->Convert(i, total, one_run) : one_run();
     if (outcome.status == kExitConverted) continue;
     status = outcome.status;
     const auto rest =
@@ -431,6 +486,7 @@ int RunBatchConversion(const BatchOptions& options, std::FILE* err) {
       Say(err, msg::InputsNotConverted(std::vector<std::string>(rest, options.inputs.end())));
     break;
   }
+  parallel.reset();
 
   // Each run writes the book's index when it ends; this one also stands
   // when no run got that far.

@@ -3,6 +3,7 @@
 // line.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -40,6 +41,12 @@ struct BatchOptions {
   std::optional<std::string> review;  // the review list's file
   // What the recipes are written as; a book's OUTPUT is a folder.
   OutputFormat format = OutputFormat::MealMaster;
+  // Inputs converted at once, and pieces of one input (--jobs N); 0: as many
+  // as the machine has cores. 1 converts input after input as one run each.
+  int jobs = 0;
+  // Where pieces are cut (--piece-bytes N, for the tests: tiny pieces cut
+  // every input); 0: the converter's own size.
+  int64_t piece_bytes = 0;
   bool quiet = false;
   bool help = false;
   bool version = false;

@@ -1,5 +1,7 @@
 #include "cli/review_list.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -75,6 +77,25 @@ void ReviewList::Add(ReviewItem item) {
     return;
   }
   if (shown_.size() < kReviewLinesShown) shown_.push_back(std::move(item));
+}
+
+ReviewList::Mark ReviewList::MarkNow() {
+  Mark mark;
+  mark.count = count_;
+  mark.shown = shown_.size();
+  if (file_ && std::fflush(file_) == 0) mark.file_at = std::ftell(file_);
+  return mark;
+}
+
+void ReviewList::RollBack(const Mark& mark) {
+  count_ = mark.count;
+  if (shown_.size() > mark.shown) shown_.resize(mark.shown);
+  if (!file_) return;
+  std::fflush(file_);
+  if (::ftruncate(::fileno(file_), mark.file_at) != 0 ||
+      std::fseek(file_, mark.file_at, SEEK_SET) != 0) {
+    if (write_errno_ == 0) write_errno_ = errno != 0 ? errno : EIO;
+  }
 }
 
 bool ReviewList::CloseFile(std::string* error) {

@@ -50,6 +50,17 @@ class ReviewList {
   bool CloseFile(std::string* error);
 
   int64_t Count() const { return count_; }
+
+  // Where the list stands, to go back to when what was listed since is
+  // listed once more (an input converted again).
+  struct Mark {
+    long file_at = 0;
+    int64_t count = 0;
+    size_t shown = 0;
+  };
+  Mark MarkNow();
+  // Forgets what was listed since `mark`, in the file too.
+  void RollBack(const Mark& mark);
   // The report for standard error: with a review file its count and name;
   // otherwise a heading with the count, the first lines and how many more
   // there are. Nothing for an empty list.

@@ -131,6 +131,16 @@ void InputFile::Close() {
   pos_ = end_ = 0;
 }
 
+bool InputFile::SeekTo(int64_t offset) {
+  if (fd_ < 0 || offset < 0 || ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) != offset)
+    return false;
+  consumed_ = offset;
+  pos_ = end_ = 0;
+  eof_ = false;
+  unended_ = false;
+  return true;
+}
+
 bool InputFile::Fill() {
   if (fd_ < 0 || failed_ || eof_) return false;
   pos_ = 0;
@@ -322,6 +332,10 @@ void OutputFile::WriteLine(std::string_view text) {
     used_ += n + 2;
   }
   if (used_ >= kWriteLimit) Flush();
+}
+
+void OutputFile::StartWriteback() {
+  if (fd_ >= 0) (void)::sync_file_range(fd_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 bool OutputFile::Flush() {

@@ -23,6 +23,11 @@ class InputFile {
   // directory, pipe or device). Length() is the size at this moment.
   bool Open(const std::string& path);
   void Close();  // closing a file that is not open does nothing
+  // Goes on reading from `offset` (counted from the file's start), as if the
+  // bytes before it had been read: Offset() and AtEnd() count from the file's
+  // start. Lets a run start in the middle of its input. False when the file
+  // is not open or cannot seek there.
+  bool SeekTo(int64_t offset);
   bool IsOpen() const { return fd_ >= 0; }
   int64_t Length() const { return length_; }
 
@@ -109,7 +114,13 @@ class OutputFile {
   void WriteLine(std::string_view text);  // text, then CR LF
   // Pushes buffered bytes to the file; false once any write has failed.
   bool Flush();
+  // Has the system start writing what reached the file so far to the disk,
+  // without waiting for it: the sync at Close then has less left to wait for.
+  void StartWriteback();
   size_t Buffered() const { return used_; }
+  // The file's length once the buffer is written (an appended-to file's old
+  // bytes included).
+  int64_t Length() const { return whole_length_ + static_cast<int64_t>(used_); }
   bool Failed() const { return failed_; }
   const std::string& ErrorText() const { return error_; }
 

@@ -10,6 +10,7 @@
 #include "engine/run_state.h"
 #include "engine/segmenter.h"
 #include "run/file_choice.h"
+#include "run/reader_state.h"
 #include "run/run_end.h"
 
 namespace lw {
@@ -53,6 +54,38 @@ RunOutcome ResumeAfterPause(ConversionRun& run) {
   return ConvertUntilPause(run, /*write_first=*/true);
 }
 
+// Puts the reader where `from` says, with nothing of a posting read yet.
+void SetReaderState(ConversionRun& run, const ReaderState& from) {
+  run.CarryOver = from.carry_over;
+  run.EndedAtHeader = from.ended_at_header;
+  run.StartedAtHeader = false;
+  run.PostingEndOwed = from.posting_end_owed;
+  run.PostingStart = from.posting_start;
+  run.NextPostingStart = from.posting_start;
+  run.PostingRebuilt = false;
+  run.WriteInBlocks = true;
+  run.UnwrittenFrom = -1;
+  run.CurrentUnwritten = false;
+  run.Port.completed = false;
+  if (from == ReaderState{}) {
+    // The run's start: the first step writes the (empty) output of the
+    // posting before the first, the line every output starts with.
+    run.NextStart = 1;
+    run.LineCount = 0;
+  } else {
+    // Elsewhere the posting before is written: the first step finds nothing
+    // left in an empty posting and goes on to read the next.
+    run.NextStart = 0;
+    run.LineCount = 1;
+  }
+  run.Reconverting = false;
+  run.PostingCode = from.code;
+  run.Stats = RunStats{};
+  run.Stats.PostingsRead = from.postings_read;
+  run.LinesRead = from.lines_read;
+  run.BytesRead = from.bytes_read;
+}
+
 }  // namespace
 
 RunOutcome EndAfter(ConversionRun& run, NextRecipeResult result) {
@@ -93,24 +126,37 @@ RunOutcome StartConversion(ConversionRun& run) {
   if (run.Cancelled) return RunOutcome::NotStarted;
   if (!go_on) return RunOutcome::Stopped;
 
-  run.CarryOver.clear();
-  run.EndedAtHeader = false;
-  run.StartedAtHeader = false;
-  run.PostingEndOwed = false;
-  run.PostingStart = 0;
-  run.NextPostingStart = 0;
-  run.PostingRebuilt = false;
-  run.WriteInBlocks = true;
-  run.UnwrittenFrom = -1;
-  run.CurrentUnwritten = false;
-  port.completed = false;
-  run.NextStart = 1;
-  run.LineCount = 0;
-  run.Reconverting = false;
-  run.PostingCode = TextCode::Windows1252;
-  run.Stats = RunStats{};
-
+  SetReaderState(run, ReaderState{});
   return ConvertUntilPause(run, /*write_first=*/false);
+}
+
+RunOutcome StartConversionAt(ConversionRun& run, const ReaderState& from) {
+  MainWindowPort& port = run.Port;
+  run.Separator = port.seperator;
+  run.Switches.Read(port);
+  run.Aborted = false;
+  run.Cancelled = false;
+  run.StopForEdit = false;
+  ClearOutputBuffer(run);
+  run.WriteError.clear();
+  run.InputLength = run.InFile.Length();
+  SetReaderState(run, from);
+  return ConvertUntilPause(run, /*write_first=*/false);
+}
+
+ReaderState StateAtPostingStart(const ConversionRun& run) {
+  ReaderState state;
+  state.offset = run.InFile.Offset();
+  state.lines_read = run.LinesRead;
+  state.bytes_read = run.BytesRead;
+  state.posting_start = run.PostingStart;
+  state.carry_over = run.CarryOver;
+  // ReadNextPosting has moved the flag of the posting before over already.
+  state.ended_at_header = run.StartedAtHeader;
+  state.posting_end_owed = run.PostingEndOwed;
+  state.code = run.PostingCode;
+  state.postings_read = run.Stats.PostingsRead;
+  return state;
 }
 
 RunOutcome ContinueAfterEdit(ConversionRun& run) {

@@ -9,6 +9,7 @@
 #
 #   scripts/bench.sh [--sizes 50,500] [--recipes 15000] [--runs 3]
 #                    [--keep DIR] [--outputs DIR] [--no-window] [--build DIR]
+#                    [--jobs N] [--no-jobs]
 #
 # Inputs (scripts/bench-inputs.pl, the same bytes on every run):
 #   postings-NMB.txt     newsgroup postings, from the sample postings and the
@@ -24,7 +25,12 @@
 #   mm-archive-NMB.txt   a real Meal-Master archive (tests/data/archives),
 #                        repeated whole to N MB; unpacked and copied through
 # The postings and the real articles and posts are converted twice: plain and
-# with --clean (the cleaning switches on).
+# with --clean (the cleaning switches on). Every line of the table is one job
+# (--jobs 1). Then, per size, the postings and the real articles are
+# converted with --jobs 1 and --jobs N (8 unless --jobs says; --no-jobs
+# leaves this out): the best wall time of each, the speedup, the peak memory
+# of the whole process and per job (peak / N), and whether the two outputs
+# have the same sha256 (they must).
 # --build DIR times the converter and window_bench already built in DIR
 # (DIR/bin/ladlewix-convert, DIR/tools/window_bench) instead of building
 # build-bench, so that two builds can be timed on the same inputs.
@@ -47,6 +53,7 @@ keep=""
 outputs=""
 window=1
 prebuilt=""
+jobs=8
 while [ $# -gt 0 ]; do
   case "$1" in
     --sizes) sizes="${2:?--sizes needs a list of MB}"; shift 2 ;;
@@ -56,13 +63,15 @@ while [ $# -gt 0 ]; do
     --outputs) outputs="${2:?--outputs needs a folder}"; shift 2 ;;
     --no-window) window=0; shift ;;
     --build) prebuilt="${2:?--build needs a folder}"; shift 2 ;;
+    --jobs) jobs="${2:?--jobs needs a count}"; shift 2 ;;
+    --no-jobs) jobs=0; shift ;;
     --help | -h) usage; exit 0 ;;
     *) echo "bench.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
 done
 [[ "$sizes" =~ ^([0-9]+(,[0-9]+)*)?$ ]] || { echo "bench.sh: --sizes takes whole MB: 50,500" >&2; exit 2; }
-[[ "$recipes" =~ ^[0-9]+$ && "$runs" =~ ^[1-9][0-9]*$ ]] ||
-  { echo "bench.sh: --recipes and --runs take whole numbers" >&2; exit 2; }
+[[ "$recipes" =~ ^[0-9]+$ && "$runs" =~ ^[1-9][0-9]*$ && "$jobs" =~ ^[0-9]+$ ]] ||
+  { echo "bench.sh: --recipes, --runs and --jobs take whole numbers" >&2; exit 2; }
 
 # The release build of its own: optimised, no tests, the window benchmark.
 if [ -n "$prebuilt" ]; then
@@ -141,7 +150,7 @@ measure() {
   local bytes out="$results/$name.mmf"
   bytes=$(stat -c %s "$input")
   fresh_output=$out
-  best_of "$converter" --quiet --overwrite --database "$work/home/Ladlewix.mdb" \
+  best_of "$converter" --quiet --overwrite --jobs 1 --database "$work/home/Ladlewix.mdb" \
     --review "$results/$name.review" "$@" "$input" "$out"
   fresh_output=""
   local seconds=$best_seconds kb=$peak_kb
@@ -151,6 +160,33 @@ measure() {
     'BEGIN { printf "%-20s %-13s %8.1f %9.3f %8.1f %8.1f %9.4f\n", l, k, b / 1e6, s, b / 1e6 / s, kb * 1024 / 1e6, w }'
   (cd "$results" && sha256sum "$name.mmf" "$name.review" "$name.log") >>"$sums"
   [ -n "$outputs" ] || rm -f "$out" "$results/$name.review" "$results/$name.log"
+}
+
+# The jobs comparison of one input: --jobs 1 against --jobs $jobs, best of N
+# each; the two outputs must have the same sha256.
+jobs_lines=""
+compare_jobs() {
+  local label="$1" input="$2" bytes one one_kb many many_kb one_sum many_sum same
+  bytes=$(stat -c %s "$input")
+  fresh_output="$results/$label-jobs-1.mmf"
+  best_of "$converter" --quiet --overwrite --jobs 1 --database "$work/home/Ladlewix.mdb" \
+    "$input" "$results/$label-jobs-1.mmf"
+  one=$best_seconds one_kb=$peak_kb
+  fresh_output="$results/$label-jobs-$jobs.mmf"
+  best_of "$converter" --quiet --overwrite --jobs "$jobs" --database "$work/home/Ladlewix.mdb" \
+    "$input" "$results/$label-jobs-$jobs.mmf"
+  fresh_output=""
+  many=$best_seconds many_kb=$peak_kb
+  one_sum=$(sha256sum <"$results/$label-jobs-1.mmf" | cut -d' ' -f1)
+  many_sum=$(sha256sum <"$results/$label-jobs-$jobs.mmf" | cut -d' ' -f1)
+  same=different
+  [ "$one_sum" = "$many_sum" ] && same=same
+  jobs_lines+=$(awk -v l="$label" -v b="$bytes" -v o="$one" -v m="$many" -v ok="$one_kb" \
+    -v mk="$many_kb" -v j="$jobs" -v s="$same" 'BEGIN {
+      printf "%-20s %8.1f %9.3f %9.3f %8.2fx %9.1f %9.1f %9.1f  %s\n", l, b / 1e6, o, m, o / m,
+        ok * 1024 / 1e6, mk * 1024 / 1e6, mk * 1024 / 1e6 / j, s }')$'\n'
+  (cd "$results" && sha256sum "$label-jobs-1.mmf" "$label-jobs-$jobs.mmf") >>"$sums"
+  [ -n "$outputs" ] || rm -f "$results/$label-jobs-1.mmf" "$results/$label-jobs-$jobs.mmf"
 }
 
 generate() {
@@ -181,6 +217,7 @@ for mb in "${size_list[@]}"; do
   generate postings $((mb * 1000000)) "$postings"
   measure "postings-${mb}MB" postings "$postings" "postings-${mb}MB"
   measure "postings-${mb}MB" clean "$postings" "postings-${mb}MB-clean" --clean
+  [ "$jobs" -gt 0 ] && compare_jobs "postings-${mb}MB" "$postings"
   [ -n "$keep" ] || [ "$mb" = "$window_mb" ] || rm -f "$postings"
   mealmaster="$inputs/mealmaster-${mb}MB.txt"
   generate mealmaster $((mb * 1000000)) "$mealmaster"
@@ -192,6 +229,7 @@ for mb in "${size_list[@]}"; do
     generate "$real" $((mb * 1000000)) "$input"
     measure "$real-${mb}MB" postings "$input" "$real-${mb}MB"
     measure "$real-${mb}MB" clean "$input" "$real-${mb}MB-clean" --clean
+    [ "$jobs" -gt 0 ] && [ "$real" = articles ] && compare_jobs "$real-${mb}MB" "$input"
     [ -n "$keep" ] || rm -f "$input"
   done
   archive="$inputs/mm-archive-${mb}MB.txt"
@@ -229,6 +267,12 @@ if [ -n "$window_mb" ]; then
     [ -n "$outputs" ] || rm -f "$results/$window_name.mmf"
   done
   [ -n "$keep" ] || rm -f "$window_input"
+fi
+if [ -n "$jobs_lines" ]; then
+  echo "--jobs 1 against --jobs $jobs (best of $runs each; peak memory of the whole process, and per job):"
+  printf '%-20s %8s %9s %9s %9s %9s %9s %9s  %s\n' input MB "1 job s" "$jobs jobs s" speedup \
+    "1 job MB" "$jobs jobs MB" "MB a job" sha256
+  printf '%s' "$jobs_lines"
 fi
 echo "load after:  $(uptime)"
 echo "sha256:"
