@@ -351,6 +351,34 @@ void GatherLines(ConversionRun& run) {
   }
 }
 
+namespace {
+
+// A new last row of the recipe, in a spare row's buffers where there is one;
+// its fields are as the spare left them, for the caller to set every one.
+IngredientRow& AddIngredientRow(ConversionRun& run) {
+  std::vector<IngredientRow>& rows = run.Current.ingredients;
+  if (run.SpareRows.empty()) return rows.emplace_back();
+  IngredientRow& added = rows.emplace_back(std::move(run.SpareRows.back()));
+  run.SpareRows.pop_back();
+  return added;
+}
+
+// Numbers the recipe's last row and checks its amount.
+void FinishIngredientRow(ConversionRun& run) {
+  IngredientRow& row = run.Current.ingredients.back();
+  row.ix = run.IngredientIndex;
+  if (run.SwitchOn(option::kInvalidAmount)) {
+    const std::optional<std::string>& amount = row.amount;
+    if (amount && AmountFails(*amount)) {
+      run.StopForEdit = true;
+      run.InvalidAmountFound = true;
+    }
+  }
+  ++run.IngredientIndex;
+}
+
+}  // namespace
+
 void StoreIngredient(ConversionRun& run, const std::string& line) {
   IngredientParts& parts = run.PartsBuffer;
   ParseIngredientLineInto(run.Measures, line, parts);
@@ -360,11 +388,17 @@ void StoreIngredient(ConversionRun& run, const std::string& line) {
   if (CharCount(parsed, code) < 2) return;
   // The column heading of a Meal-Master list. Only the bytes it could match
   // are upper-cased: a letter beyond ASCII never becomes an ASCII one.
-  const CaseMappedCopy<kAmountHeading.size()> upper(
-      TrimmedText(parsed).substr(0, kAmountHeading.size()), LetterCase::Upper, code);
-  if (upper.View() == kAmountHeading) return;
+  // Most rows differ in the first byte already, which only 'a' and 'A' map to
+  // 'A': the copy is made for those alone.
+  const std::string_view trimmed = TrimmedText(parsed);
+  if (!trimmed.empty() && (trimmed[0] == kAmountHeading[0] || trimmed[0] == 'a')) {
+    const CaseMappedCopy<kAmountHeading.size()> upper(trimmed.substr(0, kAmountHeading.size()),
+                                                      LetterCase::Upper, code);
+    if (upper.View() == kAmountHeading) return;
+  }
 
-  IngredientRow& row = run.RowBuffer;
+  // Built in the stored row's own buffers: no copy of its texts.
+  IngredientRow& row = AddIngredientRow(run);
   SetRowText(row.amount, TrimmedText(parts.Amount));
   SetRowText(row.measure, TrimmedText(parts.UnitCode));
   // The first character in upper case, the rest in lower case, built in the
@@ -379,7 +413,7 @@ void StoreIngredient(ConversionRun& run, const std::string& line) {
   const size_t from = kept.empty() ? text.size() : static_cast<size_t>(kept.data() - text.data());
   text.resize(from + kept.size());
   text.erase(0, from);
-  StoreIngredientRow(run, row);
+  FinishIngredientRow(run);
 }
 
 void SetRowText(std::optional<std::string>& field, std::string_view text) {
@@ -391,33 +425,17 @@ void SetRowText(std::optional<std::string>& field, std::string_view text) {
 
 void StoreIngredientRow(ConversionRun& run, IngredientRow& row) {
   row.ix = run.IngredientIndex;
-  std::vector<IngredientRow>& rows = run.Current.ingredients;
-  if (run.SpareRows.empty()) {
-    rows.push_back(row);
-  } else {
-    // Copied into a spare row's buffers.
-    IngredientRow& stored = rows.emplace_back(std::move(run.SpareRows.back()));
-    run.SpareRows.pop_back();
-    auto copy = [](std::optional<std::string>& to, const std::optional<std::string>& from) {
-      if (!from)
-        to.reset();
-      else
-        SetRowText(to, *from);
-    };
-    copy(stored.amount, row.amount);
-    copy(stored.measure, row.measure);
-    copy(stored.ingredient, row.ingredient);
-    stored.ix = row.ix;
-  }
-
-  if (run.SwitchOn(option::kInvalidAmount)) {
-    const std::optional<std::string>& amount = rows.back().amount;
-    if (amount && AmountFails(*amount)) {
-      run.StopForEdit = true;
-      run.InvalidAmountFound = true;
-    }
-  }
-  ++run.IngredientIndex;
+  IngredientRow& stored = AddIngredientRow(run);
+  auto copy = [](std::optional<std::string>& to, const std::optional<std::string>& from) {
+    if (!from)
+      to.reset();
+    else
+      SetRowText(to, *from);
+  };
+  copy(stored.amount, row.amount);
+  copy(stored.measure, row.measure);
+  copy(stored.ingredient, row.ingredient);
+  FinishIngredientRow(run);
 }
 
 bool AmountFails(const std::string& amount) {

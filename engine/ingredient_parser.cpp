@@ -1,5 +1,6 @@
 #include "engine/ingredient_parser.h"
 
+#include <cstring>
 #include <vector>
 
 #include "engine/mealmaster_layout.h"
@@ -120,6 +121,17 @@ std::string_view Trimmed(std::string_view text) {
 int UnitRow(const MeasureList& measures, std::string_view word) {
   word = Trimmed(word);
   if (word == "t") word = "ts";
+  if (word.size() <= MeasureList::kPackedWordMax) {
+    // The usual unit word: short, and ASCII, whose upper case needs no table.
+    char upper[MeasureList::kPackedWordMax];
+    unsigned high = 0;
+    for (size_t i = 0; i < word.size(); ++i) {
+      const unsigned char c = Code(word[i]);
+      high |= c;
+      upper[i] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    }
+    if (high < 128) return measures.FirstRowOf(std::string_view(upper, word.size()));
+  }
   constexpr size_t kShortWord = 64;
   const CaseMappedCopy<kShortWord> upper(word, LetterCase::Upper, TextCode::Windows1252);
   return measures.FirstRowOf(upper.View());
@@ -186,13 +198,26 @@ void ParseIngredientLineInto(const MeasureList& measures, std::string_view text,
     parts.UnitCode = kUnknownUnit;
     // The unit word leads the text again, the two trimmed as one.
     std::string& joined = parts.IngredientText;
-    joined.insert(0, 1, ' ');
-    joined.insert(0, parts.UnitWord);
-    const std::string_view kept = Trimmed(joined);
-    const size_t from =
-        kept.empty() ? joined.size() : static_cast<size_t>(kept.data() - joined.data());
-    joined.resize(from + kept.size());
-    joined.erase(0, from);
+    const std::string_view word = parts.UnitWord;
+    if (!word.empty() && word.front() != ' ' && word.back() != ' ' && !joined.empty() &&
+        joined.front() != ' ' && joined.back() != ' ') {
+      // As a rule neither has a blank at its ends (the word ends before a
+      // blank, the text is squeezed): the word and a blank are put in front
+      // in one move, and there is nothing to trim.
+      const size_t text_size = joined.size();
+      joined.resize(word.size() + 1 + text_size);
+      std::memmove(joined.data() + word.size() + 1, joined.data(), text_size);
+      std::memcpy(joined.data(), word.data(), word.size());
+      joined[word.size()] = ' ';
+    } else {
+      joined.insert(0, 1, ' ');
+      joined.insert(0, parts.UnitWord);
+      const std::string_view kept = Trimmed(joined);
+      const size_t from =
+          kept.empty() ? joined.size() : static_cast<size_t>(kept.data() - joined.data());
+      joined.resize(from + kept.size());
+      joined.erase(0, from);
+    }
   }
 }
 

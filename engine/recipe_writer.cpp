@@ -72,12 +72,17 @@ void AppendUnitColumn(std::string& line, const std::optional<std::string>& measu
 // keeps every character of it and its amount and unit.
 // A row with an amount or a unit is an ingredient whatever its text ends in
 // ('2 tb Tomato paste; MIXED WITH:'): as a heading it would lose them.
+// A row's text, or none (a view: value_or would copy the text).
+std::string_view FieldText(const std::optional<std::string>& field) {
+  return field ? std::string_view(*field) : std::string_view();
+}
+
 bool IsHeadingRow(const IngredientRow& row, std::string_view ingredient, TextCode code) {
-  if (!Trimmed(row.amount.value_or(std::string())).empty() ||
-      !Trimmed(row.measure.value_or(std::string())).empty())
-    return false;
+  // Most rows are no heading: their text does not end in a colon.
   const std::string_view text = Trimmed(ingredient);
   if (text.empty() || text.back() != ':') return false;
+  if (!Trimmed(FieldText(row.amount)).empty() || !Trimmed(FieldText(row.measure)).empty())
+    return false;
   return CharCount(Trimmed(text.substr(0, text.size() - 1)), code) < kHeadingWidth;
 }
 
@@ -100,14 +105,13 @@ bool MayNeedGuard(std::string_view line) {
 
 void MealMasterWriter::WriteIngredientRow(const IngredientRow& row, TextCode code) {
   std::string& line = line_;
-  const std::string_view ingredient =
-      row.ingredient ? std::string_view(*row.ingredient) : std::string_view();
+  const std::string_view ingredient = FieldText(row.ingredient);
   if (row.ingredient && IsHeadingRow(row, ingredient, code)) {
     // A section heading needs no amount or unit.
     AppendOutputLine(out_, FormatSectionHeading(Trimmed(ingredient), code), code);
     return;
   }
-  const std::string_view amount = Trimmed(row.amount ? std::string_view(*row.amount) : "");
+  const std::string_view amount = Trimmed(FieldText(row.amount));
   // A reader would refuse the whole recipe for an amount it cannot read ('1
   // 16' from a '1 16-oz can'): it leads the text instead, and nothing is lost.
   const bool amount_leads = !amount.empty() && !IsMealMasterAmount(amount);

@@ -244,6 +244,20 @@ std::string CapitalizeWords(std::string_view text, TextCode code) {
   return out;
 }
 
+#if LW_SSE2
+namespace {
+// The set bits of a block's mask of sixteen, counted inline: without a POPCNT
+// instruction in the target, __builtin_popcount is a call into the runtime
+// library, made twice for every block of most lines.
+inline int BitCount16(unsigned mask) {
+  mask = mask - ((mask >> 1) & 0x5555u);
+  mask = (mask & 0x3333u) + ((mask >> 2) & 0x3333u);
+  mask = (mask + (mask >> 4)) & 0x0F0Fu;
+  return static_cast<int>((mask + (mask >> 8)) & 0x1Fu);
+}
+}  // namespace
+#endif
+
 float CapitalRatio(std::string_view text, TextCode code) {
   bool inside_word = false;
   int words = 0;
@@ -269,8 +283,8 @@ float CapitalRatio(std::string_view text, TextCode code) {
     const unsigned lower_ascii = static_cast<unsigned>(_mm_movemask_epi8(
         _mm_and_si128(_mm_cmpgt_epi8(chunk, before_a), _mm_cmplt_epi8(chunk, after_z))));
     const unsigned high = static_cast<unsigned>(_mm_movemask_epi8(chunk));
-    words += __builtin_popcount(starts);
-    capitals += __builtin_popcount(starts & ~lower_ascii & ~high);
+    words += BitCount16(starts);
+    capitals += BitCount16(starts & ~lower_ascii & ~high);
     for (unsigned beyond = starts & high; beyond != 0; beyond &= beyond - 1) {
       size_t size;
       const size_t at = i + static_cast<size_t>(__builtin_ctz(beyond));

@@ -56,6 +56,13 @@ KeywordMatcher::KeywordMatcher(const std::vector<WordRow>& rows,
     if (std::find(lead_pairs_.begin(), lead_pairs_.end(), pair) == lead_pairs_.end())
       lead_pairs_.push_back(pair);
   }
+  for (size_t k = 0; k < leads_.size() && k < kVectorLeads; ++k)
+    std::memset(lead_blocks_[k], leads_[k], kBlock);
+  for (size_t k = 0; k < kVectorPairs && !lead_pairs_.empty(); ++k) {
+    const auto& pair = lead_pairs_[k < lead_pairs_.size() ? k : 0];
+    std::memset(pair_first_blocks_[k], pair.first, kBlock);
+    std::memset(pair_second_blocks_[k], pair.second, kBlock);
+  }
   // Buckets by first byte; within one, the rows keep their list order.
   for (const Entry& e : words) ++first_[static_cast<unsigned char>(rows[e.row].word[0]) + 1];
   for (size_t b = 1; b < first_.size(); ++b) first_[b] += first_[b - 1];
@@ -154,9 +161,8 @@ void KeywordMatcher::Find(const std::vector<WordRow>& rows, std::string_view upp
       // one, so that the loop is unrolled with the pairs in registers.
       __m128i first[kVectorPairs], second[kVectorPairs];
       for (size_t k = 0; k < kVectorPairs; ++k) {
-        const auto& pair = lead_pairs_[k < lead_pairs_.size() ? k : 0];
-        first[k] = _mm_set1_epi8(static_cast<char>(pair.first));
-        second[k] = _mm_set1_epi8(static_cast<char>(pair.second));
+        first[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair_first_blocks_[k]));
+        second[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pair_second_blocks_[k]));
       }
       auto hits = [&](__m128i at, __m128i next) {
         __m128i hit = _mm_and_si128(_mm_cmpeq_epi8(at, first[0]), _mm_cmpeq_epi8(next, second[0]));
@@ -197,7 +203,7 @@ void KeywordMatcher::Find(const std::vector<WordRow>& rows, std::string_view upp
     if (i < n && !leads_.empty() && leads_.size() <= kVectorLeads) {
       __m128i lead[kVectorLeads];
       for (size_t k = 0; k < leads_.size(); ++k)
-        lead[k] = _mm_set1_epi8(static_cast<char>(leads_[k]));
+        lead[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lead_blocks_[k]));
       auto hits = [&](__m128i chunk) {
         __m128i hit = _mm_cmpeq_epi8(chunk, lead[0]);
         for (size_t k = 1; k < leads_.size(); ++k)
@@ -281,13 +287,32 @@ const KeywordMatcher* WordList::MatcherOf(int kind) const {
 }
 
 MeasureList::MeasureList() : MeasureList(std::vector<MeasureRow>{}) {}
+namespace {
+
+// The key of a word of at most MeasureList::kPackedWordMax bytes: its bytes
+// from the lowest one up, its length in the top byte, so that words that
+// differ only in trailing NUL bytes keep apart.
+uint64_t PackedWordKey(std::string_view word) {
+  uint64_t key = 0;
+  // Little- or big-endian alike: only equality counts.
+  if (!word.empty()) std::memcpy(&key, word.data(), word.size());
+  return key | (static_cast<uint64_t>(word.size()) << 56);
+}
+
+// No word's key: its length byte is beyond kPackedWordMax.
+constexpr uint64_t kNoKey = ~uint64_t{0};
+
+size_t PackedSlotOf(uint64_t key, size_t mask) {
+  // Fibonacci hashing: the multiply spreads every byte over the top bits.
+  return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+}  // namespace
+
 MeasureList::MeasureList(const std::vector<MeasureRow>& table_rows) : rows_(table_rows) {
   rows_.push_back(MeasureRow{});
   rows_.push_back(MeasureRow{kListTerminator, ""});
-  // Rows are never changed after this, so views into them stay valid; the
-  // first row of a word wins, and nothing from "END" on is reachable.
-  for (size_t i = 0; i < rows_.size() && rows_[i].word != kTerminator; ++i)
-    first_row_.emplace(rows_[i].word, static_cast<int>(i));
+  BuildIndex();
 }
 
 MeasureList::MeasureList(const MeasureList& other) : MeasureList() {
@@ -297,13 +322,47 @@ MeasureList::MeasureList(const MeasureList& other) : MeasureList() {
 MeasureList& MeasureList::operator=(const MeasureList& other) {
   if (this == &other) return *this;
   rows_ = other.rows_;
-  first_row_.clear();
-  for (size_t i = 0; i < rows_.size() && rows_[i].word != kTerminator; ++i)
-    first_row_.emplace(rows_[i].word, static_cast<int>(i));
+  BuildIndex();
   return *this;
 }
 
+// Rows are never changed after this, so views into them stay valid; the
+// first row of a word wins, and nothing from "END" on is reachable.
+void MeasureList::BuildIndex() {
+  first_row_.clear();
+  size_t slots = 16;
+  while (slots < rows_.size() * 4) slots *= 2;
+  packed_.assign(slots, PackedSlot{kNoKey, -1});
+  const size_t mask = slots - 1;
+  for (size_t i = 0; i < rows_.size() && rows_[i].word != kTerminator; ++i) {
+    const std::string_view word = rows_[i].word;
+    if (word.size() > kPackedWordMax) {
+      first_row_.emplace(word, static_cast<int>(i));
+      continue;
+    }
+    const uint64_t key = PackedWordKey(word);
+    for (size_t at = PackedSlotOf(key, mask);; at = (at + 1) & mask) {
+      PackedSlot& slot = packed_[at];
+      if (slot.key == key) break;  // an earlier row has the word
+      if (slot.key == kNoKey) {
+        slot = PackedSlot{key, static_cast<int>(i)};
+        break;
+      }
+    }
+  }
+}
+
+int MeasureList::FirstRowOfPacked(uint64_t key) const {
+  const size_t mask = packed_.size() - 1;
+  for (size_t at = PackedSlotOf(key, mask);; at = (at + 1) & mask) {
+    const PackedSlot& slot = packed_[at];
+    if (slot.key == key) return slot.row;
+    if (slot.key == kNoKey) return -1;
+  }
+}
+
 int MeasureList::FirstRowOf(std::string_view word) const {
+  if (word.size() <= kPackedWordMax) return FirstRowOfPacked(PackedWordKey(word));
   auto it = first_row_.find(word);
   return it == first_row_.end() ? -1 : it->second;
 }

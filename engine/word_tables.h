@@ -85,6 +85,14 @@ class KeywordMatcher {
   // are searched for sixteen positions at a time.
   static constexpr size_t kVectorPairs = 6;
   std::vector<std::pair<unsigned char, unsigned char>> lead_pairs_;
+  // The lead bytes and the bytes of the lead pairs, each sixteen times as the
+  // block compares take them: made once here instead of at every search,
+  // which runs for every line. The pairs missing from kVectorPairs repeat
+  // the first one.
+  static constexpr size_t kBlock = 16;
+  unsigned char lead_blocks_[kVectorLeads][kBlock] = {};
+  unsigned char pair_first_blocks_[kVectorPairs][kBlock] = {};
+  unsigned char pair_second_blocks_[kVectorPairs][kBlock] = {};
 };
 
 class WordList {
@@ -123,9 +131,25 @@ class MeasureList {
   // The unit lookup runs for every ingredient candidate, so it is indexed.
   int FirstRowOf(std::string_view word) const;
 
+  // Words of at most this many bytes are found through a packed key (their
+  // bytes and their length in one 64-bit number) instead of a hash of the
+  // text: nearly every unit word is that short.
+  static constexpr size_t kPackedWordMax = 7;
+
  private:
+  struct PackedSlot {
+    uint64_t key;
+    int row;
+  };
+  void BuildIndex();
+  int FirstRowOfPacked(uint64_t key) const;
+
   std::vector<MeasureRow> rows_;
-  std::unordered_map<std::string_view, int> first_row_;  // views into rows_
+  // Open addressing with linear probing; a power of two of slots, at most a
+  // quarter of them used, so a probe seldom goes beyond its first slot.
+  std::vector<PackedSlot> packed_;
+  // The longer words, as views into rows_.
+  std::unordered_map<std::string_view, int> first_row_;
 };
 
 // 0 when no keyword of the kind was accepted, otherwise the 1-based position

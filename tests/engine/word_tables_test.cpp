@@ -140,20 +140,40 @@ TEST(FindKeyword, TheIndexedSearchKeepsTheRulesOfThePlainOne) {
 }
 
 TEST(FindUnitCode, FirstEqualRowBeforeTheTerminator) {
-  const MeasureList measures(
-      {{"C", "c"}, {"CUP", "c"}, {"TS", "ts"}, {"CUP", "xx"}, {"END", "en"}, {"LB", "lb"}});
+  // Words of up to seven bytes and longer ones are indexed apart.
+  const MeasureList measures({{"C", "c"},
+                              {"CUP", "c"},
+                              {"TS", "ts"},
+                              {"CUP", "xx"},
+                              {"TABLESP", "tb"},
+                              {"TEASPOON", "ts"},
+                              {"TEASPOON", "xx"},
+                              {"END", "en"},
+                              {"LB", "lb"}});
   struct Case {
     std::string word;
     std::optional<std::string> code;
   };
   const Case cases[] = {
-      {"CUP", "c"},                                   // the first of two equal rows
-      {"TS", "ts"},           {"cup", std::nullopt},  // byte for byte, no case folding
-      {"CUPS", std::nullopt}, {"CU", std::nullopt},
-      {"LB", std::nullopt},                        // after the table's "END" row
-      {"END", std::nullopt},  {"", std::nullopt},  // the empty row lies past the table's "END" here
+      {"CUP", "c"},  // the first of two equal rows
+      {"TS", "ts"},
+      {"cup", std::nullopt},  // byte for byte, no case folding
+      {"CUPS", std::nullopt},
+      {"CU", std::nullopt},
+      {"LB", std::nullopt},  // after the table's "END" row
+      {"END", std::nullopt},
+      {"", std::nullopt},  // the empty row lies past the table's "END" here
+      {"TABLESP", "tb"},
+      {"TABLES", std::nullopt},
+      {"TABLESPO", std::nullopt},
+      {"TEASPOON", "ts"},
+      {"TEASPOONS", std::nullopt},
+      {std::string("C\0", 2), std::nullopt},  // a NUL byte is a byte of the word
   };
-  for (const auto& c : cases) EXPECT_EQ(FindUnitCode(measures, c.word), c.code) << c.word;
+  // A copy finds the same rows in its own.
+  const MeasureList copy = measures;
+  for (const MeasureList* list : {&measures, &copy})
+    for (const auto& c : cases) EXPECT_EQ(FindUnitCode(*list, c.word), c.code) << c.word;
 }
 
 TEST(FindUnitCode, EmptyWordFindsTheEmptyRow) {
