@@ -21,33 +21,64 @@ struct Piece {
   size_t column;     // where it starts in the row
 };
 
-// The row's pieces: the texts between runs of kPieceGap blanks.
-std::vector<Piece> Pieces(std::string_view row) {
-  std::vector<Piece> pieces;
+// The blanks that part two pieces.
+constexpr std::string_view kGap = "   ";
+static_assert(kGap.size() == kPieceGap);
+
+// Calls `take(text, column)` for each piece of the row, the text unsqueezed,
+// until it returns false. Every line of every list is walked: no piece is
+// kept that is not needed.
+template <typename Take>
+void ForEachPiece(std::string_view row, Take take) {
   size_t at = 0;
   while (at < row.size()) {
     while (at < row.size() && row[at] == ' ') ++at;
     if (at >= row.size()) break;
-    size_t end = row.find(std::string(kPieceGap, ' '), at);
+    size_t end = row.find(kGap, at);
     if (end == std::string_view::npos) end = row.size();
-    pieces.push_back({SqueezeSpaces(row.substr(at, end - at)), at});
+    if (!take(row.substr(at, end - at), at)) return;
     at = end;
   }
-  return pieces;
+}
+
+// Adds the row's pieces (the texts between runs of kPieceGap blanks) to
+// `pieces`, their columns moved on by `offset`.
+void AddPieces(std::string_view row, size_t offset, std::vector<Piece>& pieces) {
+  ForEachPiece(row, [&](std::string_view text, size_t column) {
+    pieces.push_back({SqueezeSpaces(text), column + offset});
+    return true;
+  });
 }
 
 // The row's pieces with the row cut at the right column's start as well,
 // when a blank stands before it: "1/2 cup heavy whipping cream  salt" has
 // two although only two blanks part them.
-std::vector<Piece> ColumnPieces(std::string_view row, size_t right) {
-  if (right == 0 || right >= row.size() || row[right - 1] != ' ' || row[right] == ' ')
-    return Pieces(row);
-  std::vector<Piece> pieces = Pieces(row.substr(0, right));
-  for (Piece& piece : Pieces(row.substr(right))) {
-    piece.column += right;
-    pieces.push_back(std::move(piece));
+void ColumnPiecesInto(std::string_view row, size_t right, std::vector<Piece>& pieces) {
+  pieces.clear();
+  if (right == 0 || right >= row.size() || row[right - 1] != ' ' || row[right] == ' ') {
+    AddPieces(row, 0, pieces);
+    return;
   }
-  return pieces;
+  AddPieces(row.substr(0, right), 0, pieces);
+  AddPieces(row.substr(right), right, pieces);
+}
+
+// Where a second piece of the row that starts with an amount stands, when
+// its first piece starts with one too; npos otherwise.
+size_t SecondAmountColumn(std::string_view row, std::string& squeezed) {
+  size_t found = std::string_view::npos;
+  bool first = true;
+  ForEachPiece(row, [&](std::string_view text, size_t column) {
+    SqueezeSpacesInto(text, squeezed);
+    const bool amount = StartsWithAmount(squeezed);
+    if (first) {
+      first = false;
+      return amount;
+    }
+    if (amount) found = column;
+    return !amount;
+  });
+  return found;
 }
 
 // The entry ends where a sentence could not: "unsweetened chocolate,",
@@ -86,19 +117,17 @@ std::vector<std::string> ColumnWrapPieces(const ConversionRun& run, int first, i
   // its lines without amounts are ingredients. That row places the right
   // column.
   size_t right = std::string::npos;
-  for (int line = first; right == std::string::npos && line < end; ++line) {
-    const std::vector<Piece> pieces = Pieces(run.Posting.Line(line));
-    if (pieces.size() < 2 || !StartsWithAmount(pieces.front().text)) continue;
-    for (size_t i = 1; i < pieces.size() && right == std::string::npos; ++i)
-      if (StartsWithAmount(pieces[i].text)) right = pieces[i].column;
-  }
+  std::string squeezed;
+  for (int line = first; right == std::string::npos && line < end; ++line)
+    right = SecondAmountColumn(run.Posting.Line(line), squeezed);
   if (right == std::string::npos) return wraps;
   const size_t left_edge = run.Posting.Line(first).find_first_not_of(' ');
   // Each column's entry so far, as it reads once its pieces are joined.
   std::string above[2];
+  std::vector<Piece> pieces;
   for (int line = first; line < end; ++line) {
     const std::string& row = run.Posting.Line(line);
-    const std::vector<Piece> pieces = ColumnPieces(row, right);
+    ColumnPiecesInto(row, right, pieces);
     bool amount = false, starts_wrap = false;
     for (const Piece& piece : pieces) {
       if (StartsWithAmount(piece.text)) amount = true;
