@@ -51,52 +51,6 @@ std::string_view Trim(std::string_view text) {
   return text.substr(first, last - first);
 }
 
-// Letters and digits in lower case, without a plural ending: "Breads",
-// "bread" and "BREAD" are one name, so are "Candies" and "candy".
-void NameKeyInto(std::string_view name, std::string& key) {
-  key.clear();
-  for (unsigned char c : name)
-    if (std::isalnum(c)) key += static_cast<char>(std::tolower(c));
-  if (key.size() > 4 && key.compare(key.size() - 3, 3, "ies") == 0)
-    key.replace(key.size() - 3, 3, "y");
-  else if (key.size() > 3 && key.back() == 's' && key[key.size() - 2] != 's')
-    key.pop_back();
-}
-
-std::string NameKey(std::string_view name) {
-  std::string key;
-  NameKeyInto(name, key);
-  return key;
-}
-
-const std::string* ListName(std::string_view name, const std::vector<std::string>& list) {
-  const std::string key = NameKey(name);
-  if (key.empty()) return nullptr;
-  // Every word of a posting is looked up: a key starts with the name's first
-  // letter or digit in lower case, which rules out most entries before their
-  // key is made (in one buffer for all of them).
-  // The plural endings change only the last letters of a key longer than
-  // two, so the second letter or digit rules out most of the rest.
-  std::string entry_key;
-  for (const std::string& entry : list) {
-    const auto first = std::find_if(entry.begin(), entry.end(),
-                                    [](unsigned char c) { return std::isalnum(c) != 0; });
-    if (first == entry.end() ||
-        std::tolower(static_cast<unsigned char>(*first)) != static_cast<unsigned char>(key[0]))
-      continue;
-    if (key.size() >= 2) {
-      const auto second = std::find_if(first + 1, entry.end(),
-                                       [](unsigned char c) { return std::isalnum(c) != 0; });
-      if (second == entry.end() ||
-          std::tolower(static_cast<unsigned char>(*second)) != static_cast<unsigned char>(key[1]))
-        continue;
-    }
-    NameKeyInto(entry, entry_key);
-    if (entry_key == key) return &entry;
-  }
-  return nullptr;
-}
-
 std::vector<std::string> SplitList(std::string_view text) {
   std::vector<std::string> names;
   size_t start = 0;
@@ -202,7 +156,7 @@ std::vector<std::string> PostingGroups(const ConversionRun& run, std::string_vie
   return {};
 }
 
-void AddListNames(std::string_view text, const std::vector<std::string>& list,
+void AddListNames(std::string_view text, const CategoryKeys& list,
                   std::vector<std::string>& names) {
   std::string word;
   for (size_t i = 0; i <= text.size(); ++i) {
@@ -211,8 +165,7 @@ void AddListNames(std::string_view text, const std::vector<std::string>& list,
       word += c;
       continue;
     }
-    if (const std::string* name = word.empty() ? nullptr : ListName(word, list))
-      names.push_back(*name);
+    if (const std::string* name = word.empty() ? nullptr : list.Find(word)) names.push_back(*name);
     word.clear();
   }
 }
@@ -248,9 +201,9 @@ std::vector<std::string> FindPostingCategories(const ConversionRun& run) {
   for (const std::string& group : PostingGroups(run, subject)) {
     std::string spaced = group;
     std::replace(spaced.begin(), spaced.end(), '.', ' ');
-    AddListNames(spaced, run.CategoryNames, names);
+    AddListNames(spaced, run.CategoryIndex, names);
   }
-  if (run.Current.title != kNone) AddListNames(run.Current.title, run.CategoryNames, names);
+  if (run.Current.title != kNone) AddListNames(run.Current.title, run.CategoryIndex, names);
   return names;
 }
 
@@ -261,12 +214,11 @@ std::string_view CategoryTextBeforeDescription(std::string_view text) {
   return colon == std::string_view::npos ? text : text.substr(0, colon);
 }
 
-std::string JoinCategories(const std::vector<std::string>& names,
-                           const std::vector<std::string>& list) {
+std::string JoinCategories(const std::vector<std::string>& names, const CategoryKeys& list) {
   std::string joined;
   std::vector<std::string> seen;
   for (const std::string& name : names) {
-    const std::string* entry = ListName(name, list);
+    const std::string* entry = list.Find(name);
     const std::string& written = entry ? *entry : name;
     const std::string key = NameKey(written);
     if (key.empty() || std::find(seen.begin(), seen.end(), key) != seen.end()) continue;
@@ -276,9 +228,17 @@ std::string JoinCategories(const std::vector<std::string>& names,
   return joined;
 }
 
+std::string JoinCategories(const std::vector<std::string>& names,
+                           const std::vector<std::string>& list) {
+  CategoryKeys keys;
+  keys.Refresh(list);
+  return JoinCategories(names, keys);
+}
+
 void ExtractPostingCategories(ConversionRun& run) {
   if (run.Current.categories == kNone) {
-    const std::string joined = JoinCategories(FindPostingCategories(run), run.CategoryNames);
+    run.CategoryIndex.Refresh(run.CategoryNames);
+    const std::string joined = JoinCategories(FindPostingCategories(run), run.CategoryIndex);
     if (!joined.empty()) run.Current.categories = joined;
   }
   if (run.Current.categories == kNone && run.SwitchOn(option::kNoCategories))

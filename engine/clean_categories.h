@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/category_keys.h"
+
 namespace lw {
 
 struct ConversionRun;
@@ -40,5 +42,6 @@ std::string_view CategoryTextBeforeDescription(std::string_view text);
 // blanks and a plural ending aside), joined with ", ", duplicates dropped.
 std::string JoinCategories(const std::vector<std::string>& names,
                            const std::vector<std::string>& list);
+std::string JoinCategories(const std::vector<std::string>& names, const CategoryKeys& list);
 
 }  // namespace lw

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/category_keys.h"
 #include "engine/files.h"
 #include "engine/ingredient_parser.h"
 #include "engine/line_forms.h"
@@ -329,6 +330,8 @@ struct ConversionRun : PostingState, RecipeState, RunFiles, RunProgress, RunEndi
   // The user's category names, which categories taken from a posting are
   // spelled after where one matches.
   std::vector<std::string> CategoryNames;
+  // CategoryNames by their keys, for the category search.
+  CategoryKeys CategoryIndex;
   SwitchValues Switches;
 
   // Collaborators.

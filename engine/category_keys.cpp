@@ -1,0 +1,42 @@
+#include "engine/category_keys.h"
+
+#include <cctype>
+
+namespace lw {
+
+void NameKeyInto(std::string_view name, std::string& key) {
+  key.clear();
+  for (unsigned char c : name)
+    if (std::isalnum(c)) key += static_cast<char>(std::tolower(c));
+  if (key.size() > 4 && key.compare(key.size() - 3, 3, "ies") == 0)
+    key.replace(key.size() - 3, 3, "y");
+  else if (key.size() > 3 && key.back() == 's' && key[key.size() - 2] != 's')
+    key.pop_back();
+}
+
+std::string NameKey(std::string_view name) {
+  std::string key;
+  NameKeyInto(name, key);
+  return key;
+}
+
+void CategoryKeys::Refresh(const std::vector<std::string>& list) {
+  if (made_ && list == list_) return;
+  list_ = list;
+  first_.clear();
+  std::string key;
+  for (size_t i = 0; i < list_.size(); ++i) {
+    NameKeyInto(list_[i], key);
+    if (!key.empty()) first_.emplace(key, i);
+  }
+  made_ = true;
+}
+
+const std::string* CategoryKeys::Find(std::string_view name) const {
+  NameKeyInto(name, key_);
+  if (key_.empty()) return nullptr;
+  const auto found = first_.find(key_);
+  return found == first_.end() ? nullptr : &list_[found->second];
+}
+
+}  // namespace lw
