@@ -156,18 +156,18 @@ std::string HeaderValue(std::string_view text) {
   return TrimBlanks(text.substr(colon + 1));
 }
 
-struct HeaderBlock {
-  std::vector<int> lines;
-  std::string from;
-  std::string date;
-};
+int HeaderSearchEnd(const ConversionRun& run) {
+  return std::min(run.LineCount - 1, kHeaderSearch);
+}
 
-HeaderBlock FindHeaderBlock(const ConversionRun& run) {
+// The header block; `read` (when given) learns the last line it depends on.
+HeaderBlock FindHeaderBlock(const ConversionRun& run, int* read = nullptr) {
   HeaderBlock block;
-  const int last = std::min(run.LineCount - 1, kHeaderSearch);
+  const int last = HeaderSearchEnd(run);
   int page_title_lines = 0;
   bool seen = false, continues = false, first = true;
-  for (int line = 1; line <= last; ++line) {
+  int line = 1;
+  for (; line <= last; ++line) {
     const std::string& raw = run.Posting.Line(line);
     const std::string& text = run.Forms.Squeezed(run.Posting, line);
     if (text.empty()) {
@@ -208,7 +208,37 @@ HeaderBlock FindHeaderBlock(const ConversionRun& run) {
     }
     break;
   }
+  if (read) *read = std::min(line, last);
   return block;
+}
+
+bool MemoHolds(const HeaderBlockMemo& memo, const ConversionRun& run) {
+  if (!memo.made || memo.last != HeaderSearchEnd(run)) return false;
+  for (size_t i = 0; i < memo.stamps.size(); ++i) {
+    const int line = static_cast<int>(i) + 1;
+    if (run.Posting.Stamp(line) != memo.stamps[i] ||
+        run.Posting.Has(line, IngredientLine) != memo.ingredient[i])
+      return false;
+  }
+  return true;
+}
+
+// The header block, worked out again only when a line it was read from has
+// changed since.
+const HeaderBlock& CurrentHeaderBlock(ConversionRun& run) {
+  HeaderBlockMemo& memo = run.HeaderMemo;
+  if (MemoHolds(memo, run)) return memo.block;
+  int read = 0;
+  memo.block = FindHeaderBlock(run, &read);
+  memo.last = HeaderSearchEnd(run);
+  memo.stamps.clear();
+  memo.ingredient.clear();
+  for (int line = 1; line <= read; ++line) {
+    memo.stamps.push_back(run.Posting.Stamp(line));
+    memo.ingredient.push_back(run.Posting.Has(line, IngredientLine));
+  }
+  memo.made = true;
+  return memo.block;
 }
 
 void Hide(ConversionRun& run, int line) {
@@ -365,7 +395,7 @@ void UnquoteQuotedRecipes(ConversionRun& run) {
 }
 
 void MarkHeadersAndSignatures(ConversionRun& run) {
-  for (int line : FindHeaderBlock(run).lines) Hide(run, line);
+  for (int line : CurrentHeaderBlock(run).lines) Hide(run, line);
   HideInnerHeaders(run);
   HideQuotes(run);
   HideSignatures(run);
@@ -387,7 +417,7 @@ std::string PostingAttribution(const ConversionRun& run) {
 }
 
 void AppendAttribution(ConversionRun& run) {
-  const HeaderBlock block = FindHeaderBlock(run);
+  const HeaderBlock& block = CurrentHeaderBlock(run);
   run.Current.origin.from = block.from;
   run.Current.origin.date = block.date;
   const std::string attribution = Attribution(block);

@@ -11,6 +11,7 @@
 
 #include "engine/category_keys.h"
 #include "engine/files.h"
+#include "engine/header_block.h"
 #include "engine/ingredient_parser.h"
 #include "engine/line_forms.h"
 #include "engine/mealmaster_handler.h"
@@ -332,6 +333,8 @@ struct ConversionRun : PostingState, RecipeState, RunFiles, RunProgress, RunEndi
   std::vector<std::string> CategoryNames;
   // CategoryNames by their keys, for the category search.
   CategoryKeys CategoryIndex;
+  // The posting's header block as last worked out.
+  HeaderBlockMemo HeaderMemo;
   SwitchValues Switches;
 
   // Collaborators.
