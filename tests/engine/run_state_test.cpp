@@ -207,5 +207,22 @@ TEST(LineBuffers, ReusedSlotsReadAsPlainArraysWould) {
   }
 }
 
+// The list's names are looked up by key: the first entry of a key is the
+// one written, and a list given anew replaces the one the keys were made of.
+TEST(CategoryKeysTest, FindsTheFirstEntryOfTheListLastGiven) {
+  CategoryKeys keys;
+  keys.Refresh({"Breads", "bread", "Candies", "!!"});
+  ASSERT_NE(keys.Find("BREAD"), nullptr);
+  EXPECT_EQ(*keys.Find("BREAD"), "Breads");
+  ASSERT_NE(keys.Find("candy"), nullptr);
+  EXPECT_EQ(*keys.Find("candy"), "Candies");
+  EXPECT_EQ(keys.Find("Soups"), nullptr);
+  EXPECT_EQ(keys.Find("?"), nullptr);
+  keys.Refresh({"Soups"});
+  EXPECT_EQ(keys.Find("bread"), nullptr);
+  ASSERT_NE(keys.Find("soup"), nullptr);
+  EXPECT_EQ(*keys.Find("soup"), "Soups");
+}
+
 }  // namespace
 }  // namespace lw
