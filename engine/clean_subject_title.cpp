@@ -79,11 +79,23 @@ std::string Trimmed(std::string_view text) {
   return TrimBlanks(text);
 }
 
+// Whether the text starts with the upper-case ASCII label in any case: the
+// titles of a run are many, and an upper-case copy of each for this is not
+// needed.
+bool StartsWithAsciiLabel(std::string_view text, std::string_view upper_label) {
+  if (text.size() < upper_label.size()) return false;
+  for (size_t i = 0; i < upper_label.size(); ++i) {
+    char c = text[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != upper_label[i]) return false;
+  }
+  return true;
+}
+
 // The text without its leading reply, group and tag prefixes.
 std::string WithoutPrefixes(std::string text) {
   for (;;) {
     text = Trimmed(text);
-    const std::string upper = AsciiUpper(text);
     if (!text.empty() && text[0] == '[') {
       const size_t close = text.find(']');
       if (close == std::string::npos || close + 1 >= text.size()) return text;
@@ -92,7 +104,7 @@ std::string WithoutPrefixes(std::string text) {
     }
     bool cut = false;
     for (std::string_view prefix : kPrefixes) {
-      if (upper.rfind(prefix, 0) == 0 && upper.size() > prefix.size()) {
+      if (text.size() > prefix.size() && StartsWithAsciiLabel(text, prefix)) {
         text = text.substr(prefix.size());
         cut = true;
         break;
@@ -189,9 +201,10 @@ std::string WithoutSourceNotes(std::string text) {
     if (open == std::string::npos || open == 0) return text;
     std::string first_word;
     for (size_t i = open + 1; i < text.size() && IsWordChar(text[i]); ++i) first_word += text[i];
+    const std::string upper_word = AsciiUpper(first_word);
     bool note = false;
     for (std::string_view w : kNoteWords)
-      if (AsciiUpper(first_word) == w) note = true;
+      if (upper_word == w) note = true;
     if (!note) return text;
     text.resize(open);
   }
@@ -251,7 +264,7 @@ std::string CleanTitleText(const ConversionRun& run, std::string_view text) {
   // A single mark before the name: "~Title: ...", "*Chili".
   while (!title.empty() && (title[0] == '~' || title[0] == '*' || title[0] == '#'))
     title = Trimmed(std::string_view(title).substr(1));
-  if (AsciiUpper(title).rfind(kTitleLabel, 0) == 0) title = Trimmed(title.substr(6));
+  if (StartsWithAsciiLabel(title, kTitleLabel)) title = Trimmed(title.substr(6));
   title = WithoutDescription(title, code);
   title = WithoutYield(run, title);
   title = WithoutSourceNotes(title);
