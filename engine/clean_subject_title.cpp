@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "engine/clean_lines.h"
 #include "engine/clean_person_names.h"
@@ -154,7 +155,7 @@ bool ReadsAsDescription(std::string_view name, std::string_view tail, TextCode c
 // Cuts a description after an em dash ("FUDGE-1 — Rich fattening fudge"),
 // and one after dots ("Oat Bran Muffins...keep down your cholesterol.") when
 // what follows them reads as a description: dots also stand inside names.
-std::string WithoutDescription(const std::string& text, TextCode code) {
+std::string WithoutDescription(std::string text, TextCode code) {
   size_t at = FindEmDash(text, code);
   if (at != std::string::npos && at > 0) return Trimmed(std::string_view(text).substr(0, at));
   at = text.find(kDescriptionDots);
@@ -168,7 +169,7 @@ std::string WithoutDescription(const std::string& text, TextCode code) {
 
 // The name before a yield that follows it: "Dhal (India)  Serves 4-6",
 // "Hearty Vegetarian Lasagna (serves 6-8)".
-std::string WithoutYield(const ConversionRun& run, const std::string& text) {
+std::string WithoutYield(const ConversionRun& run, std::string text) {
   // A count of what it makes: "Oat Bread, 4 loaves", "Challeh (3 loaves)".
   if (const size_t count = TitleYieldStart(run, text); count != std::string::npos && count > 0)
     return Trimmed(std::string_view(text).substr(0, count));
@@ -216,7 +217,7 @@ bool IsRuleMark(char c) {
   return c == '-' || c == '=' || c == '*' || c == '_' || c == '~' || c == '#' || c == '+';
 }
 
-std::string WithoutRules(const std::string& text) {
+std::string WithoutRules(std::string_view text) {
   auto is_rule = IsRuleMark;
   size_t first = 0, last = text.size();
   while (first < last && is_rule(text[first])) ++first;
@@ -224,7 +225,7 @@ std::string WithoutRules(const std::string& text) {
   size_t trailing = 0;
   while (last > first && is_rule(text[last - 1])) --last, ++trailing;
   if (trailing > 0 && trailing < kRuleLength) last = text.size();
-  return Trimmed(std::string_view(text).substr(first, last - first));
+  return Trimmed(text.substr(first, last - first));
 }
 
 }  // namespace
@@ -260,15 +261,15 @@ std::string StripSymbolsKeepApostrophes(std::string_view text, TextCode code) {
 std::string CleanTitleText(const ConversionRun& run, std::string_view text) {
   const TextCode code = run.PostingCode;
   const std::string squeezed = SqueezeSpaces(text);
-  std::string title = WithoutRules(std::string(WithoutDrawnRuns(squeezed, code)));
+  std::string title = WithoutRules(WithoutDrawnRuns(squeezed, code));
   // A single mark before the name: "~Title: ...", "*Chili".
   while (!title.empty() && (title[0] == '~' || title[0] == '*' || title[0] == '#'))
     title = Trimmed(std::string_view(title).substr(1));
   if (StartsWithAsciiLabel(title, kTitleLabel)) title = Trimmed(title.substr(6));
-  title = WithoutDescription(title, code);
-  title = WithoutYield(run, title);
-  title = WithoutSourceNotes(title);
-  title = WithoutPrefixes(title);
+  title = WithoutDescription(std::move(title), code);
+  title = WithoutYield(run, std::move(title));
+  title = WithoutSourceNotes(std::move(title));
+  title = WithoutPrefixes(std::move(title));
   // Quotes or stars around the name, a colon or full stop after it.
   while (!title.empty() && (title.front() == '"' || title.front() == '*')) title.erase(0, 1);
   while (!title.empty() && (title.back() == '"' || title.back() == '*' || title.back() == ':' ||
