@@ -231,6 +231,11 @@ std::string WithoutRules(std::string_view text) {
 }  // namespace
 
 std::string StripSymbolsKeepApostrophes(std::string_view text, TextCode code) {
+  // Most names hold no apostrophe of any kind: one piece, stripped as it is.
+  if (text.find('\'') == std::string_view::npos &&
+      text.find(kApostropheUtf8) == std::string_view::npos &&
+      text.find(kApostrophe1252) == std::string_view::npos)
+    return StripSymbolsKeepDash(text, code);
   std::string out;
   size_t piece = 0;
   for (size_t at = 0; at <= text.size();) {
