@@ -421,7 +421,6 @@ int MeasureOnlyLine(const ConversionRun& run, std::string* yield) {
 
 size_t TitleYieldStart(const ConversionRun& run, std::string_view title, std::string* yield) {
   const std::string squeezed = SqueezeSpaces(title);
-  const Text t{squeezed, AsciiUpper(squeezed)};
   std::string found;
   size_t start = std::string::npos;
   if (!squeezed.empty() && squeezed.back() == ')') {
