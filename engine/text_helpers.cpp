@@ -13,6 +13,8 @@ namespace lw {
 namespace {
 
 constexpr unsigned char kBlank = 32;
+// Bytes below this are ASCII characters, one byte each in every code.
+constexpr unsigned kAsciiEnd = 0x80;
 
 // Bytes are compared by their 8-bit code; plain char is signed here, so every
 // class test goes through this.
@@ -233,6 +235,15 @@ std::string CapitalizeWords(std::string_view text, TextCode code) {
     if (ch == ' ' || ch == '(' || ch == '-') {
       inside_word = false;
       out[i++] = ch;
+      continue;
+    }
+    // An ASCII byte is a character of its own in every code, mapped in place.
+    if (static_cast<unsigned char>(ch) < kAsciiEnd) {
+      char mapped = ch;
+      if (inside_word && ch >= 'A' && ch <= 'Z') mapped = static_cast<char>(ch - 'A' + 'a');
+      if (!inside_word && ch >= 'a' && ch <= 'z') mapped = static_cast<char>(ch - 'a' + 'A');
+      out[i++] = mapped;
+      inside_word = true;
       continue;
     }
     const size_t size = CharSize(text, i, code);
