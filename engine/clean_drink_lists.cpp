@@ -325,6 +325,21 @@ void AddColumnEntries(const std::vector<std::string>& column, std::vector<std::s
   }
 }
 
+// Puts `entries` in place of the `had` lines from `first` on, one a line with
+// `flags`, inserting or deleting lines as the count changes; Cursor ends on
+// the line after the entries.
+void ReplaceLines(ConversionRun& run, int first, int had, const std::vector<std::string>& entries,
+                  int flags) {
+  const int now = static_cast<int>(entries.size());
+  run.Cursor = first + std::min(had, now);
+  if (now > had) InsertLines(run, now - had);
+  if (now < had) DeleteLines(run, had - now);
+  for (int i = 0; i < now; ++i) {
+    run.Posting.SetLine(first + i, entries[static_cast<size_t>(i)]);
+    run.Posting.SetFlags(first + i, flags);
+  }
+}
+
 // The card list under the "Ingredients:" label at `label`, when the blank
 // line after it comes before a directions label: its lines are rewritten as
 // one entry a line, left column first, and flagged as ingredients. Returns
@@ -356,19 +371,11 @@ int ReadCardList(ConversionRun& run, int label) {
   AddColumnEntries(right, entries);
   if (entries.empty()) return label + 1;
 
-  const int had = end - first;
-  const int now = static_cast<int>(entries.size());
-  run.Cursor = first + std::min(had, now);
-  if (now > had) InsertLines(run, now - had);
-  if (now < had) DeleteLines(run, had - now);
-  for (int i = 0; i < now; ++i) {
-    run.Posting.SetLine(first + i, entries[static_cast<size_t>(i)]);
-    run.Posting.SetFlags(first + i, IngredientLine);
-  }
+  ReplaceLines(run, first, end - first, entries, IngredientLine);
   // The label becomes a list line too, so that tidying takes it out.
   run.Posting.SetFlags(label, IngredientLine);
   MarkNameAboveFacts(run, label - 1, true);
-  return first + now;
+  return first + static_cast<int>(entries.size());
 }
 
 // "33. Bijou Cocktail" right above its list (label and blank lines between
@@ -477,15 +484,7 @@ void WriteColumns(ConversionRun& run, int first, int last,
   for (size_t k = 0; k < columns; ++k)
     for (const std::vector<Piece>& pieces : group)
       if (k < pieces.size()) entries.push_back(pieces[k].text);
-  const int had = last - first + 1;
-  const int now = static_cast<int>(entries.size());
-  run.Cursor = first + std::min(had, now);
-  if (now > had) InsertLines(run, now - had);
-  if (now < had) DeleteLines(run, had - now);
-  for (int i = 0; i < now; ++i) {
-    run.Posting.SetLine(first + i, entries[static_cast<size_t>(i)]);
-    run.Posting.SetFlags(first + i, 0);
-  }
+  ReplaceLines(run, first, last - first + 1, entries, 0);
 }
 
 // A piece that is amounts alone, each with at most a unit glued to it ("1C",
